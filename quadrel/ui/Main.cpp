@@ -46,7 +46,18 @@ const char* const kHelpText =
     "This will happen automatically when there are blocks remaining with no grouped colors.\n\n"
     "A bonus round is awarded at 100,000 points.\n";
 
+// The form's font is bold 8.25-point Verdana (or its nearest installed
+// relative); a few labels are larger.
 const char* const kStyle = R"(
+QWidget { font-family: "Verdana", "DejaVu Sans"; font-size: 8.25pt; font-weight: bold; }
+#TitleLabel { font-size: 18pt; }
+#VersionLabel { font-size: 7pt; font-weight: normal; }
+#PlayerScore, #GameTime { font-size: 10pt; }
+#ScoreTitle, #NewHighScoreTitle { font-size: 10.5pt; }
+#HelpTitle { font-size: 9.5pt; }
+#HighScore { font-size: 15pt; }
+#BonusLabel { font-size: 9pt; }
+#Instructions { font-weight: normal; }
 QLabel { color: #e4e9f5; background: transparent; }
 QLabel#TitleLabel { color: #ffffff; }
 QLabel#VersionLabel { color: #8a96b8; }
@@ -75,8 +86,7 @@ QPlainTextEdit {
     color: #e4e9f5; background: #0a0e1c; border: 1px solid #34406a; border-radius: 4px;
     selection-background-color: #3d6ee0;
 }
-QMessageBox { background: #141b34; }
-QMessageBox QPushButton { min-width: 64px; min-height: 22px; }
+QMessageBox QPushButton { min-width: 72px; min-height: 24px; }
 )";
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
@@ -106,13 +116,6 @@ QFrame* MakeFrame(QWidget* parent, const QRect& geometry, const char* name)
     return frame;
 }
 
-QFont Scaled(QFont font, double pointSize, bool bold = true)
-{
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 Main::Main(const QString& contentDirectory, RandomSource* random, QWidget* parent)
@@ -129,11 +132,6 @@ Main::Main(const QString& contentDirectory, RandomSource* random, QWidget* paren
     setWindowTitle(QStringLiteral("Quadrel"));
     setWindowIcon(QIcon(pictures_.icon));
 
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
     setStyleSheet(QLatin1String(kStyle));
 
     BuildBoardArea();
@@ -207,22 +205,19 @@ void Main::BuildHelpFrame()
 {
     helpFrame_ = MakeFrame(this, kBoardArea, "HelpFrame");
     MakeLabel(helpFrame_, QStringLiteral("How to play the game:"), QRect(8, 6, 240, 18), Qt::AlignLeft | Qt::AlignVCenter,
-              "HelpTitle")
-        ->setFont(Scaled(font(), 9.5));
+              "HelpTitle");
     instructions_ = new QPlainTextEdit(helpFrame_);
     instructions_->setObjectName(QStringLiteral("Instructions"));
     instructions_->setGeometry(8, 28, 240, 220);
     instructions_->setReadOnly(true);
     instructions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     instructions_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    instructions_->setFont(Scaled(font(), 8.25, false));
 }
 
 void Main::BuildScoreFrame()
 {
     scoreFrame_ = MakeFrame(this, kSideArea, "ScoreFrame");
-    MakeLabel(scoreFrame_, QStringLiteral("High Scores"), QRect(0, 5, kSideArea.width(), 20), Qt::AlignCenter, "ScoreTitle")
-        ->setFont(Scaled(font(), 10.5));
+    MakeLabel(scoreFrame_, QStringLiteral("High Scores"), QRect(0, 5, kSideArea.width(), 20), Qt::AlignCenter, "ScoreTitle");
     for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
         const int y = 29 + (rank - 1) * 15;
         const auto r = static_cast<std::size_t>(rank);
@@ -237,33 +232,27 @@ void Main::BuildInfoFrame()
 {
     infoFrame_ = MakeFrame(this, kSideArea, "InfoFrame");
     const int w = kSideArea.width();
-    MakeLabel(infoFrame_, QStringLiteral("Quadrel"), QRect(0, 4, w, 34), Qt::AlignCenter, "TitleLabel")->setFont(Scaled(font(), 18));
+    MakeLabel(infoFrame_, QStringLiteral("Quadrel"), QRect(0, 4, w, 34), Qt::AlignCenter, "TitleLabel");
     versionLabel_ = MakeLabel(infoFrame_, QString(), QRect(0, 36, w, 14), Qt::AlignCenter, "VersionLabel");
-    versionLabel_->setFont(Scaled(font(), 7, false));
 
     MakeLabel(infoFrame_, QStringLiteral("Score:"), QRect(12, 58, 70, 18));
     playerScore_ = MakeLabel(infoFrame_, QStringLiteral("0"), QRect(70, 58, 88, 18), Qt::AlignRight | Qt::AlignVCenter, "PlayerScore");
-    playerScore_->setFont(Scaled(font(), 10));
     addScore_ = MakeLabel(infoFrame_, QString(), QRect(70, 76, 88, 14), Qt::AlignRight | Qt::AlignVCenter, "AddScore");
     MakeLabel(infoFrame_, QStringLiteral("Cleared:"), QRect(12, 96, 70, 18));
     blockCountLabel_ = MakeLabel(infoFrame_, QStringLiteral("0%"), QRect(70, 96, 88, 18), Qt::AlignRight | Qt::AlignVCenter,
                                  "BlockCountLabel");
     MakeLabel(infoFrame_, QStringLiteral("Time Left:"), QRect(12, 116, 80, 18));
     gameTime_ = MakeLabel(infoFrame_, QStringLiteral("1:00"), QRect(70, 116, 88, 18), Qt::AlignRight | Qt::AlignVCenter, "GameTime");
-    gameTime_->setFont(Scaled(font(), 10));
     bonusLabel_ = MakeLabel(infoFrame_, QString(), QRect(4, 142, w - 8, 36), Qt::AlignCenter, "BonusLabel");
     bonusLabel_->setWordWrap(true);
-    bonusLabel_->setFont(Scaled(font(), 9));
 }
 
 void Main::BuildNewHighScoreFrame()
 {
     newHighScoreFrame_ = MakeFrame(this, kSideArea, "NewHighScoreFrame");
     const int w = kSideArea.width();
-    MakeLabel(newHighScoreFrame_, QStringLiteral("New High Score!"), QRect(0, 8, w, 20), Qt::AlignCenter, "NewHighScoreTitle")
-        ->setFont(Scaled(font(), 10.5));
+    MakeLabel(newHighScoreFrame_, QStringLiteral("New High Score!"), QRect(0, 8, w, 20), Qt::AlignCenter, "NewHighScoreTitle");
     highScore_ = MakeLabel(newHighScoreFrame_, QString(), QRect(0, 30, w, 26), Qt::AlignCenter, "HighScore");
-    highScore_->setFont(Scaled(font(), 15));
     rankLabel_ = MakeLabel(newHighScoreFrame_, QString(), QRect(0, 56, w, 16), Qt::AlignCenter, "RankLabel");
     MakeLabel(newHighScoreFrame_, QStringLiteral("Enter your name:"), QRect(12, 84, w - 24, 16));
     newHighScoreName_ = new QLineEdit(newHighScoreFrame_);
@@ -495,7 +484,10 @@ void Main::ShowPanel(Panel panel)
 
 void Main::MessageBox(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Quadrel"), QString::fromStdString(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quadrel"), QString::fromStdString(text), QMessageBox::Ok, this);
+    box.setIconPixmap(pictures_.icon);
+    box.setStyleSheet(QStringLiteral("QMessageBox { background-color: #141b34; }"
+                                     "QLabel#qt_msgbox_label { min-width: 140px; font-size: 11pt; }"));
     box.exec();
 }
 
