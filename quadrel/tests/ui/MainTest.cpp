@@ -288,6 +288,20 @@ TEST_F(MainTest, HelpTogglesWithTheScores)
     EXPECT_EQ(window->windowTitle(), "Quadrel");
 }
 
+TEST_F(MainTest, RealTimersDriveTheMixUpAndTheClock)
+{
+    NewGameWith({".......RYR"});
+    Click("MixButton");
+    auto* scramble = Child<QTimer>("ScrambleTimer");
+    EXPECT_TRUE(scramble->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scramble->isActive(); }, 5000));
+    EXPECT_EQ(window->game().MixState(), -1);
+    EXPECT_FALSE(window->game().CheckBoard());
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text("GameTime") != "1:00"; }, 5000));
+    EXPECT_EQ(Text("GameTime"), "0:59");
+}
+
 TEST_F(MainTest, EndGameReturnsToTheScores)
 {
     NewGameWith({"........GG"});
