@@ -86,6 +86,11 @@ QPlainTextEdit {
     color: #e4e9f5; background: #0a0e1c; border: 1px solid #34406a; border-radius: 4px;
     selection-background-color: #3d6ee0;
 }
+QScrollBar:vertical { background: #0a0e1c; width: 12px; margin: 0px; border: none; }
+QScrollBar::handle:vertical { background: #3a4a7a; min-height: 24px; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:vertical:hover { background: #4d62a0; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 QMessageBox QPushButton { min-width: 72px; min-height: 24px; }
 )";
 
