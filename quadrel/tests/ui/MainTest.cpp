@@ -170,6 +170,62 @@ TEST_F(MainTest, RoundBannerStartsTheNextRound)
     EXPECT_TRUE(Child<QTimer>("GameTimer")->isActive());
 }
 
+// A whole game: two all-clear rounds, the bonus round with a mix-up, time out,
+// game over and the name entry, every player action a mouse click or a key.
+TEST_F(MainTest, WholeGameWithTheBonusRound)
+{
+    const int left = CellIndex(10, 9), right = CellIndex(10, 10);
+    auto clearTheLastPair = [&] {
+        window->game().LoadBoard(Board({"........GG"}));
+        QTest::mouseClick(Block(left), Qt::LeftButton);
+        QTest::mouseClick(Block(right), Qt::LeftButton);
+        EXPECT_EQ(Text("BonusLabel"), "All Clear bonus: 25,000!");
+        EXPECT_FALSE(Child<QTimer>("GameTimer")->isActive());
+        EXPECT_TRUE(Child<QTimer>("BonusTimer")->isActive());
+        for (int tick = 0; tick < Game::kBonusBlinks; ++tick)
+            window->BonusTimerTick();
+        EXPECT_FALSE(Child<QTimer>("BonusTimer")->isActive());
+    };
+
+    Click("GameButton");
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 1");
+    clearTheLastPair();
+    EXPECT_EQ(Text("PlayerScore"), "25202");
+    ASSERT_TRUE(Visible("Round2"));
+    Click("Round2");
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 2");
+
+    window->game().AddToScore(100000 - 2 * 25202); // a strong second round
+    clearTheLastPair();
+    ASSERT_TRUE(Visible("Round3"));
+    EXPECT_FALSE(Visible("Round2"));
+    Click("Round3");
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 3");
+    EXPECT_EQ(Text("GameTime"), "1:00");
+
+    // A removal leaves R Y R Y: the board is mixed up on its own.
+    window->game().LoadBoard(Board({"....RYGGRY"}));
+    QTest::mouseClick(Block(CellIndex(10, 7)), Qt::LeftButton);
+    QTest::mouseClick(Block(CellIndex(10, 7)), Qt::LeftButton);
+    EXPECT_TRUE(Child<QTimer>("ScrambleTimer")->isActive());
+    while (Child<QTimer>("ScrambleTimer")->isActive())
+        window->ScrambleTimerTick();
+    EXPECT_FALSE(window->game().CheckBoard());
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+
+    EXPECT_EQ(RunOutTheClock(), QStringList{"Time's up!"});
+    ASSERT_TRUE(Visible("GameOver"));
+    Click("GameOver");
+    EXPECT_EQ(Text("HighScore"), "100,202");
+    EXPECT_EQ(Text("RankLabel"), "You ranked 1st!");
+    QTest::keyClicks(Child("NewHighScoreName"), "Champion");
+    Click("OKButton");
+    EXPECT_EQ(Store().value("Settings/Name1").toString(), "Champion    ");
+    EXPECT_EQ(Store().value("Settings/Score1").toString(), "100202");
+    EXPECT_EQ(Text("sScore1"), "100,202");
+    EXPECT_TRUE(Visible("TitleScreen"));
+}
+
 TEST_F(MainTest, GameOverThenNameEntryWithEnter)
 {
     const QString oldSecond = Text("sName2");
