@@ -31,7 +31,6 @@ const QRect kControlArea(264, 190, 170, 68);
 
 const QColor kBackgroundTop(30, 40, 72);
 const QColor kBackgroundBottom(10, 14, 30);
-const QColor kPanel(20, 27, 52);
 
 // Help text; line breaks as the text box shows them.
 const char* const kHelpText =
@@ -419,12 +418,11 @@ void Main::ShowBonusText(const std::string& text)
 
 void Main::SetBonusColour(BonusColour colour)
 {
-    QColor c = kPanel; // the line's background: the text disappears
-    if (colour == BonusColour::Yellow)
-        c = QColor(255, 214, 58);
-    else if (colour == BonusColour::White)
-        c = Qt::white;
-    bonusLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(colour == BonusColour::Background ? QStringLiteral("transparent") : c.name()));
+    // In the line's own background colour the text vanishes.
+    const char* style = colour == BonusColour::Yellow ? "color: #ffd63a;"
+                        : colour == BonusColour::White ? "color: #ffffff;"
+                                                       : "color: transparent;";
+    bonusLabel_->setStyleSheet(QLatin1String(style));
 }
 
 void Main::SetCaption(const std::string& text)

@@ -5,7 +5,6 @@
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void PictureBox::setPicture(const QPixmap& picture)

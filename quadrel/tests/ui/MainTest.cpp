@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatNumber.h"
 #include "Main.h"
 #include "PictureBox.h"
 
@@ -40,6 +41,27 @@ std::array<int, kCells + 1> Board(const std::vector<std::string>& bottomRows)
         }
     }
     return codes;
+}
+
+TEST(FormatNumber, GroupsDigitsByTheLocale)
+{
+    const struct {
+        QLocale locale;
+        std::int64_t value;
+        const char* text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 10000, "10,000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 160100, "160,100"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 999, "999"},
+        {QLocale(QLocale::German, QLocale::Germany), 1234567, "1.234.567"},
+        {QLocale::c(), 10000, "10,000"},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(FormatNumber(c.value), c.text) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(saved);
 }
 
 class MainTest : public ::testing::Test {
