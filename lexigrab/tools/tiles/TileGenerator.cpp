@@ -3,11 +3,13 @@
 // (four times the 48-pixel design size, so the tiles stay sharp when the view
 // is large); the view scales them to the letter size the player chose.
 //
-// Usage: lexigrab_tilegen <output dir>
-// Writes <output dir>/<resource id>.png for every tile. The output depends only
+// Usage: lexigrab_tilegen <tile dir> <icon file>
+// Writes <tile dir>/<resource id>.png for every tile, and the program's
+// 256-pixel icon (two tiles lying across each other) to <icon file>. The output depends only
 // on this file and the bundled DejaVu font, so it is the same on every build.
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -116,12 +118,51 @@ QImage drawTile(QChar letter, const QColor& background, const QString& family) {
   return image;
 }
 
+// Two tiles lying across each other on a transparent ground.
+QImage drawIcon(const QString& family) {
+  const int side = 256;
+  QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  const struct {
+    QChar letter;
+    qreal x, y, angle;
+  } tiles[] = {{u'L', 0.37, 0.38, -12}, {u'G', 0.63, 0.62, 9}};
+  for (const auto& t : tiles) {
+    QImage tile = drawTile(t.letter, QColor(255, 255, 255), family).convertToFormat(
+        QImage::Format_ARGB32);
+    // Clear the white ground around the rounded face so only the tile remains.
+    QImage mask(tile.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+      QPainter m(&mask);
+      m.setRenderHint(QPainter::Antialiasing, true);
+      const qreal s = kTileSide;
+      m.setBrush(Qt::black);
+      m.setPen(Qt::NoPen);
+      m.drawRoundedRect(QRectF(s * 0.035, s * 0.035, s * 0.9, s * 0.9), s * 0.13, s * 0.13);
+      m.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      m.drawImage(0, 0, tile);
+    }
+    p.save();
+    p.translate(t.x * side, t.y * side);
+    p.rotate(t.angle);
+    const qreal w = side * 0.62;
+    p.drawImage(QRectF(-w / 2, -w / 2, w, w), mask);
+    p.restore();
+  }
+  p.end();
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lexigrab_tilegen <output dir>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: lexigrab_tilegen <tile dir> <icon file>\n");
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -146,6 +187,12 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+  }
+  const QString iconPath = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(QFileInfo(iconPath).absolutePath());
+  if (!drawIcon(family).save(iconPath, "PNG")) {
+    std::fprintf(stderr, "lexigrab_tilegen: cannot write %s\n", argv[2]);
+    return 1;
   }
   return 0;
 }
