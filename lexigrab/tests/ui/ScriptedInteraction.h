@@ -8,6 +8,10 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ScriptedInteraction : public PlayerInteraction {
  public:
