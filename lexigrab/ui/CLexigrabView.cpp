@@ -616,10 +616,14 @@ QList<QRect> CLexigrabView::letterRects() const {
   if (n > 1 && 40 + (n - 1) * step + size > kLettersRight)
     step = std::max(1.0, (kLettersRight - 40 - size) / (n - 1));
   for (int i = 0; i < n; ++i) {
-    double y = 155;
-    if (settings_.lettersTidy == 1)
-      y = 140 + (size_t(i) < s.RandomPlacement.size() ? int(s.RandomPlacement[size_t(i)] % 26) : 0);
-    rects << QRect(toView(40 + i * step, y), QSize(side, side));
+    QPoint at = toView(40 + i * step, 155);
+    if (settings_.lettersTidy == 1) {
+      // Dirty: the jumble is a few pixels whatever the size of the window.
+      const int jitter =
+          size_t(i) < s.RandomPlacement.size() ? int(s.RandomPlacement[size_t(i)] % 26) : 0;
+      at.setY(int(140 * ys()) + jitter);
+    }
+    rects << QRect(at, QSize(side, side));
   }
   return rects;
 }

@@ -170,6 +170,7 @@ OptionsDialog::OptionsDialog(const LexigrabSettings& current, Context context,
   for (int i = 1; i <= 12; ++i) {
     auto* edit = new QLineEdit(keys);
     edit->setObjectName(QStringLiteral("f%1").arg(i));
+    edit->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     if (i <= 3) {
       edit->setText(QLatin1String(fixed[i - 1]));
       edit->setEnabled(false);
