@@ -4,6 +4,7 @@
 #include "OptionsDialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,6 +311,32 @@ TEST_F(ViewFixture, MultiplayerNeedsANameFirst) {
   openView();
   QTRY_COMPARE_WITH_TIMEOUT(multiplayerClicks, 1, 3000);
   EXPECT_FALSE(view->gameRunning());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewFixture, TheComputerClaimsThroughTheWindowThread) {
+  QFile list(content + QStringLiteral("/computerdictionary.txt"));
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("STOP\nPLANET\nTEAR\n");
+  list.close();
+  store->writeString(QStringLiteral("Software\\Lexigrab"), QStringLiteral("Cpu Level"),
+                     QStringLiteral("Master"));
+  startGame();
+  setTable("XSTOPQ");
+  view->state().ComputerGate = true;
+  // The worker starts one to four seconds into the game, then claims at once.
+  QTRY_COMPARE_WITH_TIMEOUT(words(1, *view), std::vector<std::string>{"STOP"}, 8000);
+  EXPECT_EQ(view->state().TableLetters, "XQ");
+  EXPECT_EQ(view->state().LastClaim.claimer, lexigrab::kComputer);
+  EXPECT_TRUE(view->state().ComputerRunning());
+
+  // Ending the game stops the worker and leaves nothing behind.
+  welcomeChoice = WelcomeDialog::Exit;
+  view->disconnectFromGame();
+  EXPECT_FALSE(view->state().ComputerRunning());
 }
 
 }  // namespace
