@@ -559,6 +559,15 @@ void CLexigrabView::placeControls() {
   entry_->setFont(e);
 }
 
+QPointF CLexigrabView::wordSpot(int index, int count, int firstRowY) {
+  const int column = std::min(index / 4, 3);
+  if (column < 3) return QPointF(kColumnX[column], firstRowY + kRowPitch * (index % 4));
+  // More than four words in the last column share its four rows' height.
+  const int inLast = std::max(0, count - 12);
+  const double pitch = inLast > 4 ? double(kColumnHeight) / inLast : kRowPitch;
+  return QPointF(kColumnX[3], firstRowY + pitch * (index - 12));
+}
+
 QRect CLexigrabView::clockRect() const {
   return QRect(toView(0, 376), toView(95, 412));
 }
@@ -707,14 +716,11 @@ void CLexigrabView::render(QPainter& p, QSize area) {
     }
     const std::vector<std::string>& list = s.sides[own ? 0 : 1].words;
     const int n = int(list.size());
-    const int inLast = std::max(0, n - 12);
-    const double lastPitch = inLast > 4 ? double(kColumnHeight) / inLast : kRowPitch;
     p.setFont(words);
     p.setPen(wordColour);
     for (int i = 0; i < n; ++i) {
-      const int column = std::min(i / 4, 3);
-      const double y = column < 3 ? wordsY + kRowPitch * (i % 4) : wordsY + lastPitch * (i - 12);
-      draw(at(kColumnX[column], y), QString::fromStdString(list[size_t(i)]));
+      const QPointF spot = wordSpot(i, n, wordsY);
+      draw(at(spot.x(), spot.y()), QString::fromStdString(list[size_t(i)]));
     }
   };
 

@@ -64,6 +64,11 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   // view's own paint, and printing).
   void render(QPainter& painter, QSize size);
 
+  // Design position of word `index` of a side holding `count` words whose first
+  // row is at `firstRowY`: columns of four at x 40, 180, 320 and 460; the fourth
+  // column takes every word from the 13th on, closing its rows up as needed.
+  static QPointF wordSpot(int index, int count, int firstRowY);
+
   // Where the design point (x, y) lands in the view.
   QPoint toView(double x, double y) const;
   // Top-left corners of the table letters as drawn, in table order, and the

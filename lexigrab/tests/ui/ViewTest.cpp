@@ -340,3 +340,23 @@ TEST_F(ViewFixture, TheComputerClaimsThroughTheWindowThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WordColumns, WordsFillColumnsOfFour) {
+  const struct {
+    int index;
+    int count;
+    QPointF spot;
+  } rows[] = {
+      {0, 1, {40, 40}},    {3, 4, {40, 130}},   {4, 5, {180, 40}},  // the fifth starts column two
+      {8, 9, {320, 40}},   {11, 12, {320, 130}}, {12, 13, {460, 40}},
+      {15, 16, {460, 130}},
+      {12, 22, {460, 40}}, {21, 22, {460, 40 + 9 * 12}},  // ten words share the last column
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(CLexigrabView::wordSpot(r.index, r.count, 40), r.spot) << r.index << "/" << r.count;
+  EXPECT_EQ(CLexigrabView::wordSpot(4, 5, 210), QPointF(180, 210));
+}
+
+}  // namespace
