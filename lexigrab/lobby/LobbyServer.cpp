@@ -25,7 +25,8 @@ LobbyServer::LobbyServer(LobbyLimits limits, QObject* parent)
       core_(std::make_unique<LobbyServerCore>(static_cast<LobbyOutlet&>(*this), limits, QRandomGenerator::system()->generate64()))
 {
     clock_.start();
-    server_->setMaxPendingConnections(512);
+    server_->setMaxPendingConnections(1024);
+    server_->setListenBacklogSize(1024);
     connect(server_, &QTcpServer::newConnection, this, &LobbyServer::onNewConnection);
     tick_.setInterval(10);
     connect(&tick_, &QTimer::timeout, this, [this] { core_->onTick(now()); });

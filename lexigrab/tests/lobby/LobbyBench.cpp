@@ -92,8 +92,10 @@ void Run(const QString& serverPath, int n)
         });
         raw->socket.connectToHost("127.0.0.1", port);
         clients.push_back(std::move(c));
-        if (i % 200 == 199)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Arrive in waves, as players do, rather than all in the same millisecond.
+        if (i % 100 == 99)
+            WaitFor([&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->registered; }); },
+                    5000);
     }
     const bool allIn = WaitFor([&] {
         return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->registered; });
