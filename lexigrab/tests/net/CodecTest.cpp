@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MessageFramer.h"
 #include "WireFormat.h"
 
@@ -117,6 +119,52 @@ TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)
     };
     for (auto c : cases)
         EXPECT_EQ(ClientSideFor(c.member, c.sameTeam), c.side) << c.member << c.sameTeam;
+}
+
+} // namespace
+
+#include "PlayerList.h"
+
+namespace {
+
+TEST(PlayerList, BroadcastRebuildsInReverseOrder)
+{
+    PlayerList l;
+    l.insertTop({"Old", "Novice", kSpectator, "7"});
+    l.applyBroadcast("Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l.rows()[0].name, "Bo");
+    EXPECT_EQ(l.rows()[2].name, "Host");
+    // Sending the list and applying it on the other side gives the same rows.
+    PlayerList copy;
+    copy.applyBroadcast(l.encode());
+    PlayerList back;
+    back.applyBroadcast(copy.encode());
+    EXPECT_EQ(back.rows(), l.rows());
+}
+
+TEST(PlayerList, RoutingNeverIncludesTheHost)
+{
+    PlayerList l;
+    l.insertTop({"Host", "Expert", kTeam1, kHostId});
+    l.insertTop({"Ann", "Novice", kTeam1, "0"});
+    l.insertTop({"Bo", "Master", kTeam2, "1"});
+    l.insertTop({"Cy", "Expert", kSpectator, "2"});
+    auto recipients = [&](Route r) {
+        std::vector<int> ids;
+        ForEachRecipient(l, r, kTeam1, [&](int id) { ids.push_back(id); });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(recipients(Route::All), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(recipients(Route::OwnTeam), (std::vector<int>{0}));
+    EXPECT_EQ(recipients(Route::OtherTeams), (std::vector<int>{1, 2}));
+
+    EXPECT_TRUE(l.setTeam("2", kTeam2));
+    EXPECT_EQ(l.find("2")->third, kTeam2);
+    EXPECT_EQ(l.removeId("1"), 1);
+    EXPECT_EQ(l.find("1"), nullptr);
+    EXPECT_FALSE(IsTeamName("Team 3"));
 }
 
 } // namespace
