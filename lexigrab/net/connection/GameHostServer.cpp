@@ -40,9 +40,14 @@ void GameHostServer::stop()
     const auto clients = clients_;
     clients_.clear();
     for (const auto& c : clients) {
-        c->socket->disconnect(this);
-        c->socket->abort();
-        c->socket->deleteLater();
+        // What was sent last (a "<6") still goes out before the connection closes.
+        QTcpSocket* s = c->socket;
+        s->disconnect(this);
+        s->flush();
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        s->disconnectFromHost();
+        if (s->state() == QAbstractSocket::UnconnectedState)
+            s->deleteLater();
     }
     nextId_ = 0;
 }

@@ -85,10 +85,15 @@ void PeerConnection::cancel()
     active_ = false;
     established_ = false;
     if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
+        // Let a last message (a "<6") reach the peer before the connection closes.
+        QTcpSocket* s = socket_;
         socket_ = nullptr;
+        s->disconnect(this);
+        s->flush();
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        s->disconnectFromHost();
+        if (s->state() == QAbstractSocket::UnconnectedState)
+            s->deleteLater();
     }
     framer_.clear();
 }
