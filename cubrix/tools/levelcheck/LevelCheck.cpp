@@ -54,7 +54,37 @@ const char* outcomeName(Outcome o)
 
 } // namespace
 
-LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath)
+std::string boardPicture(const BoardGame& board)
+{
+    static const char singles[] = "?rgbymc";
+    static const char larges[] = "?RGBYMC";
+    std::string out;
+    for (int y = 0; y < BoardGame::Size; ++y) {
+        for (int x = BoardGame::Size - 1; x >= 0; --x) {
+            const Cell& c = board.cell(x, y);
+            const int colour = toInt(c.colour);
+            const bool known = colour >= 1 && colour <= 6;
+            char ch = '.';
+            if (c.phase == CellPhase::Falling)
+                ch = known ? larges[colour] : '*';
+            else if (c.state == CellState::Blocked)
+                ch = '#';
+            else if (c.state == CellState::Single)
+                ch = known ? singles[colour] : '?';
+            else if (c.state == CellState::Anchor)
+                ch = known ? larges[colour] : '?';
+            else if (c.state == CellState::Member)
+                ch = '+';
+            else if (c.state != CellState::Empty)
+                ch = '?';
+            out.push_back(ch);
+        }
+        out.push_back('\n');
+    }
+    return out;
+}
+
+LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath, std::ostream* trace, int traceEvery)
 {
     LevelCheckResult result;
     ScratchDir scratch;
@@ -108,6 +138,10 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
     const long long limitFrames = static_cast<long long>(std::max(flow.goal.timeLimit, 0)) * 1000 / FrameMs + 400;
     for (long long i = 0; i < limitFrames; ++i) {
         frame();
+        if (trace && traceEvery > 0 && i % traceEvery == 0)
+            *trace << "t=" << (clock.nowMs() - start) << " score " << flow.board.score << " counts " << flow.board.redCount
+                   << "/" << flow.board.greenCount << "/" << flow.board.blueCount << "\n"
+                   << boardPicture(flow.board);
         const Outcome o = flow.outcome;
         if (o == Outcome::Solved || o == Outcome::TimeUp || o == Outcome::PiecesDone || o == Outcome::Replay) {
             result.outcome = outcomeName(o);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace cubrix {
@@ -21,7 +22,14 @@ struct LevelCheckResult {
 // puzzle 1, plays it through the flow with a simulated 30 ms clock at speed
 // factor 1: the solve button's playback of the solution script, answering "No!"
 // to the question at the end; without a solution nobody places anything.
-LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath);
+// With trace set, a picture of the board is written to it every traceEvery frames.
+LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath,
+                            std::ostream* trace = nullptr, int traceEvery = 30);
+
+// The board in screen order (left column first), one row a line: '.' empty,
+// '#' blocked, r/g/b single boxes (upper case while they fly in), and for large
+// boxes the anchor's colour letter R G B Y M C with '+' on member cells.
+std::string boardPicture(const class BoardGame& board);
 
 // The report printed by the level checker, one "name: value" line each.
 std::string describe(const LevelCheckResult& result);

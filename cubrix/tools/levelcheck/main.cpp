@@ -1,18 +1,30 @@
-// cubrix-levelcheck LEVEL.box [SOLUTION.box]
+// cubrix-levelcheck [--trace] LEVEL.box [SOLUTION.box]
 // Plays a puzzle level headless with its solution script and reports whether it
 // was solved. Without a solution, checks what happens when nobody plays.
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "LevelCheck.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: cubrix-levelcheck LEVEL.box [SOLUTION.box]\n");
+    // --trace: a picture of the board every second of game time, for designing levels.
+    bool trace = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--trace")
+            trace = true;
+        else
+            files.emplace_back(argv[i]);
+    }
+    if (files.empty() || files.size() > 2) {
+        std::fprintf(stderr, "usage: cubrix-levelcheck [--trace] LEVEL.box [SOLUTION.box]\n");
         return 2;
     }
-    const cubrix::LevelCheckResult result = cubrix::checkLevel(argv[1], argc > 2 ? argv[2] : "");
+    const cubrix::LevelCheckResult result =
+        cubrix::checkLevel(files[0], files.size() > 1 ? files[1] : "", trace ? &std::cout : nullptr, 33);
     std::fputs(cubrix::describe(result).c_str(), stdout);
     if (!result.loaded)
         return 2;

@@ -158,7 +158,7 @@ def puzzles():
     # 11. Six boxes in a 2 by 3 block make two squares at once; the second reaches two cells further.
     lv = Level("Long reach", 120, (1, 0, 0), extra="GB")
     lv.wall_rect(0, 0, 9, 2).wall_rect(0, 8, 9, 9)
-    lv.pre_block(7, 4, "RRRR")
+    lv.pre_block(6, 4, "RRRR")
     lv.move(3, 3, "G").move(4, 3, "B").move(3, 5, "G").move(4, 5, "B").move(3, 4, "G").move(4, 4, "B")
     lv.trigger()
     L.append(lv)
@@ -193,13 +193,12 @@ def puzzles():
     lv.block(4, 3, "RGRG", gap=400).trigger()
     L.append(lv)
 
-    # 16. Order matters: the queue hands out colours that must not touch too early.
-    lv = Level("Mind the order", 120, (2, 0, 0), extra="")
+    # 16. Reds on both sides, too far apart for one ordinary square.
+    lv = Level("Both sides", 120, (2, 0, 0), extra="G")
     lv.wall_rect(0, 0, 9, 1).wall_rect(0, 8, 9, 9)
-    lv.pre_block(1, 4, "RRRR")
-    lv.pre_block(7, 4, "RRRR")
-    lv.move(4, 3, "G").move(5, 4, "G").move(4, 4, "B").move(5, 3, "B").trigger()
-    lv.block(4, 5, "GBBG").trigger()
+    lv.pre_block(1, 4, "RRRR").pre_block(7, 4, "RRRR")
+    lv.move(4, 3, "G").move(5, 3, "B").move(4, 5, "B").move(5, 5, "G").move(5, 4, "B").move(4, 4, "G")
+    lv.trigger()
     L.append(lv)
 
     # 17. Two chains from one spark.
@@ -220,22 +219,21 @@ def puzzles():
     lv.block(3, 5, "RBRB").trigger()
     L.append(lv)
 
-    # 19. Every colour twice.
+    # 19. Every colour twice: a zigzag that turns back along the bottom.
     lv = Level("Twice round", 180, (2, 2, 2), extra="")
-    lv.pre_block(0, 8, "BBBB").pre_block(2, 6, "GGGG").pre_block(4, 4, "RRRR")
-    lv.pre_block(6, 8, "RRRR")
-    lv.block(6, 2, "BBBB")
-    lv.block(8, 6, "GGGG")
-    lv.block(8, 0, "GRRG").trigger()
+    lv.pre_block(6, 2, "BBBB").pre_block(4, 4, "RRRR").pre_block(2, 6, "GGGG").pre_block(0, 8, "BBBB")
+    lv.block(2, 8, "RRRR")
+    lv.block(4, 8, "GGGG")
+    lv.block(8, 0, "RGGR").trigger()
     L.append(lv)
 
-    # 20. Long reach across a wall.
+    # 20. Long reach across a wall, then on to green.
     lv = Level("Over the wall", 120, (1, 1, 0), extra="G")
     lv.wall_rect(5, 0, 5, 9)
-    lv.pre_block(7, 4, "RRRR")
-    lv.move(2, 3, "G").move(3, 3, "B").move(2, 5, "G").move(3, 5, "B").move(2, 4, "B").move(3, 4, "G")
+    lv.pre_block(6, 4, "RRRR")
+    lv.block(7, 2, "GGGG")
+    lv.move(3, 3, "G").move(4, 3, "B").move(3, 5, "G").move(4, 5, "B").move(3, 4, "B").move(4, 4, "G")
     lv.trigger()
-    lv.block(6, 2, "GGGG")
     L.append(lv)
 
     # 21. Four reds around one cyan made of six.
@@ -245,32 +243,31 @@ def puzzles():
     lv.trigger()
     L.append(lv)
 
-    # 22. Tight queue, tight board.
-    lv = Level("Tight squeeze", 100, (1, 1, 1), extra="")
-    lv.wall_rect(0, 0, 9, 1).wall_rect(0, 8, 9, 9).wall_rect(0, 2, 0, 7).wall_rect(9, 2, 9, 7)
-    lv.wall(3, 2, 6, 7)
-    lv.pre_block(1, 2, "GGGG")
-    lv.block(1, 5, "RRRR")
-    lv.block(7, 3, "BBBB")
-    lv.block(4, 4, "RGRG").trigger()
-    lv.move(3, 4, "B")
+    # 22. A tight board: walls leave room for exactly the squares needed.
+    lv = Level("Tight squeeze", 60, (1, 1, 1), extra="")
+    lv.wall_rect(0, 0, 9, 2).wall_rect(0, 7, 9, 9)
+    lv.wall(0, 3, 1, 3, 0, 4, 1, 4, 4, 3, 5, 3, 4, 4, 5, 4, 2, 5, 3, 5, 2, 6, 3, 6, 6, 5, 7, 5, 6, 6, 7, 6)
+    lv.pre_block(0, 5, "GGGG")
+    lv.block(2, 3, "RRRR")
+    lv.block(4, 5, "BBBB")
+    lv.block(6, 3, "RGGR").trigger()
     L.append(lv)
 
     # 23. Deep chain against the clock.
     lv = Level("Domino", 75, (2, 1, 1), extra="")
-    lv.pre_block(0, 8, "RRRR").pre_block(2, 6, "GGGG").pre_block(4, 4, "BBBB").pre_block(6, 2, "RRRR")
-    lv.block(8, 0, "GGBB").trigger()
+    lv.pre_block(6, 2, "RRRR").pre_block(4, 4, "GGGG").pre_block(2, 6, "BBBB").pre_block(0, 8, "RRRR")
+    lv.block(8, 0, "GGBB", gap=400).trigger()
     L.append(lv)
 
-    # 24. Everything at once.
-    lv = Level("Grand finale", 200, (3, 2, 3), extra="")
-    lv.wall(0, 0, 9, 0, 0, 9, 9, 9)
-    lv.pre_block(0, 7, "BBBB").pre_block(2, 5, "GGGG").pre_block(4, 3, "RRRR")
-    lv.pre_block(8, 7, "RRRR")
-    lv.block(6, 1, "BBBB")
-    lv.block(6, 5, "BBBB")
-    lv.block(4, 7, "RRRR")
-    lv.block(8, 3, "RGGR").trigger()
+    # 24. Everything at once: one spark, two branches that meet again.
+    lv = Level("Grand finale", 150, (3, 2, 3), extra="")
+    lv.wall(0, 0, 9, 9)
+    lv.pre_block(2, 2, "BBBB").pre_block(6, 2, "BBBB")
+    lv.pre_block(0, 4, "RRRR").pre_block(8, 4, "RRRR")
+    lv.pre_block(2, 6, "GGGG").pre_block(6, 6, "GGGG")
+    lv.pre_block(4, 8, "BBBB")
+    lv.block(6, 8, "RRRR")
+    lv.block(4, 0, "RGGR").trigger()
     L.append(lv)
     return L
 
