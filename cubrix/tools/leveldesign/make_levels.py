@@ -272,6 +272,85 @@ def puzzles():
     return L
 
 
+# Chain-mode layouts: '#' blocked. Level 1 is read when a game starts, where a
+# cell's state is nine times its value, so it marks walls with 1; the later levels
+# use 9. A wall that appears under a box makes the box dissolve; a wall that
+# disappears frees its cell.
+CHAIN_LAYOUTS = [
+    [".........."] * 10,
+    ["#........#", "..........", "..........", "..........", "..........",
+     "..........", "..........", "..........", "..........", "#........#"],
+    ["#........#", "..........", "..........", "..........", "....##....",
+     "....##....", "..........", "..........", "..........", "#........#"],
+    ["##......##", "#........#", "..........", "..........", "....##....",
+     "....##....", "..........", "..........", "#........#", "##......##"],
+    ["##......##", "#........#", "..#....#..", "..........", "....##....",
+     "....##....", "..........", "..#....#..", "#........#", "##......##"],
+    ["###....###", "#........#", "#........#", "...#..#...", "..........",
+     "..........", "...#..#...", "#........#", "#........#", "###....###"],
+    ["###....###", "#...##...#", "#........#", "..#....#..", ".#......#.",
+     ".#......#.", "..#....#..", "#........#", "#...##...#", "###....###"],
+    ["####..####", "#........#", "#..#..#..#", "#........#", "....##....",
+     "....##....", "#........#", "#..#..#..#", "#........#", "####..####"],
+    ["#.#.##.#.#", "..........", "#..#..#..#", "..........", ".#.#..#.#.",
+     ".#.#..#.#.", "..........", "#..#..#..#", "..........", "#.#.##.#.#"],
+    ["####..####", "#..#..#..#", "#........#", "##.#..#.##", "....##....",
+     "....##....", "##.#..#.##", "#........#", "#..#..#..#", "####..####"],
+    ["##.####.##", "#...##...#", ".#......#.", "#..#..#..#", "#...##...#",
+     "#...##...#", "#..#..#..#", ".#......#.", "#...##...#", "##.####.##"],
+    ["###.##.###", "#.#....#.#", "##..##..##", "#..#..#..#", "..#.##.#..",
+     "..#.##.#..", "#..#..#..#", "##..##..##", "#.#....#.#", "###.##.###"],
+]
+
+
+def chain_text(n, rows):
+    wall = "1" if n == 1 else "9"
+    lines = [" ".join(wall if ch == "#" else "0" for ch in row) for row in rows]
+    lines.append("0")
+    lines.append("0 0 0")
+    # Chain mode draws its boxes at random; the list is kept for the file format.
+    lines.append(" ".join(str(1 + (i % 3)) for i in range(20)))
+    return "\n".join(lines) + "\n"
+
+
+# The help script: pictures explain, placements show. Each picture file is drawn by
+# the presentation's picture generator (see data/Help/PICTURES.md).
+def help_script():
+    out = []
+    previous = 0
+    def entry(text, gap):
+        nonlocal previous
+        delay = max(1, round((gap + previous) / 2))
+        previous = delay
+        out.append(text % delay)
+    def pic(name, gap=5000):
+        entry("3 Help/" + name + ".bmp %d", gap)
+    def put(c, r, colour, gap=700):
+        entry("1 %d %d %d %%d" % (c, r, CODE[colour]), gap)
+
+    pic("Welcome", 6000)
+    pic("Place", 4000)
+    put(1, 1, "R"); put(2, 1, "R"); put(1, 2, "R")
+    pic("Square", 3000)
+    put(2, 2, "G", 4000)
+    pic("Majority", 5000)
+    put(3, 3, "G"); put(4, 3, "G"); put(3, 4, "G"); put(4, 4, "G", 3000)
+    pic("Mixed", 5000)
+    pic("Targets", 6000)
+    put(2, 0, "R"); put(5, 2, "R")
+    put(3, 0, "G"); put(4, 0, "B"); put(3, 1, "G"); put(4, 1, "B", 4000)
+    pic("Fire", 5000)
+    pic("Chain", 9000)
+    put(6, 5, "G")
+    put(7, 6, "R"); put(8, 6, "R"); put(7, 7, "B"); put(8, 7, "B", 3000)
+    pic("Reach", 7000)
+    pic("Goal", 6000)
+    pic("ChainMode", 6000)
+    pic("Buttons", 6000)
+    pic("End", 4000)
+    return "\n".join(out) + "\n"
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -283,7 +362,11 @@ def main():
     for n, lv in enumerate(levels, 1):
         write(os.path.join(ROOT, "Levels", "Puzzle", "Level%d.box" % n), lv.level_text())
         write(os.path.join(ROOT, "Levels", "Puzzle", "Solutions", "Level%d.box" % n), lv.solution_text())
-    print("%d puzzles" % len(levels))
+    for n, rows in enumerate(CHAIN_LAYOUTS, 1):
+        assert len(rows) == 10 and all(len(r) == 10 for r in rows), n
+        write(os.path.join(ROOT, "Levels", "Cont", "Level%d.box" % n), chain_text(n, rows))
+    write(os.path.join(ROOT, "Help", "Help1.box"), help_script())
+    print("%d puzzles, %d chain layouts, help script" % (len(levels), len(CHAIN_LAYOUTS)))
 
 
 if __name__ == "__main__":
