@@ -116,6 +116,28 @@ TEST_F(FlowTest, TitlesFollowTheScreens)
     EXPECT_EQ(flow->titleText(), "Guidly Helps!");
 }
 
+TEST_F(FlowTest, SlidesScaleWithTheSpeedFactor)
+{
+    for (float f : {1.f, 2.f}) {
+        start();
+        flow->clickAnywhere();
+        int n = 0;
+        while (flow->transition != NoTransition && n < 100) {
+            clock.advance(30);
+            flow->stepFlow(f);
+            ++n;
+        }
+        // 9 board units at 0.2 f a frame: about 45 frames, half as many at f = 2.
+        if (f == 1.f) {
+            EXPECT_GE(n, 45);
+            EXPECT_LE(n, 46);
+        } else {
+            EXPECT_EQ(n, 23);
+        }
+        EXPECT_EQ(flow->screen, Screen::Choose);
+    }
+}
+
 TEST_F(FlowTest, SolvingAPuzzleOpensTheNextAndRemembersIt)
 {
     play(1);
