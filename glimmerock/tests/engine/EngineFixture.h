@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Display.h"
+#include "engine/LayerScript.h"
 #include "engine/DirectText.h"
 #include "engine/Modes.h"
 #include "engine/Package.h"
