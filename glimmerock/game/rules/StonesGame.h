@@ -64,6 +64,7 @@ public:
     void setRemoved(int removed) { removed_ = removed; }
     void setScore(int score) { score_ = score; }
     void setGameOver(bool over) { gameOver_ = over; }
+    void setNewRank(int rank) { newRank_ = rank; }
 
     // Fills the well for the current level with exactly its start-stone count
     // and no line of three; clears the removed counter.
