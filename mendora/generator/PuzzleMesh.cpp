@@ -139,7 +139,7 @@ bool CPuzzleMesh::FillInteriorPoints(IRandomSource& random) {
   // A shape without width or height has no interior to fill.
   if (width <= 0 || height <= 0) return false;
   const double reach = std::sqrt(kMinVertexDistanceSquared);
-  for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
+  for (int attempt = 0; attempt < m_fillAttempts; ++attempt) {
     const int px = random.Draw() % width + x0;
     const int py = random.Draw() % height + y0;
     const SPoint p{static_cast<double>(px), static_cast<double>(py)};

@@ -50,6 +50,10 @@ class CPuzzleMesh {
   // Adds to a piece's offset (0 <= piece < PieceCount()).
   void MovePiece(int piece, int ddx, int ddy);
 
+  // The number of interior point attempts, kFillAttempts unless changed; a
+  // smaller number makes a sparser mesh from the same kind of draws.
+  void SetFillAttempts(int attempts) { m_fillAttempts = attempts; }
+
   EMode Mode() const { return m_mode; }
   const SBounds& Bounds() const { return m_bounds; }
   int OutlineCount() const { return m_outlineCount; }
@@ -92,6 +96,7 @@ class CPuzzleMesh {
   static int LinkTo(const CMeshVertex& v, int j);
 
   EMode m_mode;
+  int m_fillAttempts = kFillAttempts;
   SPoint m_outline[kMaxOutlinePoints];
   int m_outlineCount = 0;
   SPoint m_seeds[kMaxSeeds];
