@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -44,8 +45,13 @@ CMainFrame::CMainFrame(CQuorvaneDoc* doc, QWidget* parent)
   CreateStatusBar();
   qApp->installEventFilter(this);
 
-  // Room for the whole drawing area where the screen allows it.
-  QSize size(CQuorvaneView::kDrawWidth + 24, CQuorvaneView::kDrawHeight + 110);
+  FitCanvas();
+}
+
+void CMainFrame::FitCanvas() {
+  layout()->activate();
+  const QSize room = m_view->RoomWithoutScrollBars();
+  QSize size = this->size() + QSize(CQuorvaneView::kCanvasWidth, CQuorvaneView::kCanvasHeight) - room;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     size = size.boundedTo(screen->availableGeometry().size() * 0.95);
   resize(size);

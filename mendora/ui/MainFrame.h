@@ -27,6 +27,10 @@ class CMainFrame : public QMainWindow {
   void OnFileNew();
   void OnFileOpen();
   void OnFilePrint();
+  // Makes the window just large enough for the whole canvas without scroll
+  // bars, or as large as the screen allows. Called before and after the first
+  // show, when the bars have their final sizes.
+  void FitCanvas();
   // Reads the keyboard's lock states into the status bar.
   void RefreshIndicators();
 

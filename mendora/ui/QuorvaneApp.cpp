@@ -26,6 +26,7 @@ bool CQuorvaneApp::InitInstance() {
   if (!m_doc->OnNewDocument()) return false;
   m_frame->View()->OnInitialUpdate();
   m_frame->show();
+  m_frame->FitCanvas();
   return true;
 }
 

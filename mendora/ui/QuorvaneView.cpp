@@ -61,7 +61,10 @@ void CQuorvaneView::OnInitialUpdate() {
 }
 
 void CQuorvaneView::UpdateScrollBars() {
-  const QSize view = viewport()->size();
+  // When the whole canvas fits once the bars are gone, no bar is needed.
+  const QSize room = maximumViewportSize();
+  const bool fits = room.width() >= kCanvasWidth && room.height() >= kCanvasHeight;
+  const QSize view = fits ? room : viewport()->size();
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
   h->setRange(0, qMax(0, kCanvasWidth - view.width()));

@@ -52,6 +52,9 @@ class CQuorvaneView : public QAbstractScrollArea {
   // Canvas position of a model point of a piece.
   static QPoint ToCanvas(mendora::SPoint p, const mendora::CPuzzlePiece& piece);
 
+  // The viewport's size when no scroll bar is shown.
+  QSize RoomWithoutScrollBars() const { return maximumViewportSize(); }
+
   const mendora::CPuzzleMesh& Mesh() const { return *m_mesh; }
   int32_t Seed() const { return m_nSeed; }
   const QString& LastMessage() const { return m_strMessage; }
