@@ -167,6 +167,7 @@ Main::Main(const QString& contentDirectory, RandomSource* random, QWidget* paren
     versionLabel_->setText(QString::number(QUADREL_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUADREL_VERSION_MINOR));
     table_ = store_.Load();
     ShowHighScores();
+    gameButton_->setFocus();
 }
 
 Main::~Main() = default;

@@ -216,7 +216,8 @@ void Game::LoadBoard(const std::array<int, kCells + 1>& codes)
     colourCounts_.fill(0);
     blocksLeft_ = 0;
     for (int cell = 1; cell <= kCells; ++cell) {
-        const int code = PlainColour(std::clamp(codes[cell], 0, int(kSelectedBlue)));
+        const int given = codes[cell];
+        const int code = given >= kRed && given <= kSelectedBlue && given != kSelectedOffset ? PlainColour(given) : int(kEmpty);
         selected_[cell] = false;
         filled_[cell] = false;
         if (code != kEmpty) {

@@ -75,8 +75,9 @@ public:
     // Starts a mix-up: kScrambleSteps ticks of the scramble timer.
     void StartMixUp();
 
-    // Replaces the board with the given codes (cells 1..100, codes 0..4),
-    // unselected, and recounts the blocks. For setting up positions.
+    // Replaces the board with the given codes (cells 1..100; 1..4 and 6..9 are
+    // blocks, shown unselected, anything else is empty) and recounts the
+    // blocks. For setting up positions.
     void LoadBoard(const std::array<int, kCells + 1>& codes);
 
     // ---- state ---------------------------------------------------------------
