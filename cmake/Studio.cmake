@@ -73,10 +73,13 @@ function(studio_stage_files program subdir)
 endfunction()
 
 function(studio_install_desktop program)
-  cmake_parse_arguments(D "" "NAME;COMMENT;ICON;CATEGORIES" "" ${ARGN})
+  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "CATEGORIES" ${ARGN})
   if(NOT D_CATEGORIES)
-    set(D_CATEGORIES "Game;")
+    set(D_CATEGORIES Game)
   endif()
+  # A list (Game;Puzzle) becomes the desktop file's "Game;Puzzle;".
+  list(JOIN D_CATEGORIES ";" D_CATEGORIES)
+  string(APPEND D_CATEGORIES ";")
   set(desktop ${CMAKE_CURRENT_BINARY_DIR}/${program}.desktop)
   file(WRITE ${desktop}
 "[Desktop Entry]
