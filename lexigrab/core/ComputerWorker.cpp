@@ -77,12 +77,26 @@ bool ComputerWorker::SleepMs(int ms)
     return !ShouldStop();
 }
 
+std::unique_lock<std::recursive_mutex> ComputerWorker::LockUnlessStopped()
+{
+    // Poll: whoever stops this worker may be holding the lock while it waits.
+    std::unique_lock<std::recursive_mutex> lock = state_.TryLock();
+    while (!lock.owns_lock()) {
+        if (!SleepMs(1))
+            return lock;
+        lock = state_.TryLock();
+    }
+    return lock;
+}
+
 void ComputerWorker::Run()
 {
     LowerThreadPriority();
     std::string path;
     {
-        auto lock = state_.Lock();
+        const auto lock = LockUnlessStopped();
+        if (!lock.owns_lock())
+            return;
         path = state_.computerDictionaryPath;
     }
     GamePlatform& platform = state_.Platform();
@@ -102,13 +116,9 @@ void ComputerWorker::Run()
         ++tries_;
         bool claimable = false;
         {
-            // Poll the lock: whoever stops this worker may be holding it.
-            std::unique_lock<std::recursive_mutex> lock = state_.TryLock();
-            while (!lock.owns_lock()) {
-                if (!SleepMs(1))
-                    return;
-                lock = state_.TryLock();
-            }
+            const auto lock = LockUnlessStopped();
+            if (!lock.owns_lock())
+                return;
             claimable = state_.isHost && state_.vsComputer
                 && state_.Claims().Find(false, word).kind != ClaimKind::None;
         }

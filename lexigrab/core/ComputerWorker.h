@@ -44,6 +44,8 @@ private:
     void Run();
     bool SleepMs(int ms); // false when told to stop
     bool ShouldStop() const;
+    // The game lock, or an unowned lock when the worker was told to stop.
+    std::unique_lock<std::recursive_mutex> LockUnlessStopped();
 
     GameState& state_;
     ComputerDictionary dictionary_;
