@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -357,6 +359,26 @@ TEST(WordColumns, WordsFillColumnsOfFour) {
   for (const auto& r : rows)
     EXPECT_EQ(CLexigrabView::wordSpot(r.index, r.count, 40), r.spot) << r.index << "/" << r.count;
   EXPECT_EQ(CLexigrabView::wordSpot(4, 5, 210), QPointF(180, 210));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewFixture, PrintingRendersTheViewAtThePageSize) {
+  startGame();
+  setTable("QZ");
+  QImage page(1280, 960, QImage::Format_RGB32);
+  page.fill(Qt::black);
+  QPainter painter(&page);
+  view->render(painter, page.size());
+  painter.end();
+  const QColor background = BackgroundColour(view->settings().backgroundColour);
+  EXPECT_EQ(page.pixelColor(5, 5), background);
+  // The first tile lands at (80, 310), 40 pixels square: its middle is not background.
+  const QColor tile = page.pixelColor(100, 300 + 10 + 20);
+  EXPECT_NE(tile, background);
+  EXPECT_NE(tile, QColor(Qt::black));
 }
 
 }  // namespace
