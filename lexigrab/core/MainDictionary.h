@@ -35,7 +35,8 @@ public:
     // the list left as it was, when the file cannot be read.
     bool LoadNow(const std::string& path);
     // Replaces the list by these lines, in this order (tests, fuzzing).
-    void SetEntries(std::vector<std::string> entries);
+    // An entry holding a line end is cut there, as a file would be.
+    void SetEntries(const std::vector<std::string>& entries);
     // Waits for a load started by StartLoading. Returns whether it succeeded.
     bool WaitUntilLoaded();
 
