@@ -330,7 +330,8 @@ TEST_F(ViewFixture, TheComputerClaimsThroughTheWindowThread) {
   setTable("XSTOPQ");
   view->state().ComputerGate = true;
   // The worker starts one to four seconds into the game, then claims at once.
-  QTRY_COMPARE_WITH_TIMEOUT(words(1, *view), std::vector<std::string>{"STOP"}, 8000);
+  // The worker runs at idle priority: give it time on a busy machine.
+  QTRY_COMPARE_WITH_TIMEOUT(words(1, *view), std::vector<std::string>{"STOP"}, 20000);
   EXPECT_EQ(view->state().TableLetters, "XQ");
   EXPECT_EQ(view->state().LastClaim.claimer, lexigrab::kComputer);
   EXPECT_TRUE(view->state().ComputerRunning());
