@@ -234,3 +234,46 @@ TEST_F(CoreFixture, ClientReplicaTakesTheHostsLists)
 
 } // namespace
 } // namespace lexigrab::test
+
+namespace lexigrab::test {
+namespace {
+
+TEST_F(CoreFixture, ComputerGateWaitDependsOnTheLevel)
+{
+    state.TurnMethod = kTurnManually; // no turn timer to close the gate again
+    for (const auto& [name, level] : std::vector<std::pair<std::string, int>>{
+             {"Master", 0}, {"Expert", 1}, {"Intermediate", 2}, {"Novice", 3}, {"Beginner", 4}}) {
+        state.SetCpuLevel(name);
+        state.ResetGame();
+        int longest = 0;
+        for (int i = 0; i < 40; ++i) {
+            state.TurnLetter();
+            EXPECT_FALSE(state.ComputerGate);
+            const int wait = platform.Interval(kGateTimer);
+            EXPECT_GE(wait, 1000) << name;
+            EXPECT_LE(wait, 1000 + level * 900) << name;
+            longest = std::max(longest, wait);
+        }
+        if (level > 0) {
+            EXPECT_GT(longest, 1000 + level * 450) << name; // the range is used, not just its start
+        }
+        platform.Advance(platform.Interval(kGateTimer));
+        EXPECT_TRUE(state.ComputerGate);
+        EXPECT_FALSE(platform.TimerRunning(kGateTimer));
+    }
+}
+
+TEST_F(CoreFixture, WithoutADictionaryEveryClaimIsRefusedAndPlayGoesOn)
+{
+    dictionary.SetEntries({});
+    state.penaltyTime = 0;
+    Table("STOP");
+    state.Claims().EnterLocalWord("STOP");
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kWordNotInDictionary});
+    EXPECT_TRUE(state.sides[0].words.empty());
+    state.TurnLetter();
+    EXPECT_EQ(state.TableLetters.size(), 5u);
+}
+
+} // namespace
+} // namespace lexigrab::test
