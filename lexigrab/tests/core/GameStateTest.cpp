@@ -97,6 +97,32 @@ TEST_F(HostGame, PauseStopsTurningAndUnpauseRestartsAFullInterval)
     EXPECT_EQ(state.pool.remaining, 89);
 }
 
+TEST_F(HostGame, TurnSettingsTakeEffectAtOnce)
+{
+    platform.Advance(3000);
+    state.ApplyTurnSettings(kTurnAtInterval, 5000);
+    EXPECT_EQ(state.countdown, 5);
+    EXPECT_EQ(platform.Last("<T0")->payload, "5");
+    platform.Advance(5000);
+    EXPECT_EQ(state.pool.remaining, 89);
+
+    // To manual turning: the clock stops and the clients hear of it.
+    state.ApplyTurnSettings(kTurnManually, 5000);
+    EXPECT_FALSE(platform.TimerRunning(kTurnTimer));
+    EXPECT_FALSE(platform.TimerRunning(kClockTimer));
+    EXPECT_EQ(platform.Last("<T1")->payload, "2");
+    EXPECT_EQ(platform.turnButton, TurnButton::NextLetter);
+
+    // And back, from a paused game: turning resumes.
+    state.ApplyTurnSettings(kTurnAtInterval, 10000);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause);
+    state.Pause();
+    state.ApplyTurnSettings(kTurnAtInterval, 10000);
+    EXPECT_FALSE(state.paused);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause);
+    EXPECT_TRUE(platform.TimerRunning(kTurnTimer));
+}
+
 TEST_F(CoreFixture, ManualTurningUsesNextLetterWithoutAClock)
 {
     state.TurnMethod = kTurnManually;
