@@ -92,10 +92,15 @@ bool MainDictionary::LoadNow(const std::string& path)
     std::string contents;
     if (!ReadWholeFile(path, contents))
         return false;
-    Publish(std::make_shared<const Snapshot>(std::move(contents)));
+    SetContents(std::move(contents));
     std::lock_guard lock(mutex_);
     loadOk_ = true;
     return true;
+}
+
+void MainDictionary::SetContents(std::string contents)
+{
+    Publish(std::make_shared<const Snapshot>(std::move(contents)));
 }
 
 void MainDictionary::SetEntries(const std::vector<std::string>& entries)
@@ -105,7 +110,7 @@ void MainDictionary::SetEntries(const std::vector<std::string>& entries)
         text += e;
         text += '\n';
     }
-    Publish(std::make_shared<const Snapshot>(std::move(text)));
+    SetContents(std::move(text));
 }
 
 bool MainDictionary::WaitUntilLoaded()

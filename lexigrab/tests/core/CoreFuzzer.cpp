@@ -90,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::RecorderPlatform platform;
     SeededRandom random(static_cast<std::uint32_t>(size));
     MainDictionary dictionary;
-    dictionary.SetEntries(entries);
+    dictionary.SetContents(std::string(file));
+    Check(dictionary.Size() == entries.size());
+    for (const std::string& e : entries)
+        Check(dictionary.IsWord(e));
     GameState state(platform, random, dictionary);
     platform.state = &state;
     platform.players[1] = {"ONE", "Team 1"};
