@@ -380,6 +380,8 @@ void CLexigrabView::showWelcome() {
 
 void CLexigrabView::finishGameOnBoard() {
   finished_ = true;
+  // The result is taken now: the computer must not claim behind the question.
+  state_->ComputerGate = false;
   showScoreBoard();
 }
 
