@@ -309,6 +309,30 @@ void GameState::LeaveGame()
     platform_.Redraw();
 }
 
+void GameState::ApplyTurnSettings(int method, int speedMs)
+{
+    auto lock = Lock();
+    const int old = TurnMethod;
+    TurnMethod = method;
+    turnSpeedMs = speedMs;
+    countdown = speedMs / 1000;
+    if (!isHost || !inProgress || !(connected || vsComputer))
+        return;
+    if (method == kTurnAtInterval) {
+        paused = false;
+        platform_.StopTimer(kTurnTimer);
+        platform_.StopTimer(kClockTimer);
+        StartTurnClock();
+        platform_.ShowTurnButton(TurnButton::Pause);
+    } else if (old == kTurnAtInterval) {
+        platform_.StopTimer(kTurnTimer);
+        platform_.StopTimer(kClockTimer);
+        platform_.Broadcast("<T1", std::to_string(method));
+        platform_.ShowTurnButton(TurnButton::NextLetter);
+    }
+    platform_.Redraw();
+}
+
 void GameState::SetCpuLevel(const std::string& name)
 {
     auto lock = Lock();

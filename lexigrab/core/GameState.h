@@ -3,6 +3,14 @@
 // clock, pause and the end of a game. Claims are ClaimValidator's business
 // (Claims()); the computer opponent is a ComputerWorker started by timer 4.
 //
+// How the window drives it: construct it with its GamePlatform; start the
+// MainDictionary load on the first paint; call StartSinglePlayerGame,
+// StartNetworkGame or LeaveGame as games begin and end; route every timer
+// the platform runs to OnTimer; route Enter Word to Claims().EnterLocalWord
+// and the turn buttons to Pause, Unpause and NextLetter; on the host, hand
+// "<1" claims to Claims().ClientClaim; on a client, apply the host's
+// messages with the Apply* setters; read the fields to paint.
+//
 // Threading contract. GameState belongs to the window thread: timers, keys,
 // buttons and received messages call into it there. The only other thread
 // that looks at it is the computer opponent's worker, which reads the table
@@ -168,6 +176,12 @@ public:
     // Ends any game (the final steps of a disconnect): stops the workers and
     // timers, clears the flags and resets the state. Sends nothing.
     void LeaveGame();
+
+    // The Options dialog accepted a turn method and speed. In a running game
+    // on the host, a method 0 restarts the clock at once with the new speed
+    // (and unpauses); a change from 0 to manual turning stops the clock and
+    // announces the method ("<T1"). Shows the matching turn button.
+    void ApplyTurnSettings(int method, int speedMs);
 
     // Sets "Cpu Level"; a name outside the level table keeps the previous
     // level number in effect. Always set the level through here.

@@ -3,27 +3,69 @@
 #include "GamePlatform.h"
 #include "WordList.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 
 namespace lexigrab {
 
-// An immutable list: the entries in file order and a hash index over them.
-// The index holds views into `entries`, which never changes once built.
+// An immutable list: the file's bytes, the byte range of every entry in
+// file order, and an open-addressing hash index over the distinct entries
+// (a few bytes per word, where a set of strings would take ten times more).
 struct MainDictionary::Snapshot {
-    std::vector<std::string> entries;
-    std::unordered_set<std::string_view> index;
+    struct Range {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::string text;
+    std::vector<Range> entries;
+    std::vector<std::uint32_t> slots; // entry index + 1; 0 for an empty slot
 
-    explicit Snapshot(std::vector<std::string> lines)
-        : entries(std::move(lines))
+    explicit Snapshot(std::string contents)
+        : text(std::move(contents))
     {
-        index.reserve(entries.size());
-        for (const std::string& e : entries)
-            index.insert(e);
+        entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        ForEachLine(text, [this](std::size_t begin, std::size_t end) { entries.push_back({begin, end}); });
+        std::size_t capacity = 16;
+        while (capacity < entries.size() * 2)
+            capacity *= 2;
+        slots.assign(capacity, 0);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::size_t slot = Find(Entry(i));
+            if (slots[slot] == 0)
+                slots[slot] = static_cast<std::uint32_t>(i + 1);
+        }
     }
+
+    std::string_view Entry(std::size_t i) const
+    {
+        return std::string_view(text).substr(entries[i].begin, entries[i].end - entries[i].begin);
+    }
+
+    static std::size_t Hash(std::string_view word)
+    {
+        std::uint64_t h = 1469598103934665603ull; // FNV-1a
+        for (char c : word) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    // The slot holding `word`, or the empty slot where it would go.
+    std::size_t Find(std::string_view word) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = Hash(word) & mask;; slot = (slot + 1) & mask) {
+            if (slots[slot] == 0 || Entry(slots[slot] - 1) == word)
+                return slot;
+        }
+    }
+
+    bool Contains(std::string_view word) const { return slots[Find(word)] != 0; }
 };
 
 MainDictionary::MainDictionary()
-    : current_(std::make_shared<const Snapshot>(std::vector<std::string>{}))
+    : current_(std::make_shared<const Snapshot>(std::string()))
 {
 }
 
@@ -50,15 +92,25 @@ bool MainDictionary::LoadNow(const std::string& path)
     std::string contents;
     if (!ReadWholeFile(path, contents))
         return false;
-    Publish(std::make_shared<const Snapshot>(ParseWordList(contents)));
+    SetContents(std::move(contents));
     std::lock_guard lock(mutex_);
     loadOk_ = true;
     return true;
 }
 
-void MainDictionary::SetEntries(std::vector<std::string> entries)
+void MainDictionary::SetContents(std::string contents)
 {
-    Publish(std::make_shared<const Snapshot>(std::move(entries)));
+    Publish(std::make_shared<const Snapshot>(std::move(contents)));
+}
+
+void MainDictionary::SetEntries(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& e : entries) {
+        text += e;
+        text += '\n';
+    }
+    SetContents(std::move(text));
 }
 
 bool MainDictionary::WaitUntilLoaded()
@@ -71,7 +123,7 @@ bool MainDictionary::WaitUntilLoaded()
 
 bool MainDictionary::IsWord(std::string_view word) const
 {
-    return Current()->index.contains(word);
+    return Current()->Contains(word);
 }
 
 std::size_t MainDictionary::Size() const

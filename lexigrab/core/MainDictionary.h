@@ -34,8 +34,11 @@ public:
     // Loads `path` on the calling thread (tests, tools). Returns false, with
     // the list left as it was, when the file cannot be read.
     bool LoadNow(const std::string& path);
-    // Replaces the list by these lines, in this order (tests, fuzzing).
-    void SetEntries(std::vector<std::string> entries);
+    // Replaces the list by the lines of these file contents.
+    void SetContents(std::string contents);
+    // Replaces the list by these lines, in this order (tests).
+    // An entry holding a line end is cut there, as a file would be.
+    void SetEntries(const std::vector<std::string>& entries);
     // Waits for a load started by StartLoading. Returns whether it succeeded.
     bool WaitUntilLoaded();
 

@@ -1,5 +1,6 @@
 #include "WordList.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -8,26 +9,24 @@ namespace lexigrab {
 std::vector<std::string> ParseWordList(std::string_view contents)
 {
     std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < contents.size()) {
-        std::size_t end = contents.find('\n', pos);
-        const std::size_t next = end == std::string_view::npos ? contents.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = contents.size();
-        // CR LF reads like LF, as a text-mode reader would see it.
-        else if (end > pos && contents[end - 1] == '\r')
-            --end;
-        lines.emplace_back(contents.substr(pos, end - pos));
-        pos = next;
-    }
+    ForEachLine(contents, [&](std::size_t begin, std::size_t end) {
+        lines.emplace_back(contents.substr(begin, end - begin));
+    });
     return lines;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
+    const std::streamoff length = in.tellg();
+    in.seekg(0);
+    if (length > 0 && in)
+        contents.reserve(static_cast<std::size_t>(length));
     contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

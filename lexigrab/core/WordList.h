@@ -11,7 +11,26 @@
 
 namespace lexigrab {
 
-// Splits file contents into lines per the format above. Any bytes are valid.
+// Calls visit(begin, end) with the byte range of every line of `contents`,
+// in order, per the format above. Any bytes are valid.
+template <typename Visit>
+void ForEachLine(std::string_view contents, Visit&& visit)
+{
+    std::size_t pos = 0;
+    while (pos < contents.size()) {
+        std::size_t end = contents.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? contents.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = contents.size();
+        // CR LF reads like LF, as a text-mode reader would see it.
+        else if (end > pos && contents[end - 1] == '\r')
+            --end;
+        visit(pos, end);
+        pos = next;
+    }
+}
+
+// Splits file contents into lines per the format above.
 std::vector<std::string> ParseWordList(std::string_view contents);
 
 // Reads a whole file. Returns false when it cannot be opened or read.

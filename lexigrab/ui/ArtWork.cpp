@@ -52,13 +52,13 @@ QPixmap programIcon(int side) {
   QPixmap pm = canvas(side, side);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  const qreal t = side * 0.62;
+  const qreal t = side * 0.56;
   p.save();
-  p.translate(side * 0.36, side * 0.36);
+  p.translate(side * 0.33, side * 0.32);
   p.rotate(-12);
   paintTile(p, QRectF(-t / 2, -t / 2, t, t), u'L');
   p.restore();
-  p.translate(side * 0.62, side * 0.62);
+  p.translate(side * 0.66, side * 0.66);
   p.rotate(8);
   paintTile(p, QRectF(-t / 2, -t / 2, t, t), u'G');
   return pm;

@@ -249,6 +249,21 @@ void CLexigrabView::showGameControls(bool shown) {
   }
 }
 
+void CLexigrabView::networkGameStarted() {
+  finished_ = counted_ = false;
+  showGameControls(true);
+  entry_->setFocus();
+  update();
+}
+
+void CLexigrabView::networkGameEnded() {
+  finished_ = counted_ = false;
+  lastClock_ = -1;
+  showGameControls(false);
+  update();
+  scheduleWelcome();
+}
+
 void CLexigrabView::enterWord() {
   const QString word = entry_->text().trimmed().toUpper();
   entry_->clear();
@@ -365,6 +380,8 @@ void CLexigrabView::showWelcome() {
 
 void CLexigrabView::finishGameOnBoard() {
   finished_ = true;
+  // The result is taken now: the computer must not claim behind the question.
+  state_->ComputerGate = false;
   showScoreBoard();
 }
 

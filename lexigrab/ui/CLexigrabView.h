@@ -86,6 +86,10 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   void startNewGame();
   // Shows the welcome dialog now (when no game runs and none is open).
   void showWelcome();
+  // Network play: the launched game begins here (entry box and buttons shown),
+  // or the network game is over and the welcome dialog comes back.
+  void networkGameStarted();
+  void networkGameEnded();
   // Applies settings accepted in the Options dialog: turn method and speed in
   // the middle of a game, penalties, colours, the computer level; then saves.
   void applySettings(const LexigrabSettings& chosen);

@@ -38,6 +38,16 @@ CMainFrame::CMainFrame(CLexigrabView* view, QWidget* parent) : QMainWindow(paren
   scores->setIcon(ArtWork::toolIcon(ArtWork::ToolIcon::ScoreBoard));
   about->setIcon(ArtWork::toolIcon(ArtWork::ToolIcon::About));
   help->setIcon(ArtWork::toolIcon(ArtWork::ToolIcon::Help));
+  const struct {
+    QAction* action;
+    const char* tip;
+  } tips[] = {{disconnect, "Leave the game you are playing"},
+              {exit, "Quit Lexigrab"},
+              {options, "Change your name, the letter turning, penalties and colours"},
+              {scores, "Show the results of this game and your statistics"},
+              {help, "Open the Lexigrab help page"},
+              {about, "Show the program's version"}};
+  for (const auto& t : tips) t.action->setStatusTip(QLatin1String(t.tip));
   options->setToolTip(QStringLiteral("Set Options"));
   scores->setToolTip(QStringLiteral("View the Score Board"));
   about->setToolTip(QStringLiteral("About"));
@@ -79,6 +89,9 @@ CMainFrame::CMainFrame(CLexigrabView* view, QWidget* parent) : QMainWindow(paren
   helpMenu->addAction(help);
   helpMenu->addSeparator();
   helpMenu->addAction(about);
+
+  // Shows the status texts of menu items and toolbar buttons.
+  statusBar()->setSizeGripEnabled(false);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(screen->availableGeometry());

@@ -2,7 +2,8 @@
 // What the game view needs from network play: the send operations, the
 // player list and the network side of starting and ending a game. The
 // network layer implements it and hands it to CLexigrabView::setNetwork; a
-// view without one plays single-player games only.
+// view without one plays single-player games only. It must outlive the view,
+// or be taken back with setNetwork(nullptr) before it goes.
 //
 // Every method is called on the window thread.
 #include "GamePlatform.h"

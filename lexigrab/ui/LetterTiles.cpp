@@ -27,6 +27,7 @@ void LetterTiles::load(int background) {
         QDir(dir_).filePath(QString::number(resourceId(letter, background)) + QStringLiteral(".png"));
     QImage image(path);
     if (image.isNull()) image = ArtWork::letterTile(QChar(letter), 96).toImage();
+    image.setDevicePixelRatio(1.0);
     source_[size_t(i)] = image;
   }
   loadedBackground_ = background;

@@ -2,6 +2,7 @@
 
 #include "CLexigrabView.h"
 #include "CMainFrame.h"
+#include "NetworkPlay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,10 @@ LexigrabProgram::LexigrabProgram(const QString& content)
     : view_(new CLexigrabView(store_, ui_, content)),
       frame_(std::make_unique<CMainFrame>(view_)) {
   ui_.setParent(frame_.get());
+  network_ = std::make_unique<NetworkPlay>(*view_, store_, ui_, frame_.get());
+  view_->setNetwork(network_.get());
 }
 
-LexigrabProgram::~LexigrabProgram() = default;
+LexigrabProgram::~LexigrabProgram() {
+  view_->setNetwork(nullptr);
+}

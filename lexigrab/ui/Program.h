@@ -11,6 +11,7 @@
 
 class CLexigrabView;
 class CMainFrame;
+class NetworkPlay;
 
 class LexigrabProgram {
  public:
@@ -24,10 +25,12 @@ class LexigrabProgram {
 
   CMainFrame& frame() { return *frame_; }
   CLexigrabView& view() { return *view_; }
+  NetworkPlay& network() { return *network_; }
 
  private:
   QtSettingsStore store_;
   QtPlayerInteraction ui_;
   CLexigrabView* view_;
   std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<NetworkPlay> network_;
 };

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   LexigrabProgram::describeApplication();
   LexigrabProgram program;
-  program.frame().show();
+  // Over the whole work area, whatever the window manager adds around it.
+  program.frame().showMaximized();
   return app.exec();
 }

@@ -272,15 +272,25 @@ bool NetworkGame::disconnectFromGame()
         showMessage_("You Are Not Currently Connected to a Game");
         return false;
     }
-    if (network && !ask_("Are You Sure You Want to Disconnect From Other Players?", "Disconnect?"))
+    if (network && !closeConnections(true))
+        return false;
+    endGame();
+    emit backToWelcome();
+    return true;
+}
+
+bool NetworkGame::closeConnections(bool ask)
+{
+    if (ask && !ask_("Are You Sure You Want to Disconnect From Other Players?", "Disconnect?"))
         return false;
     SendToAll("<6");
     state_.quitRequested = true;
     server_.stop();
     client_.cancel();
+    joining_ = false;
     closeTeamDialog();
-    endGame();
-    emit backToWelcome();
+    players_.clear();
+    ownId_.clear();
     return true;
 }
 

@@ -48,6 +48,10 @@ public:
     // Disconnect From Game (and the No to "Play Again?"): asks in a network game,
     // ends any game. False when the player declined or nothing was running.
     bool disconnectFromGame();
+    // The network half of a disconnect, for a caller that ends the game itself:
+    // asks "Are You Sure ..." (when `ask`), tells the others with "<6" and closes
+    // every connection. False when the player declined.
+    bool closeConnections(bool ask);
     // Start a New Game while connected (host): asks, then "<41" and a reset.
     void startNewGameWhileConnected();
 

@@ -70,17 +70,20 @@ TEST(MainDictionaryTest, LookupIsExactAndCaseSensitive)
     EXPECT_FALSE(dictionary.IsWord("DO"));
 }
 
-TEST(MainDictionaryTest, MissingFileGivesItsMessageAndAnEmptyList)
+TEST(MainDictionaryTest, UnreadableFileGivesItsMessageAndAnEmptyList)
 {
-    RecorderPlatform platform;
-    MainDictionary dictionary;
-    dictionary.StartLoading("/nonexistent/dictionary.txt", platform);
-    EXPECT_FALSE(dictionary.WaitUntilLoaded());
-    EXPECT_TRUE(platform.messages.empty()); // shown on the window thread only
-    EXPECT_EQ(platform.RunPosted(), 1);
-    EXPECT_EQ(platform.messages, Strings{kDictionaryLoadFailed});
-    EXPECT_EQ(dictionary.Size(), 0u);
-    EXPECT_FALSE(dictionary.IsWord(""));
+    const std::string directory = std::filesystem::temp_directory_path().string();
+    for (const std::string& path : {std::string("/nonexistent/dictionary.txt"), directory}) {
+        RecorderPlatform platform;
+        MainDictionary dictionary;
+        dictionary.StartLoading(path, platform);
+        EXPECT_FALSE(dictionary.WaitUntilLoaded()) << path;
+        EXPECT_TRUE(platform.messages.empty()); // shown on the window thread only
+        EXPECT_EQ(platform.RunPosted(), 1);
+        EXPECT_EQ(platform.messages, Strings{kDictionaryLoadFailed});
+        EXPECT_EQ(dictionary.Size(), 0u);
+        EXPECT_FALSE(dictionary.IsWord(""));
+    }
 }
 
 TEST(MainDictionaryTest, LookupsDuringTheLoadSeeAWholeListOrNone)

@@ -97,6 +97,32 @@ TEST_F(HostGame, PauseStopsTurningAndUnpauseRestartsAFullInterval)
     EXPECT_EQ(state.pool.remaining, 89);
 }
 
+TEST_F(HostGame, TurnSettingsTakeEffectAtOnce)
+{
+    platform.Advance(3000);
+    state.ApplyTurnSettings(kTurnAtInterval, 5000);
+    EXPECT_EQ(state.countdown, 5);
+    EXPECT_EQ(platform.Last("<T0")->payload, "5");
+    platform.Advance(5000);
+    EXPECT_EQ(state.pool.remaining, 89);
+
+    // To manual turning: the clock stops and the clients hear of it.
+    state.ApplyTurnSettings(kTurnManually, 5000);
+    EXPECT_FALSE(platform.TimerRunning(kTurnTimer));
+    EXPECT_FALSE(platform.TimerRunning(kClockTimer));
+    EXPECT_EQ(platform.Last("<T1")->payload, "2");
+    EXPECT_EQ(platform.turnButton, TurnButton::NextLetter);
+
+    // And back, from a paused game: turning resumes.
+    state.ApplyTurnSettings(kTurnAtInterval, 10000);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause);
+    state.Pause();
+    state.ApplyTurnSettings(kTurnAtInterval, 10000);
+    EXPECT_FALSE(state.paused);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause);
+    EXPECT_TRUE(platform.TimerRunning(kTurnTimer));
+}
+
 TEST_F(CoreFixture, ManualTurningUsesNextLetterWithoutAClock)
 {
     state.TurnMethod = kTurnManually;
@@ -230,6 +256,49 @@ TEST_F(CoreFixture, ClientReplicaTakesTheHostsLists)
     state.ApplyPoolExhausted();
     EXPECT_EQ(platform.questions.size(), 1u);
     EXPECT_TRUE(state.sides[0].words.empty());
+}
+
+} // namespace
+} // namespace lexigrab::test
+
+namespace lexigrab::test {
+namespace {
+
+TEST_F(CoreFixture, ComputerGateWaitDependsOnTheLevel)
+{
+    state.TurnMethod = kTurnManually; // no turn timer to close the gate again
+    for (const auto& [name, level] : std::vector<std::pair<std::string, int>>{
+             {"Master", 0}, {"Expert", 1}, {"Intermediate", 2}, {"Novice", 3}, {"Beginner", 4}}) {
+        state.SetCpuLevel(name);
+        state.ResetGame();
+        int longest = 0;
+        for (int i = 0; i < 40; ++i) {
+            state.TurnLetter();
+            EXPECT_FALSE(state.ComputerGate);
+            const int wait = platform.Interval(kGateTimer);
+            EXPECT_GE(wait, 1000) << name;
+            EXPECT_LE(wait, 1000 + level * 900) << name;
+            longest = std::max(longest, wait);
+        }
+        if (level > 0) {
+            EXPECT_GT(longest, 1000 + level * 450) << name; // the range is used, not just its start
+        }
+        platform.Advance(platform.Interval(kGateTimer));
+        EXPECT_TRUE(state.ComputerGate);
+        EXPECT_FALSE(platform.TimerRunning(kGateTimer));
+    }
+}
+
+TEST_F(CoreFixture, WithoutADictionaryEveryClaimIsRefusedAndPlayGoesOn)
+{
+    dictionary.SetEntries({});
+    state.penaltyTime = 0;
+    Table("STOP");
+    state.Claims().EnterLocalWord("STOP");
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kWordNotInDictionary});
+    EXPECT_TRUE(state.sides[0].words.empty());
+    state.TurnLetter();
+    EXPECT_EQ(state.TableLetters.size(), 5u);
 }
 
 } // namespace

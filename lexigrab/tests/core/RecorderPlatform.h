@@ -52,7 +52,14 @@ public:
     std::map<int, Timer> timers;
     long long nowMs = 0;
 
-    void StartTimer(int id, int intervalMs) override { timers[id] = Timer{intervalMs, nowMs + intervalMs}; }
+    // Simulated time at which each timer was last started.
+    std::map<int, long long> startedAt;
+
+    void StartTimer(int id, int intervalMs) override
+    {
+        timers[id] = Timer{intervalMs, nowMs + intervalMs};
+        startedAt[id] = nowMs;
+    }
     void StopTimer(int id) override { timers.erase(id); }
     void Broadcast(std::string_view tag, std::string_view payload) override
     {
@@ -63,9 +70,14 @@ public:
         sent.push_back({id, std::string(tag), std::string(payload)});
     }
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    // Called when a question is asked, before it is answered.
+    std::function<void()> onQuestion;
+
     bool AskYesNo(std::string_view question, std::string_view title) override
     {
         questions.push_back(std::string(title) + ": " + std::string(question));
+        if (onQuestion)
+            onQuestion();
         if (answers.empty())
             return defaultAnswer;
         const bool a = answers.front();

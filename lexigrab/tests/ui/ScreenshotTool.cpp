@@ -135,5 +135,15 @@ int main(int argc, char** argv) {
 
   OptionsDialog options(view->settings(), {true, false}, store, ui, &frame);
   withDialog(frame, options).save(out.filePath(QStringLiteral("lexigrab-options.png")));
+
+  ui.onDialog = [&](QDialog& dialog) {
+    const QString name = dialog.windowTitle() == QStringLiteral("Score Board")
+                             ? QStringLiteral("lexigrab-scoreboard.png")
+                             : QStringLiteral("lexigrab-about.png");
+    withDialog(frame, dialog).save(out.filePath(name));
+    return int(QDialog::Accepted);
+  };
+  view->showScoreBoard();
+  view->showAbout();
   return 0;
 }

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   });
   poll.start(1);
   QTimer::singleShot(10000, &app, &QApplication::quit);
-  program.frame().show();
+  program.frame().showMaximized();
   app.exec();
   std::printf("first_paint_ms: %.0f\nfirst_paint_rss_mb: %.1f\nwelcome_ms: %.0f\nrss_mb: %.1f\n",
               paint.ms, paint.rss, welcomeMs, rss);

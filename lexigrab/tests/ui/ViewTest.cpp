@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,7 +330,8 @@ TEST_F(ViewFixture, TheComputerClaimsThroughTheWindowThread) {
   setTable("XSTOPQ");
   view->state().ComputerGate = true;
   // The worker starts one to four seconds into the game, then claims at once.
-  QTRY_COMPARE_WITH_TIMEOUT(words(1, *view), std::vector<std::string>{"STOP"}, 8000);
+  // The worker runs at idle priority: give it time on a busy machine.
+  QTRY_COMPARE_WITH_TIMEOUT(words(1, *view), std::vector<std::string>{"STOP"}, 20000);
   EXPECT_EQ(view->state().TableLetters, "XQ");
   EXPECT_EQ(view->state().LastClaim.claimer, lexigrab::kComputer);
   EXPECT_TRUE(view->state().ComputerRunning());
@@ -357,6 +360,26 @@ TEST(WordColumns, WordsFillColumnsOfFour) {
   for (const auto& r : rows)
     EXPECT_EQ(CLexigrabView::wordSpot(r.index, r.count, 40), r.spot) << r.index << "/" << r.count;
   EXPECT_EQ(CLexigrabView::wordSpot(4, 5, 210), QPointF(180, 210));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewFixture, PrintingRendersTheViewAtThePageSize) {
+  startGame();
+  setTable("QZ");
+  QImage page(1280, 960, QImage::Format_RGB32);
+  page.fill(Qt::black);
+  QPainter painter(&page);
+  view->render(painter, page.size());
+  painter.end();
+  const QColor background = BackgroundColour(view->settings().backgroundColour);
+  EXPECT_EQ(page.pixelColor(5, 5), background);
+  // The first tile lands at (80, 310), 40 pixels square: its middle is not background.
+  const QColor tile = page.pixelColor(100, 300 + 10 + 20);
+  EXPECT_NE(tile, background);
+  EXPECT_NE(tile, QColor(Qt::black));
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+// Two real game views, each with its own settings, meeting through a real
+// lexigrab-lobby process on loopback: Multiplayer Game in the welcome dialog,
+// the lobby, hosting and joining, the team selection, a word typed into the
+// client's entry box, and both disconnects.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "CLexigrabView.h"
+#include "LobbyDialog.h"
+#include "NetworkGame.h"
+#include "NetworkPlay.h"
+#include "QtSettingsStore.h"
+#include "ScriptedInteraction.h"
+#include "WelcomeDialog.h"
+
+using lexigrab::net::LobbyDialog;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+void WriteLines(const QString& path, const QStringList& lines)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines.join(u'\n').toLatin1());
+}
+
+// One player's program: settings, content, scripted answers, view and network.
+struct Seat {
+    QTemporaryDir dir;
+    std::unique_ptr<QtSettingsStore> store;
+    ScriptedInteraction ui;
+    std::unique_ptr<CLexigrabView> view;
+    std::unique_ptr<NetworkPlay> network;
+    std::function<int(LobbyDialog&)> inLobby;
+    int welcomes = 0;
+
+    void open(const QString& name, quint16 lobbyPort)
+    {
+        const QString content = dir.filePath("content");
+        QDir().mkpath(content);
+        WriteLines(content + "/dictionary.txt", {"CATS", "SCAT", "DOGS", "TACOS"});
+        WriteLines(content + "/computerdictionary.txt", {});
+        store = std::make_unique<QtSettingsStore>(dir.filePath("Lexigrab.conf"));
+        store->writeString("Software\\Lexigrab", "Cpu Level", "None");
+        store->writeString("Software\\Lexigrab", "Name", name);
+        store->flush();
+        ui.onDialog = [this](QDialog& d) {
+            if (qobject_cast<WelcomeDialog*>(&d))
+                return ++welcomes == 1 ? int(WelcomeDialog::Multiplayer) : int(QDialog::Rejected);
+            if (auto* lobby = qobject_cast<LobbyDialog*>(&d))
+                return inLobby(*lobby);
+            return int(QDialog::Accepted);
+        };
+        view = std::make_unique<CLexigrabView>(*store, ui, content, 99u);
+        network = std::make_unique<NetworkPlay>(*view, *store, ui, view.get());
+        network->setLobbyPort(lobbyPort);
+        view->setNetwork(network.get());
+        view->resize(640, 480);
+        view->show();
+    }
+    ~Seat()
+    {
+        if (view)
+            view->setNetwork(nullptr);
+        network.reset();
+        view.reset();
+    }
+    lexigrab::GameState& state() { return view->state(); }
+};
+
+TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
+{
+    QProcess lobby;
+    lobby.start(QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby"), {"--port", "0", "--listen", "127.0.0.1"});
+    ASSERT_TRUE(lobby.waitForStarted(5000));
+    QByteArray log;
+    QRegularExpression portRe("listening on [0-9.]+:([0-9]+)");
+    ASSERT_TRUE(WaitFor([&] { log += lobby.readAllStandardOutput(); return portRe.match(QString(log)).hasMatch(); }));
+    const quint16 lobbyPort = quint16(portRe.match(QString(log)).captured(1).toUInt());
+
+    // The host: Multiplayer Game, then Start a New Game in the lobby.
+    Seat host, guest;
+    host.inLobby = [](LobbyDialog& d) {
+        d.show();
+        EXPECT_TRUE(WaitFor([&] { return d.isRegistered(); }));
+        QTest::mouseClick(d.newGameButton(), Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return d.result() == QDialog::Accepted; }));
+        return d.result();
+    };
+    host.open("Hanna", lobbyPort);
+    host.network->game().setGamePort(0);
+    ASSERT_TRUE(WaitFor([&] { return host.network->game().teamDialog() != nullptr; }));
+    EXPECT_EQ(host.welcomes, 1);
+
+    // The guest: Multiplayer Game, then the listed game.
+    guest.inLobby = [](LobbyDialog& d) {
+        d.show();
+        EXPECT_TRUE(WaitFor([&] { return d.gamesList()->topLevelItemCount() == 1; }));
+        if (d.gamesList()->topLevelItemCount() == 1)
+            d.gamesList()->topLevelItem(0)->setSelected(true);
+        d.connectToSelectedGame();
+        EXPECT_TRUE(WaitFor([&] { return d.result() == QDialog::Accepted; }));
+        return d.result();
+    };
+    // The host listens on a free port; the guest is pointed at it.
+    const quint16 gamePort = host.network->game().server().port();
+    ASSERT_NE(gamePort, 0);
+    guest.open("Gus", lobbyPort);
+    guest.network->game().setGamePort(gamePort);
+    ASSERT_TRUE(WaitFor([&] { return guest.network->game().teamDialog() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return host.network->game().Players().size() == 2; }));
+
+    host.network->game().teamDialog()->teamButton(1)->click();
+    guest.network->game().teamDialog()->teamButton(2)->click();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto* g = host.network->game().Players().find("0");
+        return g && g->third == "Team 2";
+    }));
+    QTest::mouseClick(host.network->game().teamDialog()->launchButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return guest.state().inProgress && guest.view->entryBox()->isVisible(); }));
+    EXPECT_TRUE(host.view->entryBox()->isVisible());
+
+    // Gus types a word made of table letters and presses Enter.
+    {
+        auto lock = host.state().Lock();
+        host.state().TableLetters = "QTCASZ";
+        host.state().tableCount = 6;
+    }
+    guest.view->entryBox()->setFocus();
+    QTest::keyClicks(guest.view->entryBox(), "cats");
+    QTest::keyClick(guest.view->entryBox(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return guest.state().LastClaim.word == "CATS"; }));
+    EXPECT_EQ(guest.state().sides[0].words, std::vector<std::string>{"CATS"});
+    EXPECT_EQ(host.state().sides[1].words, std::vector<std::string>{"CATS"});
+
+    // Gus disconnects (and confirms); the host's list loses his row.
+    guest.ui.answers = {true};
+    guest.view->disconnectFromGame();
+    EXPECT_FALSE(guest.state().connected);
+    ASSERT_TRUE(WaitFor([&] { return host.network->game().Players().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return guest.welcomes == 2; }));
+
+    // The host leaves too and is back at the welcome dialog.
+    host.ui.answers = {true};
+    host.view->disconnectFromGame();
+    EXPECT_FALSE(host.state().connected);
+    ASSERT_TRUE(WaitFor([&] { return host.welcomes == 2; }));
+
+    lobby.terminate();
+    lobby.waitForFinished(5000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}
