@@ -100,7 +100,7 @@ void ComputerWorker::Run()
         path = state_.computerDictionaryPath;
     }
     GamePlatform& platform = state_.Platform();
-    if (!dictionary_.Load(path)) {
+    if (!dictionary_.LoadComputerDictionary(path)) {
         platform.PostToWindowThread([&platform] { platform.ShowMessage(kComputerDictionaryLoadFailed); });
         return;
     }
