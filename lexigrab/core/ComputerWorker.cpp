@@ -111,8 +111,12 @@ void ComputerWorker::Run()
         const std::string& word = dictionary_.DrawWord(state_.Random());
         if (!SleepMs(state_.computerLevel))
             break;
-        if (state_.ComputerLevelIsNone() || !state_.ComputerGate)
+        if (state_.ComputerLevelIsNone() || !state_.ComputerGate) {
+            // Nothing may be tried: do not spin a core while the gate is shut.
+            if (state_.computerLevel == 0 && !SleepMs(1))
+                break;
             continue;
+        }
         ++tries_;
         bool claimable = false;
         {
