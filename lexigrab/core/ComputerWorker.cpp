@@ -91,13 +91,14 @@ std::unique_lock<std::recursive_mutex> ComputerWorker::LockUnlessStopped()
 
 void ComputerWorker::Run()
 {
-    LowerThreadPriority();
     std::string path;
     {
         const auto lock = LockUnlessStopped();
         if (!lock.owns_lock())
             return;
         path = state_.computerDictionaryPath;
+        if (state_.computerAtIdlePriority)
+            LowerThreadPriority();
     }
     GamePlatform& platform = state_.Platform();
     if (!dictionary_.LoadComputerDictionary(path)) {

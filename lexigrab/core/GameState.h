@@ -135,6 +135,9 @@ public:
     std::string lastTypedWord;
     // Where the computer opponent reads its word list.
     std::string computerDictionaryPath = kComputerDictionaryFileName;
+    // Whether the computer opponent's thread runs at idle priority. Only
+    // tests turn it off: on a busy machine an idle thread may not run at all.
+    bool computerAtIdlePriority = true;
 
     // The lock that serializes the computer opponent with the window thread.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const;
