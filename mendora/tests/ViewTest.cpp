@@ -278,6 +278,51 @@ TEST_F(ViewTest, OtherButtonsDoNotDrag) {
   EXPECT_EQ(view->Mesh().PieceAt(0), 0);
 }
 
+// Every draw 0: no interior point lands inside the heart, so the bare ring
+// cannot be triangulated and the last construction step fails.
+class CZeroRandom final : public mendora::IRandomSource {
+ public:
+  void Seed(uint32_t) override {}
+  int Draw() override { return 0; }
+};
+
+TEST(ViewFailure, FailureBoxThenPartialPuzzle) {
+  CZeroRandom zero;
+  CQuorvaneView view(nullptr, &zero);
+  view.resize(960, 800);
+  view.show();
+  view.OnInitialUpdate();
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  auto watch = HandleNextModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(box);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    EXPECT_EQ(box->parentWidget(), &view);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  });
+  view.GeneratePuzzleWithSeed(-1234);
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  const QByteArray expected("Puzzle creation failed.  Please try again.  \n\rCause=TD failed after EI(15)\n\rSeed=-1234");
+  EXPECT_EQ(view.LastMessage().toLatin1(), expected);
+  EXPECT_EQ(text, "Puzzle creation failed.  Please try again.  \nCause=TD failed after EI(15)\nSeed=-1234");
+  // The triangles that were found still make pieces, shown and draggable.
+  const mendora::CPuzzleMesh& mesh = view.Mesh();
+  ASSERT_EQ(mesh.PieceCount(), 9);
+  EXPECT_GT(mesh.TriangleCount(), 0);
+  EXPECT_EQ(Shown(view), Expected(view));
+  const int piece = mesh.PieceAt(0);
+  if (mesh.Piece(piece).triangleCount > 0) {
+    const QPoint at = PointOn(mesh, piece);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(view.IsDragging());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at + QPoint(5, 5));
+  }
+}
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {

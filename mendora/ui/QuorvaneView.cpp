@@ -34,8 +34,8 @@ void PreparePainter(QPainter& p) {
 
 }  // namespace
 
-CQuorvaneView::CQuorvaneView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_mesh(std::make_unique<CPuzzleMesh>()) {
+CQuorvaneView::CQuorvaneView(QWidget* parent, mendora::IRandomSource* random)
+    : QAbstractScrollArea(parent), m_random(random ? random : &m_libcRandom), m_mesh(std::make_unique<CPuzzleMesh>()) {
   viewport()->setAutoFillBackground(false);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFrameShape(QFrame::NoFrame);
@@ -216,9 +216,8 @@ void CQuorvaneView::GeneratePuzzle() { GeneratePuzzleWithSeed(static_cast<int32_
 
 void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
   m_nSeed = seed;
-  mendora::CLibcRandom random;
   std::string cause;
-  if (!mendora::BuildPuzzle(*m_mesh, m_shapes, seed, random, cause)) {
+  if (!mendora::BuildPuzzle(*m_mesh, m_shapes, seed, *m_random, cause)) {
     m_strMessage = QString::fromStdString(cause);
     m_strMessage = QString::fromStdString(mendora::FailureMessage(cause, seed));
     // Each line break of the message is a line feed and a carriage return; the
@@ -226,6 +225,7 @@ void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
     QString shown = m_strMessage;
     shown.remove(QLatin1Char('\r'));
     QMessageBox box(QMessageBox::Critical, tr("Error"), shown, QMessageBox::Ok, this);
+    box.setObjectName("failureBox");
     box.exec();
   }
   viewport()->repaint();

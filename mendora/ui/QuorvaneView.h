@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "PuzzleMesh.h"
+#include "RandomSource.h"
 #include "ShapeLibrary.h"
 
 class QPainter;
@@ -32,7 +33,9 @@ class CQuorvaneView : public QAbstractScrollArea {
   static constexpr int kPageStep = 20;
   static constexpr int kLineStep = 10;
 
-  explicit CQuorvaneView(QWidget* parent = nullptr);
+  // The random source defaults to the C library's generator; a caller may
+  // pass its own, which must outlive the view.
+  explicit CQuorvaneView(QWidget* parent = nullptr, mendora::IRandomSource* random = nullptr);
   ~CQuorvaneView() override;
 
   // Sets the scroll sizes and, the first time only, the drawing pictures.
@@ -78,6 +81,8 @@ class CQuorvaneView : public QAbstractScrollArea {
   void PrepareDragImages();
   void ComposeFrame(QPoint moved);
 
+  mendora::CLibcRandom m_libcRandom;
+  mendora::IRandomSource* m_random;
   mendora::CShapeLibrary m_shapes;
   std::unique_ptr<mendora::CPuzzleMesh> m_mesh;
   QString m_strMessage;
