@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -406,6 +409,21 @@ TEST_F(FrameTest, NewAndOpenLeaveThePuzzleAlone) {
   QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(mendora::DescribePuzzle(frame->View()->Mesh()), before);
   EXPECT_EQ(frame->windowTitle(), "Mendora");
+}
+
+TEST_F(FrameTest, PrintAsksForThePrinterAndCanBeCancelled) {
+  frame->View()->GeneratePuzzleWithSeed(kSeed);
+  bool asked = false;
+  auto watch = HandleNextModal([&](QWidget*) { asked = true; });
+  QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(asked);
+
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("puzzle.pdf"));
+  frame->PrintView(printer);
+  EXPECT_GT(QFileInfo(dir.filePath("puzzle.pdf")).size(), 1000);
 }
 
 TEST_F(FrameTest, InstructionsBox) {
