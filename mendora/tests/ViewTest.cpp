@@ -326,6 +326,20 @@ TEST(ViewFailure, FailureBoxThenPartialPuzzle) {
   }
 }
 
+TEST_F(ViewTest, CursorShowsWhatAPressWouldDo) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const int piece = view->Mesh().PieceAt(0);
+  const QPoint on = PointOn(view->Mesh(), piece);
+  QTest::mouseMove(Port(), on);
+  EXPECT_EQ(Port()->cursor().shape(), Qt::OpenHandCursor);
+  QTest::mousePress(Port(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(Port()->cursor().shape(), Qt::ClosedHandCursor);
+  QTest::mouseRelease(Port(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(Port()->cursor().shape(), Qt::OpenHandCursor);
+  QTest::mouseMove(Port(), QPoint(940, 740));  // beyond every piece
+  EXPECT_EQ(Port()->cursor().shape(), Qt::ArrowCursor);
+}
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -78,7 +78,9 @@ class CQuorvaneView : public QAbstractScrollArea {
   QPoint ScrollOffset() const;
   void UpdateScrollBars();
   void DrawPiece(QPainter& painter, int piece, const QColor* solid) const;
+  void CreateDragImages();
   void PrepareDragImages();
+  void UpdateCursor(QPoint device);
   void ComposeFrame(QPoint moved);
 
   mendora::CLibcRandom m_libcRandom;
