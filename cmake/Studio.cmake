@@ -73,10 +73,13 @@ function(studio_stage_files program subdir)
 endfunction()
 
 function(studio_install_desktop program)
-  cmake_parse_arguments(D "" "NAME;COMMENT;ICON;CATEGORIES" "" ${ARGN})
+  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "CATEGORIES" ${ARGN})
   if(NOT D_CATEGORIES)
-    set(D_CATEGORIES "Game;")
+    set(D_CATEGORIES Game)
   endif()
+  # A list (Game;Puzzle) becomes the desktop file's "Game;Puzzle;".
+  list(JOIN D_CATEGORIES ";" D_CATEGORIES)
+  string(APPEND D_CATEGORIES ";")
   set(desktop ${CMAKE_CURRENT_BINARY_DIR}/${program}.desktop)
   file(WRITE ${desktop}
 "[Desktop Entry]
@@ -95,8 +98,9 @@ Categories=${D_CATEGORIES}
 endfunction()
 
 # A GoogleTest suite. Every test case becomes a ctest test with the program's
-# label. OFFSCREEN runs it on Qt's offscreen platform; XVFB marks it as needing
-# a real X display (scripts/test runs ctest under xvfb-run).
+# label. OFFSCREEN runs it on Qt's offscreen platform; XVFB documents that it needs
+# a real X display (scripts/test runs all of ctest under xvfb-run). The test code
+# sees STUDIO_SOURCE_DIR and STUDIO_STAGE_DIR as string macros.
 function(studio_test target)
   if(NOT STUDIO_TESTS)
     return()
@@ -109,13 +113,14 @@ function(studio_test target)
   else()
     target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
-  set(env "STUDIO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "STUDIO_STAGE=${STUDIO_STAGE}")
-  set(labels ${T_LABEL})
+  # Tests find the source tree and the staged content through these definitions
+  # (gtest_discover_tests cannot carry list-valued properties such as several
+  # environment entries, so the environment holds at most one).
+  target_compile_definitions(${target} PRIVATE
+    STUDIO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" STUDIO_STAGE_DIR="${STUDIO_STAGE}")
+  set(props LABELS ${T_LABEL})
   if(T_OFFSCREEN)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
-  if(T_XVFB)
-    list(APPEND labels xvfb)
+    list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -125,7 +130,7 @@ function(studio_test target)
     TEST_PREFIX "${target}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES ${props} TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # A fuzz target: a source defining LLVMFuzzerTestOneInput. With STUDIO_FUZZ it is a

@@ -1,0 +1,312 @@
+#include "engine/DirectText.h"
+
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t FntHeaderSize = 240;
+constexpr size_t AAGlyphBase = 480;
+
+struct BitmapFont {
+    int cellWidth = 0;   // W
+    int height = 0;      // H
+    int glyphBytes = 0;  // G
+    uint8_t widths[224] = {};
+    std::vector<uint8_t> glyphs;  // 224 * G bytes
+};
+
+struct Target {
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0, bpp = 0, pitch = 0;
+};
+
+std::vector<BitmapFont> g_fonts;
+std::vector<std::vector<uint8_t>> g_aaFonts;
+int g_currentFont = 0;
+int g_currentAA = 0;
+int g_spacing = 1;
+uint32_t g_colors[4] = {0, 0xFFFFFFFF, 0, 0};
+uint32_t g_aaColor = 0xFFFFFF;
+Target g_target;
+int g_clipMinX = 0, g_clipMinY = 0, g_clipMaxX = 800, g_clipMaxY = 600;
+
+inline uint8_t* PixelAddr(int x, int y)
+{
+    return g_target.pixels + static_cast<ptrdiff_t>(y) * g_target.pitch + static_cast<ptrdiff_t>(x) * g_target.bpp;
+}
+
+inline void PutPixel(int x, int y, uint32_t value)
+{
+    uint8_t* p = PixelAddr(x, y);
+    switch (g_target.bpp) {
+    case 1: *p = static_cast<uint8_t>(value); break;
+    case 2: { const uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
+    default: std::memcpy(p, &value, 4); break;
+    }
+}
+
+// The effective clip: the clip rectangle within the target.
+void EffectiveClip(int& minX, int& minY, int& maxX, int& maxY)
+{
+    minX = std::max(g_clipMinX, 0);
+    minY = std::max(g_clipMinY, 0);
+    maxX = std::min(g_clipMaxX, g_target.width);
+    maxY = std::min(g_clipMaxY, g_target.height);
+}
+
+int CharWidth(const BitmapFont& f, unsigned char c) { return c >= 32 ? f.widths[c - 32] : 0; }
+
+void DrawBitmapGlyph(const BitmapFont& f, unsigned char c, int x, int y)
+{
+    if (c < 32 || !g_target.pixels)
+        return;
+    int minX, minY, maxX, maxY;
+    EffectiveClip(minX, minY, maxX, maxY);
+    // A row is at most one 32-bit value: 16 pixels.
+    int w = std::min(CharWidth(f, c), 16);
+    if (x + w <= minX || x > maxX - 1)
+        return;
+    int skip = 0;
+    if (x < minX) {
+        skip = minX - x;
+        w -= skip;
+        x = minX;
+    }
+    if (x + w > maxX)
+        w = maxX - x;
+    if (w <= 0)
+        return;
+    const size_t glyphStart = size_t(c - 32) * size_t(f.glyphBytes);
+    const size_t rowBytes = size_t(f.cellWidth / 4);
+    for (int r = 0; r < f.height; ++r) {
+        const int ty = y + r;
+        if (ty < minY || ty > maxY - 1)
+            continue;
+        const size_t at = glyphStart + size_t(r) * rowBytes;
+        uint32_t row = 0;
+        for (size_t k = 0; k < 4; ++k)
+            if (at + k < f.glyphs.size())
+                row |= uint32_t(f.glyphs[at + k]) << (8 * k);
+        row >>= 2 * skip;
+        for (int k = 0; k < w; ++k, row >>= 2) {
+            const uint32_t v = row & 3;
+            if (v != 0)
+                PutPixel(x + k, ty, g_colors[v]);
+        }
+    }
+}
+
+const std::vector<uint8_t>* CurrentAA()
+{
+    if (g_currentAA < 1 || g_currentAA > int(g_aaFonts.size()))
+        return nullptr;
+    return &g_aaFonts[g_currentAA - 1];
+}
+
+int AAHeight(const std::vector<uint8_t>& d) { return d[20]; }
+int AACell(const std::vector<uint8_t>& d) { return d[21]; }
+uint32_t AAGlyphBytes(const std::vector<uint8_t>& d)
+{
+    return d[24] | (d[25] << 8) | (d[26] << 16) | (uint32_t(d[27]) << 24);
+}
+int AACharWidth(const std::vector<uint8_t>& d, unsigned char c) { return c >= 32 ? d[256 + c - 32] : 0; }
+
+inline int FloorDiv16(int v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); }
+
+void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
+{
+    if (c < 32 || !g_target.pixels || g_target.bpp != 4)
+        return;
+    int minX, minY, maxX, maxY;
+    EffectiveClip(minX, minY, maxX, maxY);
+    const int H = AAHeight(d), W = AACell(d);
+    if (x >= maxX || y >= maxY || x < minX - W || y < minY - H)
+        return;
+    const uint64_t G = AAGlyphBytes(d);
+    const uint64_t glyphStart = AAGlyphBase + uint64_t(d[c]) * G;
+    const uint64_t rowBytes = uint64_t(W / 2);
+    const int cw = AACharWidth(d, c);
+    const uint32_t colour = g_aaColor;
+    for (int r = 0; r < H; ++r) {
+        const int ty = y + r;
+        if (ty < minY || ty > maxY - 1)
+            continue;
+        for (int j = 0; j < cw; ++j) {
+            const int tx = x + j;
+            if (tx < minX || tx > maxX - 1)
+                continue;
+            const uint64_t at = glyphStart + uint64_t(r) * rowBytes + uint64_t(j / 2);
+            if (at >= d.size())
+                continue;
+            const int a = (j & 1) ? (d[at] >> 4) : (d[at] & 15);
+            if (a == 0)
+                continue;
+            uint8_t* p = PixelAddr(tx, ty);
+            if (a == 15) {
+                std::memcpy(p, &colour, 4);
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) {
+                const int dv = p[k];
+                const int cv = (colour >> (8 * k)) & 0xFF;
+                p[k] = static_cast<uint8_t>(std::clamp(dv + FloorDiv16((cv - dv) * a), 0, 255));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ResetFontEngine()
+{
+    g_fonts.clear();
+    g_aaFonts.clear();
+    g_currentFont = 0;
+    g_currentAA = 0;
+    g_spacing = 1;
+    g_target = Target{};
+    g_clipMinX = 0; g_clipMinY = 0; g_clipMaxX = 800; g_clipMaxY = 600;
+}
+
+bool LoadBitmapFontFromBytes(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    if (int(g_fonts.size()) >= MaxBitmapFonts || offset > bytes.size() || bytes.size() - offset < FntHeaderSize)
+        return false;
+    const uint8_t* h = bytes.data() + offset;
+    BitmapFont f;
+    f.cellWidth = h[12];
+    f.height = h[13];
+    f.glyphBytes = h[15];
+    std::memcpy(f.widths, h + 16, 224);
+    const size_t glyphTotal = size_t(224) * size_t(f.glyphBytes);
+    if (bytes.size() - offset - FntHeaderSize < glyphTotal)
+        return false;
+    f.glyphs.assign(h + FntHeaderSize, h + FntHeaderSize + glyphTotal);
+    f.widths[0] = static_cast<uint8_t>(f.widths[0] + 2);
+    g_fonts.push_back(std::move(f));
+    g_currentFont = int(g_fonts.size());
+    return true;
+}
+
+bool LoadBitmapFont(const std::string& fileName, size_t offset)
+{
+    if (int(g_fonts.size()) >= MaxBitmapFonts)
+        return false;
+    auto data = ReadGameFile(fileName);
+    if (!data)
+        return false;
+    return LoadBitmapFontFromBytes(*data, offset);
+}
+
+int BitmapFontCount() { return int(g_fonts.size()); }
+
+bool RegisterAAFont(std::vector<uint8_t> data)
+{
+    if (int(g_aaFonts.size()) >= MaxAAFonts || data.size() < AAGlyphBase)
+        return false;
+    g_aaFonts.push_back(std::move(data));
+    g_currentAA = int(g_aaFonts.size());
+    return true;
+}
+
+int AAFontCount() { return int(g_aaFonts.size()); }
+
+void SelectFont(int n)
+{
+    if (n >= 1 && n <= int(g_fonts.size()))
+        g_currentFont = n;
+}
+
+int CurrentFont() { return g_currentFont; }
+
+void SelectAAFont(int n) { g_currentAA = n; }
+
+void SetTextTarget(void* pixels, int width, int height, int bytesPerPixel, int pitch)
+{
+    g_target.pixels = static_cast<uint8_t*>(pixels);
+    g_target.width = std::max(0, width);
+    g_target.height = std::max(0, height);
+    g_target.bpp = (bytesPerPixel == 1 || bytesPerPixel == 2) ? bytesPerPixel : 4;
+    g_target.pitch = pitch;
+    g_clipMinX = 0; g_clipMinY = 0; g_clipMaxX = g_target.width; g_clipMaxY = g_target.height;
+}
+
+void SetTextClip(int minX, int minY, int maxX, int maxY)
+{
+    g_clipMinX = minX; g_clipMinY = minY; g_clipMaxX = maxX; g_clipMaxY = maxY;
+}
+
+void SetTextSpacing(int n) { g_spacing = std::clamp(n, 0, 255); }
+int TextSpacing() { return g_spacing; }
+
+void SetFontColor(int n, uint32_t value)
+{
+    if (n >= 1 && n <= 3)
+        g_colors[n] = value;
+}
+
+uint32_t FontColor(int n) { return (n >= 1 && n <= 3) ? g_colors[n] : 0; }
+
+void SetAAColor(uint32_t rgb) { g_aaColor = rgb; }
+
+int FontHeight()
+{
+    return g_currentFont >= 1 ? g_fonts[g_currentFont - 1].height : 0;
+}
+
+int TextWidth(const std::string& text)
+{
+    if (g_currentFont < 1 || text.empty())
+        return 0;
+    const BitmapFont& f = g_fonts[g_currentFont - 1];
+    int w = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        w += CharWidth(f, static_cast<unsigned char>(text[i])) + g_spacing;
+    return w + CharWidth(f, static_cast<unsigned char>(text.back()));
+}
+
+int AATextWidth(const std::string& text)
+{
+    const auto* d = CurrentAA();
+    if (!d || text.empty())
+        return 0;
+    int w = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        w += AACharWidth(*d, static_cast<unsigned char>(text[i])) + g_spacing;
+    return w + AACharWidth(*d, static_cast<unsigned char>(text.back()));
+}
+
+void DrawBitmapText(int x, int y, const std::string& text)
+{
+    if (g_currentFont < 1)
+        return;
+    const BitmapFont& f = g_fonts[g_currentFont - 1];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        DrawBitmapGlyph(f, c, x, y);
+        if (i + 1 < text.size())
+            x += CharWidth(f, c) + g_spacing;
+    }
+}
+
+void DrawCentredText(int x, int y, const std::string& text)
+{
+    DrawBitmapText(x - TextWidth(text) / 2, y, text);
+}
+
+void DrawAAText(int x, int y, const std::string& text)
+{
+    const auto* d = CurrentAA();
+    if (!d)
+        return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        DrawAAGlyph(*d, c, x, y);
+        if (i + 1 < text.size())
+            x += AACharWidth(*d, c) + g_spacing;
+        x += g_spacing;
+    }
+}

@@ -1,0 +1,29 @@
+// Layer scripts: small text programs that compose a picture from other
+// pictures, fills, recolouring and text. One line sets up one blit: tokens
+// separated by blanks, KEY=value assignments and command words; a line with
+// no "BLT" gets an implicit BLT at its end. "#" or ";" start a comment line.
+//
+// Keys: X/X1 Y/Y1 X2 Y2 (destination, inclusive), SX1 SY1 SX2 SY2 (source),
+// WIDTH HEIGHT, SRC=picture, FILL=colour, TEXT (with "_" for blanks), SPACING,
+// ALIGN=LEFT|RIGHT|CENTER|JUSTIFY, TEXTCOLOR=c1[,c2,c3], FONT (1..6 bitmap,
+// 0 or less anti-aliased -n). Colours are decimal 0xRRGGBB values or hex
+// digits ending in "H" (0FF8000H).
+// Words: BLT DIRECT FLIPX FLIPY LINEAR NEAREST ALPHA TRANSPNONE TRANSPBLACK
+// TRANSPALPHA SRCCOPY ADD SUB MODULATE CLIP SCALE TILE KERNING GRAYSCALE
+// DUOTONE1.
+#pragma once
+
+#include "engine/Surface.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Runs a script and returns its picture.
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
+
+// Parses a colour value of FILL or TEXTCOLOR.
+uint32_t ParseLayerColor(const std::string& value);
+
+// Largest canvas side a script may create (bigger sizes are cut to it).
+void SetLayerCanvasLimit(int maxSide);

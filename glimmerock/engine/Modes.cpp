@@ -1,0 +1,453 @@
+#include "engine/Modes.h"
+
+#include "engine/Display.h"
+#include "engine/Pictures.h"
+#include "engine/Pump.h"
+#include "engine/Runtime.h"
+#include "engine/Transitions.h"
+#include "engine/VirtualKeys.h"
+
+#include <algorithm>
+
+bool DrawingAllowed = true;
+bool EnteredByPush = false;
+int LastPointerX = 0, LastPointerY = 0;
+char CaretChar = '-';
+tmode* PreviousMode = nullptr;
+
+namespace {
+std::array<tmode*, MaxModeDepth + 1> g_stack{};
+int g_depth = 0;
+std::function<short(int)> g_keyState;
+
+std::string ModeFile(const tmode& m, const std::string& file) { return "modes\\" + m.Name + "\\" + file; }
+
+bool ShiftHeld() { return (GetKeyState(vk::Shift) & KeyStateDown) != 0; }
+// A lock key counts as on when it is toggled and not held at the moment.
+bool LockOn(int key) { return GetKeyState(key) == KeyStateToggled; }
+
+// The transition into `to` coming from `from`.
+void TransitionFor(const tmode* from, const tmode& to, int& kind, int& ms)
+{
+    if (to.Name == "NagScreen") { kind = 8; ms = 500; }
+    else if (to.Name == "Init") { kind = 7; ms = 500; }
+    else if (!from || from->Name != "Init") { kind = 1; ms = 300; }
+    else { kind = 9; ms = 500; }
+}
+} // namespace
+
+void SetKeyStateHandler(std::function<short(int)> handler) { g_keyState = std::move(handler); }
+short GetKeyState(int key) { return g_keyState ? g_keyState(key) : 0; }
+
+tmode::tmode(std::string name) : Name(std::move(name)) {}
+
+int tmode::ButtonAt(int x, int y) const
+{
+    for (int i = 1; i <= std::min(ButtonCount, MaxButtons); ++i) {
+        const tbutton& b = Buttons[i];
+        if (b.Visible && b.X + X <= x && x <= b.X + X + b.Width - 1 && b.Y + Y <= y && y <= b.Y + Y + b.Height - 1)
+            return i;
+    }
+    return 0;
+}
+
+int tmode::InputAt(int x, int y) const
+{
+    for (int i = 1; i <= std::min(InputCount, MaxInputs); ++i) {
+        const tinputfield& f = Inputs[i];
+        if (f.X <= x && x <= f.X + f.Width - 1 && f.Y <= y && y <= f.Y + f.Height - 1)
+            return i;
+    }
+    return 0;
+}
+
+void tmode::MouseDown(int button, int x, int y)
+{
+    if (button == 2)
+        return;
+    const int c = ButtonAt(x, y);
+    if (const int f = InputAt(x, y))
+        FocusedInput = f;
+    if (c != 0 && BackSurface) {
+        DrawControls();
+        DrawButton(Buttons[c].PressedImage, *BackSurface, c);
+        PresentFrame();
+    }
+}
+
+void tmode::MouseUp(int button, int x, int y)
+{
+    if (button == 2)
+        return;
+    const int f = ButtonAt(x, y);
+    if (const int i = InputAt(x, y))
+        FocusedInput = i;
+    if (f != 0) {
+        if (BackSurface) {
+            DrawControls();
+            DrawButton(Buttons[f].HoverImage, *BackSurface, f);
+            PresentFrame();
+        }
+        ButtonAction(f);
+    }
+}
+
+void tmode::MouseMove(int x, int y)
+{
+    LastPointerX = x;
+    LastPointerY = y;
+    const int i = ButtonAt(x, y);
+    if (i == HoverButton)
+        return;
+    HoverButton = i;
+    if (!DrawingAllowed || !BackSurface)
+        return;
+    DrawControls();
+    if (HoverButton != 0)
+        DrawButton(LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *BackSurface,
+                   HoverButton);
+    PresentFrame();
+}
+
+void tmode::KeyDown(int key)
+{
+    for (int i = 1; i <= std::min(ButtonCount, MaxButtons); ++i) {
+        const tbutton& b = Buttons[i];
+        if (b.Visible && b.HotKey != 0 && b.HotKey == key) {
+            ButtonAction(i);
+            return;
+        }
+    }
+    if (InputCount == 0)
+        return;
+    if (FocusedInput < 1 || FocusedInput > std::min(InputCount, MaxInputs))
+        FocusedInput = 1;
+    tinputfield& f = Inputs[FocusedInput];
+    if (key == vk::Back) {
+        if (!f.Text.empty())
+            f.Text.pop_back();
+        if (!Edited)
+            f.Text.clear();
+    } else if (key == vk::Tab || (key == vk::Return && !f.EnterEnds)) {
+        FocusedInput = FocusedInput >= std::min(InputCount, MaxInputs) ? 1 : FocusedInput + 1;
+    } else if (key == vk::Escape || key == vk::Return) {
+        ButtonAction(0);
+        return;
+    } else if (key == vk::Space) {
+        f.Text += ' ';
+    } else if (key >= '0' && key <= '9') {
+        f.Text += static_cast<char>(key);
+    } else if (key >= 'A' && key <= 'Z') {
+        const bool shift = ShiftHeld();
+        const bool caps = LockOn(vk::Capital);
+        const bool lower = shift == caps;
+        f.Text += static_cast<char>(lower ? key - 'A' + 'a' : key);
+    } else if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) {
+        if (LockOn(vk::NumLock))
+            f.Text += static_cast<char>('0' + key - vk::Numpad0);
+    }
+    // The field that was edited may not be the focused one any more.
+    if (int(f.Text.size()) > std::max(0, f.MaxLength))
+        f.Text.resize(size_t(std::max(0, f.MaxLength)));
+    Edited = true;
+    Redraw(true);
+}
+
+void tmode::KeyUp(int) {}
+
+void tmode::ButtonAction(int) {}
+
+void tmode::Idle()
+{
+    if (InputCount <= 0)
+        return;
+    static const char carets[3] = {'-', '\\', '/'};
+    CaretChar = carets[(NowMs() / 300) % 3];
+    Redraw(true);
+}
+
+void tmode::Activate()
+{
+    LeftDown = false;
+    RightDown = false;
+    PressSeen = false;
+    if (!Loaded)
+        Load();
+    CurrentColor = 0;
+    HoverButton = 0;
+    Edited = false;
+    if (InputCount > 0)
+        FocusedInput = 1;
+    EnterWithTransition();
+}
+
+void tmode::EnterWithTransition()
+{
+    if (!BackSurface || !NextScreenSurface)
+        return;
+    DrawBackground();
+    SurfacePtr realBack = BackSurface;
+    BackSurface = NextScreenSurface;
+    DrawControls();
+    PumpMessages();
+    DrawingAllowed = false;
+    MouseMove(CursorX, CursorY);
+    DrawingAllowed = true;
+    if (HoverButton > 0)
+        DrawButton(Buttons[HoverButton].HoverImage, *NextScreenSurface, HoverButton);
+    BackSurface = realBack;
+    CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
+    int kind, ms;
+    TransitionFor(PreviousMode, *this, kind, ms);
+    RunTransition(kind, ms);
+}
+
+void tmode::DrawBackground()
+{
+    if (ComposeSurface && Background)
+        CopySurface(*ComposeSurface, 0, 0, *Background);
+}
+
+void tmode::DrawControls()
+{
+    if (!BackSurface || !ComposeSurface)
+        return;
+    Surface& back = *BackSurface;
+    CopySurface(back, 0, 0, *ComposeSurface);
+    for (int i = 1; i <= std::min(ButtonCount, MaxButtons); ++i)
+        if (i != HoverButton && Buttons[i].IdleImage)
+            DrawButton(Buttons[i].IdleImage, back, i);
+    for (int i = 1; i <= std::min(InputCount, MaxInputs); ++i) {
+        const tinputfield& f = Inputs[i];
+        FillRectPixels(back, {f.X, f.Y, f.X + f.Width, f.Y + f.Height}, 0);
+        CurrentColor = 0x969696;
+        DrawFrame(back, f.X + 1, f.Y + 1, f.Height - 2, f.Width - 2);
+        CurrentColor = 0x646464;
+        DrawFrame(back, f.X, f.Y, f.Height, f.Width);
+        FontFace = f.FontName;
+        FontWeight = 400;
+        CurrentColor = f.TextColor;
+        std::string text = f.Text;
+        if (i == FocusedInput)
+            text += CaretChar;
+        DrawGdiText(back, f.X + f.TextDX, f.Y + f.TextDY, false, text, f.FontHeight);
+    }
+}
+
+void tmode::Load()
+{
+    LogLine(Name + " loading");
+    if (LoadRestorePending)
+        RestoreSurfaces();
+    Loaded = true;
+    Background = LoadImage(ModeFile(*this, "Image"));
+    InputCount = 0;
+    FocusedInput = 0;
+    const std::string infName = ModeFile(*this, "buttons.inf");
+    auto lines = ReadGameTextLines(infName);
+    if (!lines)
+        return;
+    size_t next = 0;
+    auto nextLine = [&]() -> const std::string& {
+        while (next < lines->size() && (*lines)[next].find_first_not_of(" \t") == std::string::npos)
+            ++next;
+        if (next >= lines->size())
+            FatalStop("Unexpected end of file " + infName);
+        return (*lines)[next++];
+    };
+    int count = ParseIntegers(nextLine(), 1, infName)[0];
+    if (count > MaxButtons) {
+        LogLine(infName + " names " + std::to_string(count) + " buttons; the first " + std::to_string(MaxButtons)
+                + " are used");
+        count = MaxButtons;
+    }
+    ButtonCount = 0;
+    for (int n = 1; n <= count; ++n) {
+        const auto v = ParseIntegers(nextLine(), 6, infName);
+        tbutton& b = Buttons[n];
+        const std::string num = std::to_string(n);
+        b.HoverImage = LoadImage(ModeFile(*this, "but" + num));
+        b.X = v[0]; b.Y = v[1]; b.Width = v[2]; b.Height = v[3]; b.HotKey = v[4];
+        b.Visible = true;
+        const std::string idle = ModeFile(*this, "defbut" + num);
+        b.IdleImage = ResourceExists(idle) ? LoadImage(idle) : nullptr;
+        const std::string pressed = ModeFile(*this, "prbut" + num);
+        b.PressedImage = ResourceExists(pressed) ? LoadImage(pressed) : b.HoverImage;
+        b.Shown = b.Visible;
+        b.ColorKeyed = v[5] != 0;
+        for (SurfacePtr* s : {&b.HoverImage, &b.IdleImage, &b.PressedImage})
+            if (*s && b.ColorKeyed)
+                (*s)->ColorKeyed = true;
+        b.HandCursor = false;
+        ButtonCount = n;
+    }
+}
+
+void tmode::ReleaseSurfaces()
+{
+    Background.reset();
+    for (int i = 1; i <= MaxButtons; ++i)
+        Buttons[i].HoverImage.reset();
+}
+
+void tmode::DrawButton(const SurfacePtr& picture, Surface& target, int i)
+{
+    if (i < 1 || i > MaxButtons || !picture)
+        return;
+    const tbutton& b = Buttons[i];
+    if (b.Visible)
+        CopySurface(target, b.X + X, b.Y + Y, *picture, nullptr, b.ColorKeyed);
+}
+
+void tmode::Redraw(bool full)
+{
+    if (!DrawingAllowed || !BackSurface)
+        return;
+    if (full)
+        DrawBackground();
+    DrawControls();
+    if (full)
+        HoverButton = ButtonAt(LastPointerX, LastPointerY);
+    if (HoverButton != 0)
+        DrawButton(LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *BackSurface,
+                   HoverButton);
+    PresentFrame();
+}
+
+// ---- Windowed modes ----
+
+tWindowedMode::tWindowedMode(std::string name) : tmode(std::move(name)) {}
+
+void tWindowedMode::Load()
+{
+    Shadow = true;
+    X = 0;
+    Y = 0;
+    tmode::Load();
+    const std::string sizeName = "Modes\\" + Name + "\\size.inf";
+    auto lines = ReadGameTextLines(sizeName);
+    if (!lines || lines->empty())
+        FatalStop("File not found: " + sizeName);
+    const auto v = ParseIntegers((*lines)[0], 2, sizeName);
+    Width = std::clamp(v[0], 0, ScreenWidth);
+    Height = std::clamp(v[1], 0, ScreenHeight);
+    X = (ScreenWidth - Width) / 2;
+    Y = std::max(0, (ScreenHeight - Height) / 2 - 50);
+    Backdrop = CreateSystemSurface(ScreenWidth, ScreenHeight);
+}
+
+void DarkenShadow(Surface& s, int x, int y, int w, int h)
+{
+    auto darken = [&](int x0, int x1, int y0, int y1) {
+        for (int yy = y0; yy <= y1; ++yy) {
+            if (yy < 0 || yy >= s.Height())
+                continue;
+            for (int xx = x0; xx <= x1; ++xx)
+                if (xx >= 0 && xx < s.Width())
+                    s.SetPixel(xx, yy, Darken(s.PixelAt(xx, yy), 56));
+        }
+    };
+    darken(x + w, x + w + 7, y + 5, y + h + 5);
+    darken(x + 7, x + w - 1, y + h, y + h + 5);
+}
+
+void tWindowedMode::Activate()
+{
+    if (!Loaded)
+        Load();
+    if (Backdrop) {
+        if (EnteredByPush && PrimarySurface) {
+            CopySurface(*Backdrop, 0, 0, *PrimarySurface);
+            // The cursor drawn on the screen is not part of the picture behind.
+            if (CursorShown && CursorSaveSurface) {
+                SurfaceRect screen, pic;
+                CursorRects(CursorX, CursorY, screen, pic);
+                CopySurface(*Backdrop, screen.left, screen.top, *CursorSaveSurface, &pic);
+            }
+            if (Shadow)
+                DarkenShadow(*Backdrop, X, Y, Width, Height);
+        }
+        if (Background) {
+            SurfaceRect r{0, 0, Width, Height};
+            CopySurface(*Backdrop, X, Y, *Background, &r);
+        }
+    }
+    tmode::Activate();
+}
+
+void tWindowedMode::DrawBackground()
+{
+    if (ComposeSurface && Backdrop)
+        CopySurface(*ComposeSurface, 0, 0, *Backdrop);
+}
+
+// ---- The mode stack ----
+
+void InitModes()
+{
+    g_stack.fill(nullptr);
+    g_depth = 0;
+    CaretChar = '-';
+    PreviousMode = nullptr;
+    DrawingAllowed = true;
+    EnteredByPush = false;
+    LastPointerX = LastPointerY = 0;
+}
+
+tmode* CurrentMode() { return g_depth > 0 ? g_stack[g_depth] : nullptr; }
+int ModeDepth() { return g_depth; }
+
+void PushMode(tmode* mode)
+{
+    if (g_depth >= MaxModeDepth)
+        FatalStop("Mode stack overflow");
+    EnteredByPush = true;
+    PreviousMode = CurrentMode();
+    ++g_depth;
+    g_stack[g_depth] = mode;
+    mode->Activate();
+}
+
+void SetOnlyMode(tmode* mode)
+{
+    EnteredByPush = true;
+    PreviousMode = CurrentMode();
+    g_depth = 1;
+    g_stack[1] = mode;
+    mode->Activate();
+}
+
+void PopMode()
+{
+    EnteredByPush = false;
+    PreviousMode = CurrentMode();
+    if (g_depth > 0)
+        --g_depth;
+    if (g_depth > 0) {
+        g_stack[g_depth]->Activate();
+        return;
+    }
+    // The last mode has gone: fade to black and end.
+    CurrentColor = 0;
+    if (BackSurface && NextScreenSurface && SnapshotSurface && PrimarySurface) {
+        FillSurface(*BackSurface);
+        FillSurface(*NextScreenSurface);
+        CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
+        RunTransition(8, 500);
+        FillSurface(*BackSurface);
+        FillSurface(*PrimarySurface);
+        NotifyPresent(true);
+    }
+    FatalStop();
+}
+
+void RunModal(tWindowedMode* mode)
+{
+    PushMode(mode);
+    InputEnabled = true;
+    while (CurrentMode() == mode) {
+        PumpMessages();
+        EngineSleep(5);
+    }
+    InputEnabled = false;
+}

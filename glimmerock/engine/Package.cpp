@@ -1,0 +1,392 @@
+#include "engine/Package.h"
+
+#include "engine/Runtime.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+using namespace package_format;
+
+namespace {
+
+struct LzwNode {
+    uint8_t ch;
+    uint8_t first;
+    int16_t prefix;
+};
+
+struct Reader {
+    bool open = false;
+    std::string name;
+    std::string path;
+    uint8_t scrambled = 0;
+    uint16_t seed = 0;
+    std::vector<PackageEntry> entries;
+};
+
+Reader g_reader;
+std::unique_ptr<LzwNode[]> g_dict;
+std::unique_ptr<uint16_t[]> g_dictLen;
+size_t g_maxUnpacked = 64u * 1024u * 1024u;
+
+// Messages of the package reader, in code page 866.
+const char* const kMsgReadError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
+const char* const kMsgBadRecord = "\x8d\xa5\xa2\xa5\xe0\xad\xeb\xa9\x20\xaa\xae\xa4\x20\xa8\xab\xa8\x20\xaf\xae\xa2\xe0\xa5\xa6\xa4\xa5\xad\xa0\x20\xa7\xa0\xaf\xa8\xe1\xec\x20";
+const char* const kMsgDataError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xa2\x20\xe4\xa0\xa9\xab\xa5\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
+const char* const kMsgUnpackError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe0\xa0\xe1\xaf\xa0\xaa\xae\xa2\xaa\xa8\x20\xa7\xa0\xaf\xa8\xe1\xa8\x20";
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+void EnsureDictionary()
+{
+    if (!g_dict) {
+        g_dict.reset(new LzwNode[LzwDictionarySize]);
+        g_dictLen.reset(new uint16_t[LzwDictionarySize]);
+    }
+}
+
+// Reads `width` bits least significant first at bit position pos; bits past
+// the end of the input read as 0.
+inline uint32_t ReadBits(const uint8_t* in, size_t inSize, uint64_t pos, int width)
+{
+    const size_t byte = static_cast<size_t>(pos >> 3);
+    uint32_t word;
+    if (byte + 4 <= inSize) {
+        word = Le32(in + byte);
+    } else {
+        word = 0;
+        for (size_t k = 0; k < 4 && byte + k < inSize; ++k)
+            word |= uint32_t(in[byte + k]) << (8 * k);
+    }
+    return (word >> (pos & 7)) & ((1u << width) - 1);
+}
+
+} // namespace
+
+uint16_t PackageChecksum(const uint8_t* data, size_t n)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += data[i] ^ static_cast<uint8_t>((n - i) & 0xFF);
+    return static_cast<uint16_t>(sum);
+}
+
+void ScrambleBytes(uint8_t* data, size_t n, uint16_t seed)
+{
+    uint32_t state = seed;
+    for (size_t i = 0; i < n; ++i) {
+        state *= ScrambleMultiplier;
+        data[i] ^= static_cast<uint8_t>((state & 0xFF) ^ ((state >> 8) & 0xFF));
+    }
+}
+
+size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
+{
+    EnsureDictionary();
+    LzwNode* dict = g_dict.get();
+    uint16_t* len = g_dictLen.get();
+    for (int i = 0; i < 256; ++i) {
+        dict[i] = LzwNode{static_cast<uint8_t>(i), static_cast<uint8_t>(i), -1};
+        len[i] = 1;
+    }
+    const size_t outSize = out.size();
+    uint8_t* o = out.data();
+    size_t written = 0;
+    const uint64_t totalBits = uint64_t(inSize) * 8;
+    uint64_t pos = 0;
+    int width = LzwMinWidth;
+    int last = LzwEndCode;
+
+    auto readCode = [&]() -> int {
+        if (pos >= totalBits)
+            return -1;
+        int c = static_cast<int>(ReadBits(in, inSize, pos, width));
+        pos += width;
+        return c;
+    };
+    // Writes the string of a code known to be in the dictionary.
+    auto emit = [&](int code) {
+        size_t n = len[code];
+        if (n > outSize - written) {
+            // Only the part that fits is written: walk down to the fitting prefix.
+            size_t room = outSize - written;
+            int c = code;
+            for (size_t k = n; k > room; --k)
+                c = dict[c].prefix;
+            n = room;
+            code = c;
+        }
+        size_t p = written + n;
+        int c = code;
+        while (p > written) {
+            o[--p] = dict[c].ch;
+            c = dict[c].prefix;
+        }
+        written += n;
+    };
+    auto literal = [&](int code) -> int {
+        const int b = code & 0xFF;
+        if (written < outSize)
+            o[written++] = static_cast<uint8_t>(b);
+        return b;
+    };
+
+    int code = readCode();
+    if (code < 0)
+        return 0;
+    int prev = literal(code);
+    code = readCode();
+    while (code >= 0 && written < outSize) {
+        if (code == LzwEndCode)
+            break;
+        if (code == LzwGrowCode) {
+            if (width < LzwMaxWidth) {
+                ++width;
+            } else {
+                width = LzwMinWidth;
+                last = LzwEndCode;
+                code = readCode();
+                if (code < 0)
+                    break;
+                prev = literal(code);
+            }
+            code = readCode();
+            continue;
+        }
+        uint8_t firstChar;
+        if (code <= last) {
+            emit(code);
+            firstChar = dict[code].first;
+        } else {
+            firstChar = dict[prev].first;
+            emit(prev);
+            if (written < outSize)
+                o[written++] = firstChar;
+        }
+        if (last + 1 < LzwDictionarySize) {
+            const int added = last + 1;
+            dict[added] = LzwNode{firstChar, dict[prev].first, static_cast<int16_t>(prev)};
+            len[added] = static_cast<uint16_t>(len[prev] + 1 > 0xFFFF ? 0xFFFF : len[prev] + 1);
+            last = added;
+            if (code > added) {
+                std::fputs("Error1 \n", stdout);
+                code = added;
+            }
+        } else if (code > last) {
+            std::fputs("Error1 \n", stdout);
+            code = prev;
+        }
+        prev = code;
+        code = readCode();
+    }
+    return written;
+}
+
+int SampleDelta(int bits, int code)
+{
+    int lo, d, s;
+    switch (bits) {
+    case 4: lo = -8; d = 1; s = 100; break;
+    case 6: lo = -32; d = 12; s = 30; break;
+    case 8: lo = -128; d = 300; s = 10; break;
+    default: return 0;
+    }
+    const int i = lo + code;
+    return (4 * i * i * i) / d + s * i;
+}
+
+bool SampleDecode(const uint8_t* in, size_t inSize, int bits, bool withHeader, std::vector<uint8_t>& out)
+{
+    if (bits != 4 && bits != 6 && bits != 8)
+        return false;
+    int table[256];
+    for (int c = 0; c < (1 << bits); ++c)
+        table[c] = SampleDelta(bits, c);
+    size_t header = 0;
+    if (withHeader && inSize > 0 && in[0] == 'R') {
+        for (size_t i = 0; i + 4 <= inSize; ++i) {
+            if (std::memcmp(in + i, "data", 4) == 0) {
+                header = std::min(inSize, i + 8);
+                break;
+            }
+        }
+        header = std::min(header, out.size());
+        std::memcpy(out.data(), in, header);
+    }
+    const size_t samples = (out.size() - header) / 2;
+    const uint8_t* src = in + header;
+    const size_t srcSize = inSize - header;
+    uint8_t* o = out.data() + header;
+    int acc = 0;
+    uint64_t pos = 0;
+    for (size_t k = 0; k < samples; ++k) {
+        const uint32_t c = ReadBits(src, srcSize, pos, bits);
+        pos += bits;
+        acc += table[c];
+        o[2 * k] = static_cast<uint8_t>(acc & 0xFF);
+        o[2 * k + 1] = static_cast<uint8_t>((acc >> 8) & 0xFF);
+    }
+    return true;
+}
+
+void InitPackageReader() { EnsureDictionary(); }
+
+void SetMaxUnpackedSize(size_t bytes) { g_maxUnpacked = bytes; }
+
+bool OpenPackage(const std::string& fileName, uint16_t seed)
+{
+    ClosePackage();
+    std::string name = fileName.substr(0, 60);
+    if (name.find('.') == std::string::npos)
+        name += ".dat";
+    auto path = FindReadFile(name);
+    if (!path)
+        return false;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 15)
+        return false;
+    in.seekg(0);
+    uint8_t header[HeaderSize];
+    if (!in.read(reinterpret_cast<char*>(header), HeaderSize))
+        return false;
+    if (header[0] != Signature0 || header[1] != Signature1 || Le32(header + 12) != uint64_t(size))
+        return false;
+    const int count = header[10];
+    if (count > MaxEntries || std::streamoff(HeaderSize + DirEntrySize * count) > size)
+        return false;
+    std::vector<PackageEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        uint8_t e[DirEntrySize];
+        if (!in.read(reinterpret_cast<char*>(e), DirEntrySize))
+            return false;
+        PackageEntry pe;
+        pe.offset = Le32(e);
+        pe.storedSize = Le32(e + 4);
+        pe.unpackedSize = Le32(e + 8);
+        pe.storedChecksum = Le16(e + 12);
+        pe.unpackedChecksum = Le16(e + 14);
+        pe.kind = e[16];
+        pe.method = e[17];
+        const size_t n = std::min<size_t>(e[18], MaxNameLength);
+        pe.name.assign(reinterpret_cast<const char*>(e + 19), n);
+        entries.push_back(std::move(pe));
+    }
+    g_reader.open = true;
+    g_reader.name = name;
+    g_reader.path = *path;
+    g_reader.scrambled = header[11];
+    g_reader.seed = seed;
+    g_reader.entries = std::move(entries);
+    return true;
+}
+
+bool PackageIsOpen() { return g_reader.open; }
+
+void ClosePackage()
+{
+    g_reader = Reader{};
+}
+
+int FindEntry(const std::string& name)
+{
+    if (!g_reader.open)
+        return 0;
+    const std::string wanted = UpperAscii(name.substr(0, 255));
+    for (size_t i = 0; i < g_reader.entries.size(); ++i)
+        if (UpperAscii(g_reader.entries[i].name).find(wanted) != std::string::npos)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int EntryKind(int index, int fallback)
+{
+    if (!g_reader.open || index < 1 || index > int(g_reader.entries.size()))
+        return fallback;
+    return g_reader.entries[index - 1].kind;
+}
+
+int PackageEntryCount() { return g_reader.open ? int(g_reader.entries.size()) : 0; }
+
+PackageEntry PackageEntryAt(int index)
+{
+    if (!g_reader.open || index < 1 || index > int(g_reader.entries.size()))
+        return {};
+    return g_reader.entries[index - 1];
+}
+
+ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!g_reader.open)
+        return ReadStatus::NotOpen;
+    if (index < 1 || index > int(g_reader.entries.size()))
+        return ReadStatus::BadIndex;
+    const PackageEntry& e = g_reader.entries[index - 1];
+    if (e.unpackedSize > g_maxUnpacked)
+        return ReadStatus::UnpackFailed;
+    std::vector<uint8_t> stored(e.storedSize);
+    {
+        std::ifstream in(g_reader.path, std::ios::binary);
+        in.seekg(0, std::ios::end);
+        const uint64_t size = uint64_t(in.tellg());
+        if (!in || e.storedSize == 0 || uint64_t(e.offset) + e.storedSize > size)
+            return ReadStatus::ReadFailed;
+        in.seekg(e.offset);
+        if (!in.read(reinterpret_cast<char*>(stored.data()), e.storedSize))
+            return ReadStatus::ReadFailed;
+    }
+    if (g_reader.scrambled)
+        ScrambleBytes(stored.data(), stored.size(), g_reader.seed);
+    if (PackageChecksum(stored.data(), stored.size()) != e.storedChecksum)
+        return ReadStatus::StoredChecksum;
+    out.assign(e.unpackedSize, 0);
+    switch (e.method) {
+    case MethodStored:
+        std::memcpy(out.data(), stored.data(), std::min<size_t>(stored.size(), out.size()));
+        break;
+    case MethodLzw:
+        LzwDecode(stored.data(), stored.size(), out);
+        break;
+    case MethodSamples4: case MethodSamples6: case MethodSamples8:
+        SampleDecode(stored.data(), stored.size(), e.method - 20, false, out);
+        break;
+    case MethodWave4: case MethodWave6: case MethodWave8:
+        SampleDecode(stored.data(), stored.size(), e.method - 30, true, out);
+        break;
+    default:
+        out.clear();
+        return ReadStatus::UnpackFailed;
+    }
+    if (e.method < 10 && PackageChecksum(out.data(), out.size()) != e.unpackedChecksum) {
+        out.clear();
+        return ReadStatus::UnpackedChecksum;
+    }
+    return ReadStatus::Ok;
+}
+
+std::vector<uint8_t> ReadEntry(int index)
+{
+    std::vector<uint8_t> out;
+    const ReadStatus st = TryReadEntry(index, out);
+    if (st == ReadStatus::Ok)
+        return out;
+    std::string first, second;
+    if (st == ReadStatus::UnpackFailed || st == ReadStatus::UnpackedChecksum) {
+        first = std::string(kMsgDataError) + g_reader.name;
+        second = std::string(kMsgUnpackError) + std::to_string(index);
+    } else {
+        first = std::string(kMsgReadError) + g_reader.name;
+        second = std::string(kMsgBadRecord) + std::to_string(index);
+    }
+    std::fputs((first + "\n" + second + "\n").c_str(), stdout);
+    LogLine(first);
+    LogLine(second);
+    EndProgram(1, first + " " + second);
+}

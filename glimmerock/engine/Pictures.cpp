@@ -1,0 +1,385 @@
+#include "engine/Pictures.h"
+
+#include "engine/Display.h"
+#include "engine/DirectText.h"
+#include "engine/LayerScript.h"
+#include "engine/Package.h"
+#include "engine/Pump.h"
+#include "engine/Runtime.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct CacheEntry {
+    std::string name;
+    SurfacePtr surface;
+};
+std::vector<CacheEntry> g_cache;
+std::set<std::string> g_loading;  // names being loaded, to stop scripts that name themselves
+
+bool HasExtension(const std::string& name) { return name.size() >= 4 && name[name.size() - 4] == '.'; }
+
+// Splits at the last "\" or "/": directory part (without separator) and file part.
+void SplitName(const std::string& name, std::string& dir, std::string& file)
+{
+    const size_t cut = name.find_last_of("\\/");
+    if (cut == std::string::npos) {
+        dir.clear();
+        file = name;
+    } else {
+        dir = name.substr(0, cut);
+        file = name.substr(cut + 1);
+    }
+}
+
+std::string PackageFor(const std::string& name)
+{
+    std::string dir, file;
+    SplitName(name, dir, file);
+    return dir.empty() ? std::string("game.dat") : dir + "\\graphics.dat";
+}
+
+std::string EntryNameFor(const std::string& name)
+{
+    std::string dir, file;
+    SplitName(name, dir, file);
+    return file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
+}
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    longjmp(err->jump, 1);
+}
+
+void JpegSilence(j_common_ptr, int) {}
+
+// Lines of a text file held in memory (CR, LF or CRLF end a line).
+std::vector<std::string> TextLines(const std::vector<uint8_t>& data)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < data.size(); ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(cur);
+    return lines;
+}
+
+bool BlankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, const std::string& name)
+{
+    SurfacePtr s;
+    if (kind == "LAY")
+        return RunLayerScript(data, name);
+    if (kind == "JPG")
+        s = DecodeJpeg(data);
+    else if (kind == "BMP")
+        s = DecodeBmp(data);
+    else
+        FatalStop("Unknown image format");
+    if (!s)
+        FatalStop("Error in loadsurface: cannot decode " + name);
+    return s;
+}
+
+} // namespace
+
+SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
+{
+    if (data.empty())
+        return nullptr;
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.emit_message = JpegSilence;
+    SurfacePtr result;
+    std::vector<uint8_t> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.dct_method = JDCT_IFAST;
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(MaxPictureSide)
+        || cinfo.image_height > unsigned(MaxPictureSide)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    jpeg_start_decompress(&cinfo);
+    PumpMessages();
+    const int w = static_cast<int>(cinfo.output_width);
+    const int h = static_cast<int>(cinfo.output_height);
+    result = CreateSystemSurface(w, h);
+    row.resize(size_t(w) * cinfo.output_components);
+    result->Lock();
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rp = row.data();
+        const int y = static_cast<int>(cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1)
+            break;
+        uint16_t* out = result->Line(y);
+        if (cinfo.output_components == 3) {
+            for (int x = 0; x < w; ++x)
+                out[x] = RGBToPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+        } else {
+            for (int x = 0; x < w; ++x)
+                out[x] = RGBToPixel(row[x], row[x], row[x]);
+        }
+    }
+    result->Unlock();
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    PumpMessages();
+    return result;
+}
+
+SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
+{
+    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M')
+        return nullptr;
+    const uint32_t pixelOffset = Le32(&data[10]);
+    const uint32_t infoSize = Le32(&data[14]);
+    if (infoSize < 40 || 14 + uint64_t(infoSize) > data.size())
+        return nullptr;
+    const int32_t width = static_cast<int32_t>(Le32(&data[18]));
+    const int32_t rawHeight = static_cast<int32_t>(Le32(&data[22]));
+    const int bits = Le16(&data[28]);
+    const uint32_t compression = Le32(&data[30]);
+    uint32_t colours = Le32(&data[46]);
+    if (width <= 0 || width > MaxPictureSide || rawHeight == 0 || rawHeight < -MaxPictureSide
+        || rawHeight > MaxPictureSide)
+        return nullptr;
+    const bool bottomUp = rawHeight > 0;
+    const int height = bottomUp ? rawHeight : -rawHeight;
+
+    if ((bits == 8 || bits == 24) && compression == 0) {
+        const uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;
+        if (uint64_t(pixelOffset) + stride * uint64_t(height) > data.size())
+            return nullptr;
+        uint16_t palette[256] = {};
+        if (bits == 8) {
+            if (colours == 0 || colours > 256)
+                colours = 256;
+            const uint64_t palStart = 14 + uint64_t(infoSize);
+            for (uint32_t i = 0; i < colours && palStart + 4 * i + 3 < data.size(); ++i) {
+                const uint8_t* q = &data[palStart + 4 * i];
+                palette[i] = RGBToPixel(q[2], q[1], q[0]);
+            }
+        }
+        SurfacePtr s = CreateSystemSurface(width, height);
+        s->Lock();
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = &data[pixelOffset + stride * uint64_t(bottomUp ? height - 1 - y : y)];
+            uint16_t* out = s->Line(y);
+            if (bits == 8) {
+                for (int x = 0; x < width; ++x)
+                    out[x] = palette[src[x]];
+            } else {
+                for (int x = 0; x < width; ++x)
+                    out[x] = RGBToPixel(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            }
+        }
+        s->Unlock();
+        PumpMessages();
+        return s;
+    }
+    // Other depths and encodings: let the platform convert, without gamma.
+    QImage img;
+    if (!img.loadFromData(data.data(), static_cast<int>(std::min<size_t>(data.size(), 0x7FFFFFFF)), "BMP"))
+        return nullptr;
+    if (img.width() > MaxPictureSide || img.height() > MaxPictureSide)
+        return nullptr;
+    img = img.convertToFormat(DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555);
+    SurfacePtr s = CreateSystemSurface(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(s->Line(y), img.constScanLine(y), size_t(img.width()) * 2);
+    PumpMessages();
+    return s;
+}
+
+SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& name)
+{
+    const auto lines = TextLines(data);
+    size_t next = 0;
+    while (next < lines.size() && BlankLine(lines[next]))
+        ++next;
+    if (next >= lines.size())
+        FatalStop("Unexpected end of file " + name);
+    const auto size = ParseIntegers(lines[next++], 2, name);
+    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide), std::clamp(size[1], 1, MaxPictureSide));
+    for (; next < lines.size(); ++next) {
+        const std::string& line = lines[next];
+        if (BlankLine(line))
+            continue;
+        const auto v = ParseIntegers(line, 6, name);
+        // The rest of the line after the sixth number is the picture name.
+        size_t pos = 0;
+        for (int k = 0; k < 6; ++k) {
+            pos = line.find_first_not_of(" \t,", pos);
+            pos = line.find_first_of(" \t,", pos);
+            if (pos == std::string::npos)
+                break;
+        }
+        std::string picture = pos == std::string::npos ? std::string() : line.substr(pos);
+        const size_t b = picture.find_first_not_of(" \t,");
+        picture = b == std::string::npos ? std::string() : picture.substr(b);
+        SurfacePtr src = CachedSurface(picture);
+        SurfaceRect r{v[2], v[3], v[2] + v[4], v[3] + v[5]};
+        CopySurface(*s, v[0], v[1], *src, &r, true);
+    }
+    return s;
+}
+
+SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& name)
+{
+    const auto lines = TextLines(data);
+    if (lines.size() < 4)
+        FatalStop("Unexpected end of file " + name);
+    const auto size = ParseIntegers(lines[0], 2, name);
+    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide), std::clamp(size[1], 1, MaxPictureSide));
+    const auto panel = ParseIntegers(lines[1], 3, name);
+    const uint16_t panelPixel = RGBToPixel(panel[0], panel[1], panel[2]);
+    CurrentColor = panelPixel;
+    FillSurface(*s);
+    SetFontColor(2, panelPixel);
+    const auto frame = ParseIntegers(lines[2], 3, name);
+    CurrentColor = (uint32_t(frame[0] & 0xFF) << 16) | (uint32_t(frame[1] & 0xFF) << 8) | uint32_t(frame[2] & 0xFF);
+    DrawFrame(*s, 0, 0, s->Height(), s->Width());
+    const auto ink = ParseIntegers(lines[3], 3, name);
+    SetFontColor(1, RGBToPixel(ink[0], ink[1], ink[2]));
+    for (size_t i = 4; i + 1 < lines.size() + 1 && i < lines.size(); i += 2) {
+        const auto pos = ParseIntegers(lines[i], 2, name);
+        const std::string text = i + 1 < lines.size() ? lines[i + 1] : std::string();
+        if (text.empty())
+            continue;
+        if (text[0] == '!')
+            DrawFontText(*s, pos[0], pos[1], true, text.substr(1), 1);
+        else
+            DrawFontText(*s, pos[0], pos[1], true, text, 2);
+    }
+    return s;
+}
+
+SurfacePtr LoadImage(const std::string& name)
+{
+    if (!HasExtension(name)) {
+        for (const char* ext : {".lay", ".lnk", ".txt", ".jpg", ".bmp"})
+            if (PlainFileExists(name + ext))
+                return LoadImage(name + ext);
+        return LoadImage(name + ".dat");
+    }
+    std::string kind = UpperAscii(name.substr(name.size() - 3));
+    if (kind == "LNK" || kind == "TXT") {
+        auto data = ReadGameFile(name);
+        if (!data)
+            FatalStop("Resource file " + name + " not found!");
+        return kind == "LNK" ? BuildLinkList(*data, name) : BuildTextCard(*data, name);
+    }
+    std::vector<uint8_t> data;
+    if (auto plain = ReadGameFile(name)) {
+        data = std::move(*plain);
+    } else {
+        OpenPackage(PackageFor(name), package_format::PictureSeed);
+        const int index = FindEntry(EntryNameFor(name));
+        if (index == 0) {
+            ClosePackage();
+            FatalStop("Resource file " + name + " not found!");
+        }
+        switch (EntryKind(index, -1)) {
+        case 2: kind = "LAY"; break;
+        case 1: kind = "JPG"; break;
+        case 0: kind = "BMP"; break;
+        default: break;
+        }
+        data = ReadEntry(index);
+        ClosePackage();
+    }
+    return Decode(data, kind, name);
+}
+
+bool ResourceExists(const std::string& name)
+{
+    if (!HasExtension(name)) {
+        for (const char* ext : {".jpg", ".bmp", ".txt", ".lnk"})
+            if (PlainFileExists(name + ext))
+                return true;
+        return ResourceExists(name + ".dat");
+    }
+    if (PlainFileExists(name))
+        return false;
+    if (!OpenPackage(PackageFor(name), package_format::PictureSeed))
+        return false;
+    const bool found = FindEntry(EntryNameFor(name)) != 0;
+    ClosePackage();
+    return found;
+}
+
+SurfacePtr CachedSurface(const std::string& rawName)
+{
+    const size_t b = rawName.find_first_not_of(' ');
+    const size_t e = rawName.find_last_not_of(' ');
+    const std::string name = b == std::string::npos ? std::string() : rawName.substr(b, e - b + 1);
+    for (const auto& entry : g_cache)
+        if (entry.name == name)
+            return entry.surface;
+    if (g_loading.count(name))
+        FatalStop("Picture " + name + " refers to itself");
+    g_loading.insert(name);
+    SurfacePtr s;
+    try {
+        s = LoadImage(name);
+    } catch (...) {
+        g_loading.erase(name);
+        throw;
+    }
+    g_loading.erase(name);
+    s->ColorKeyed = true;
+    if (int(g_cache.size()) < SurfaceCacheCapacity)
+        g_cache.push_back({name.substr(0, 64), s});
+    else
+        LogLine("Surface cache full: " + name + " is not kept");
+    return s;
+}
+
+void ClearSurfaceCache()
+{
+    g_cache.clear();
+    g_loading.clear();
+}
+
+int SurfaceCacheCount() { return int(g_cache.size()); }

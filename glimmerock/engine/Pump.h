@@ -1,0 +1,79 @@
+// The message pump: the window only queues the player's input (and moves the
+// software cursor); PumpMessages hands the queue to the current mode, runs its
+// idle tick when nothing waits, and keeps the program inside itself while the
+// window is inactive.
+//
+// InputEnabled guards against re-entrancy: it is cleared while a dispatched
+// operation or idle tick runs, so nested PumpMessages calls (animations,
+// waits) take in window events but dispatch no queued input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+// Input messages queued by the window.
+enum class InputMessage : uint16_t {
+    KeyDown = 1,
+    KeyUp,
+    MouseMove,
+    LeftDown,
+    LeftUp,
+    RightDown,
+    RightUp,
+};
+
+struct InputEvent {
+    InputMessage message;
+    uint16_t param1 = 0; // virtual-key code, or the mouse buttons held (bit 0 left, bit 1 right)
+    uint32_t param2 = 0; // mouse: x in the low half, y in the high half
+};
+
+// Engine flags (see the module comment).
+extern bool InputEnabled;
+extern bool AppActive;
+extern bool RestorePending;
+extern bool LoadRestorePending;  // deactivated before the display started
+extern bool RedrawPending;
+extern bool EngineRunning;
+extern bool LeftDown;
+extern bool RightDown;
+extern bool PressSeen;
+
+constexpr size_t InputQueueCapacity = 1024;
+
+// What the pump needs from the window system.
+class PumpPlatform {
+public:
+    virtual ~PumpPlatform() = default;
+    // Called when the pump looks for window events: delivers whatever the
+    // window system has waiting (the window calls WindowMouseMove,
+    // QueueInput, WindowActivated, WindowDestroyed). Returns true when any
+    // input or activation event arrived, so the pump looks again.
+    virtual bool ProcessWindowEvents() = 0;
+    // Called for the pump's and main loop's waits.
+    virtual void SleepMs(int ms) = 0;
+};
+
+void SetPumpPlatform(PumpPlatform* platform);
+
+// Module start: empties the queue, InputEnabled := 1, AppActive := 1,
+// PressSeen := 0, LoadRestorePending := 0.
+void InitPump();
+
+// ---- The window's side (called by the platform window) ----
+void QueueInput(const InputEvent& e);
+// Moves the software cursor, then queues the move.
+void WindowMouseMove(int x, int y, uint16_t buttons);
+void WindowActivated(bool active);
+// The window was destroyed: the program ends through FatalStop.
+[[noreturn]] void WindowDestroyed();
+
+const std::deque<InputEvent>& PendingInput();
+
+// One run of the pump; returns when no window event waits.
+void PumpMessages();
+// Hands one queued event to the current mode.
+void DispatchInput(const InputEvent& e);
+// Sleeps through the platform (a real sleep when none is set).
+void EngineSleep(int ms);

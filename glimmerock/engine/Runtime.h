@@ -1,0 +1,81 @@
+// Runtime services of the screen engine: the millisecond clock, the log, the
+// fatal stop and the lookup of the program's files.
+//
+// The engine library depends on the C++ standard library, Qt Core/Gui
+// (QImage, QPainter for text) and libjpeg. The window, the presenting of the
+// picture and the keyboard state live in engine/platform, so that everything
+// here runs and is tested without a window.
+//
+// Files are named as the game names them: relative to the program's base,
+// "\" or "/" as separators, case ignored. Reads look in the writable
+// directory first, then in the read-only content; writes go to the writable
+// directory only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Milliseconds from a monotonic clock, truncated to 32 bits.
+uint32_t NowMs();
+// Replaces the clock (tests); an empty function restores the real clock.
+void SetClockOverride(std::function<uint32_t()> clock);
+
+// Appends one line to "Log.txt" in the writable directory.
+void LogLine(const std::string& text);
+
+// Logging is on in the game; fuzzing and benchmarks switch it off.
+void SetLoggingEnabled(bool enabled);
+
+// Deletes "Log.txt" and starts it anew with the line "Game log:".
+void StartLog();
+
+// Writes "DxClose launched" to the log; when a message is given, "Error.rep"
+// is created anew holding it as one line; then the program ends at once.
+[[noreturn]] void FatalStop(const std::string& message = std::string());
+
+// Ends the program with an exit code. Every way out of the engine goes
+// through here, so tests can replace the ending with an exception.
+[[noreturn]] void EndProgram(int exitCode, const std::string& reason);
+
+// Installs what EndProgram does instead of ending the process. The handler
+// must not return (tests throw); when it returns the process ends anyway.
+void SetEndProgramHandler(std::function<void(int exitCode, const std::string& reason)> handler);
+
+// The program's two base directories: writable (logs, scores, written files)
+// and read-only content. Either may be empty (not used).
+void SetBaseDirectories(const std::string& writableDir, const std::string& contentDir);
+const std::string& WritableDirectory();
+const std::string& ContentDirectory();
+
+// Converts a game file name ("Modes\Main\buttons.inf") to a path in the
+// writable directory, creating no directories. Separators become "/".
+std::string WritablePath(const std::string& name);
+
+// Finds an existing plain file by its game name, ignoring case in every
+// component; the writable directory wins over the content directory.
+std::optional<std::string> FindReadFile(const std::string& name);
+
+// True when FindReadFile finds the file.
+bool PlainFileExists(const std::string& name);
+
+// Reads a whole file found with FindReadFile. Empty optional when missing.
+std::optional<std::vector<uint8_t>> ReadGameFile(const std::string& name);
+
+// Reads a text file found with FindReadFile into lines (CR, LF or CRLF end a
+// line). Empty optional when missing.
+std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& name);
+
+// Writes a file in the writable directory atomically (write, then rename).
+bool WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes);
+
+// Upper-cases ASCII letters only (names and keywords are 8-bit text).
+std::string UpperAscii(std::string s);
+std::string LowerAscii(std::string s);
+
+// Reads leading integers separated by blanks/tabs/commas from a line. A value
+// that is not a number ends the program with a run-time error report, as a
+// malformed data file does.
+std::vector<int> ParseIntegers(const std::string& line, size_t expected, const std::string& fileName);

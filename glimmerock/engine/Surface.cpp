@@ -1,0 +1,62 @@
+#include "engine/Surface.h"
+
+#include "engine/Display.h"
+
+#include <algorithm>
+#include <cstring>
+
+Surface::Surface(int width, int height)
+    : image_(std::max(1, width), std::max(1, height),
+             DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555)
+{
+    image_.fill(0);
+}
+
+void FillPixels(Surface& s, uint16_t pixel)
+{
+    FillRectPixels(s, SurfaceRect{0, 0, s.Width(), s.Height()}, pixel);
+}
+
+void FillRectPixels(Surface& s, SurfaceRect r, uint16_t pixel)
+{
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, s.Width());
+    r.bottom = std::min(r.bottom, s.Height());
+    if (r.Empty())
+        return;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill_n(s.Line(y) + r.left, r.Width(), pixel);
+}
+
+void CopySurface(Surface& dst, int x, int y, const Surface& src, const SurfaceRect* srcRect, bool blackTransparent)
+{
+    SurfaceRect r = srcRect ? *srcRect : SurfaceRect{0, 0, src.Width(), src.Height()};
+    // Clip the source rectangle to the source.
+    if (r.left < 0) { x -= r.left; r.left = 0; }
+    if (r.top < 0) { y -= r.top; r.top = 0; }
+    r.right = std::min(r.right, src.Width());
+    r.bottom = std::min(r.bottom, src.Height());
+    // Clip against the destination.
+    if (x < 0) { r.left -= x; x = 0; }
+    if (y < 0) { r.top -= y; y = 0; }
+    r.right = std::min(r.right, r.left + (dst.Width() - x));
+    r.bottom = std::min(r.bottom, r.top + (dst.Height() - y));
+    if (r.Empty())
+        return;
+    const int w = r.Width();
+    const bool same = &dst == &src;
+    for (int row = 0; row < r.Height(); ++row) {
+        const int sy = same && y > r.top ? r.bottom - 1 - row : r.top + row;
+        const int dy = y + (sy - r.top);
+        const uint16_t* s = src.Line(sy) + r.left;
+        uint16_t* d = dst.Line(dy) + x;
+        if (!blackTransparent) {
+            std::memmove(d, s, size_t(w) * 2);
+        } else {
+            for (int k = 0; k < w; ++k)
+                if (s[k] != 0)
+                    d[k] = s[k];
+        }
+    }
+}

@@ -1,0 +1,194 @@
+#include "engine/Transitions.h"
+
+#include "engine/Display.h"
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> g_noise, g_angle, g_cross, g_map8, g_map9, g_work;
+
+void EnsureMaps()
+{
+    if (g_noise.empty())
+        InitTransitions();
+}
+
+} // namespace
+
+void NormaliseMap(uint8_t* map, int size)
+{
+    if (size <= 0)
+        return;
+    int lo = 255, hi = 0;
+    for (int i = 0; i < size; ++i) {
+        lo = std::min<int>(lo, map[i]);
+        hi = std::max<int>(hi, map[i]);
+    }
+    lo = std::min(lo, 200);
+    hi = std::max(hi, 0);
+    if (hi == 0)
+        return; // all zero: nothing to stretch
+    for (int i = 0; i < size; ++i)
+        map[i] = static_cast<uint8_t>((map[i] - lo) * 200 / hi);
+}
+
+void InitTransitions()
+{
+    g_noise.assign(MapSize, 0);
+    g_angle.assign(MapSize, 0);
+    g_cross.assign(MapSize, 0);
+    g_map8.assign(MapSize, 0);
+    g_map9.assign(MapSize, 0);
+    g_work.assign(MapSize, 0);
+
+    // Its own generator, so the game's random sequence is left alone.
+    std::minstd_rand rng(20061217u);
+    std::uniform_int_distribution<int> dist(0, 199);
+    for (auto& v : g_noise)
+        v = static_cast<uint8_t>(dist(rng));
+
+    for (int k = -150; k <= 149; ++k) {
+        for (int i = 0; i <= 199; ++i) {
+            const int a = static_cast<int>(std::nearbyint(31.0 * std::atan((k + 0.5) / (i + 0.5)) + 50.0));
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    g_angle[size_t(298 - 2 * k + dy) * 800 + size_t(400 + 2 * i + dx)] = static_cast<uint8_t>(a);
+                    g_angle[size_t(300 + 2 * k + dy) * 800 + size_t(398 - 2 * i + dx)] = static_cast<uint8_t>(a + 100);
+                }
+        }
+    }
+
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            g_cross[size_t(y) * 800 + x] = static_cast<uint8_t>(std::min(std::abs(x - 400), std::abs(y - 300)) / 2);
+
+    for (int i = 0; i < MapSize; ++i)
+        g_map8[i] = static_cast<uint8_t>((g_noise[i] + 3 * g_cross[i]) / 4);
+    NormaliseMap(g_map8.data(), MapSize);
+
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 400; x < 800; ++x) {
+            const size_t i = size_t(y) * 800 + x;
+            const uint8_t v = static_cast<uint8_t>((2 * g_noise[i] + 5 * g_angle[i]) / 7);
+            g_map9[i] = v;
+            g_map9[size_t(y) * 800 + (799 - x)] = v;
+        }
+    }
+    NormaliseMap(g_map9.data(), MapSize);
+}
+
+const uint8_t* TransitionMapData(TransitionMap which)
+{
+    EnsureMaps();
+    switch (which) {
+    case TransitionMap::Noise: return g_noise.data();
+    case TransitionMap::Angle: return g_angle.data();
+    case TransitionMap::Cross: return g_cross.data();
+    case TransitionMap::Map8: return g_map8.data();
+    case TransitionMap::Map9: return g_map9.data();
+    }
+    return g_noise.data();
+}
+
+int DissolveProgress(uint32_t elapsedMs, int durationMs)
+{
+    if (durationMs <= 0)
+        return 254;
+    const uint64_t p = uint64_t(elapsedMs) * 200 / uint64_t(durationMs);
+    return static_cast<int>(std::min<uint64_t>(p, 254));
+}
+
+int DissolvePass(uint8_t* work, int p)
+{
+    Surface& dst = *PrimarySurface;
+    const Surface& src = *NextScreenSurface;
+    int copied = 0;
+    const uint8_t limit = static_cast<uint8_t>(std::clamp(p, 0, 254));
+    for (int y = 0; y < ScreenHeight; ++y) {
+        uint8_t* m = work + size_t(y) * ScreenWidth;
+        const uint16_t* s = src.Line(y);
+        uint16_t* d = dst.Line(y);
+        for (int x = 0; x < ScreenWidth; ++x) {
+            if (m[x] <= limit) {
+                d[x] = s[x];
+                m[x] = 255;
+                ++copied;
+            }
+        }
+    }
+    return copied;
+}
+
+int BandSlideOffset(uint32_t elapsedMs, int durationMs)
+{
+    const int g = durationMs > 0 ? static_cast<int>(std::min<uint64_t>(uint64_t(elapsedMs) * 100 / uint64_t(durationMs), 1000))
+                                 : 1000;
+    int e;
+    if (g <= 24) e = 2 * g / 5;
+    else if (g <= 49) e = 4 * (g - 25) / 5 + 10;
+    else if (g <= 74) e = (6 * g - 300) / 5 + 30;
+    else e = 8 * (g - 75) / 5 + 60;
+    return std::min(8 * e, 799);
+}
+
+void BandSlideStep(int f)
+{
+    f = std::clamp(f, 0, 799);
+    Surface& dst = *PrimarySurface;
+    const Surface& src = *NextScreenSurface;
+    const size_t n = size_t(f) + 1;
+    for (int row = 0; row < ScreenHeight; ++row) {
+        const uint16_t* s = src.Line(row);
+        uint16_t* d = dst.Line(row);
+        if (row % 4 < 2)
+            std::memcpy(d, s + (799 - f), n * 2);
+        else
+            std::memcpy(d + (799 - f), s, n * 2);
+    }
+}
+
+void RunTransition(int kind, int durationMs)
+{
+    EnsureMaps();
+    if (!PrimarySurface || !NextScreenSurface)
+        return;
+    if (CursorShown && SnapshotSurface && CursorSaveSurface) {
+        SurfaceRect screen, pic;
+        CursorRects(CursorX, CursorY, screen, pic);
+        CopySurface(*SnapshotSurface, screen.left, screen.top, *CursorSaveSurface, &pic);
+    }
+    EraseCursor();
+    const uint32_t start = NowMs();
+    if (kind == 7) {
+        PrimarySurface->Lock();
+        NextScreenSurface->Lock();
+        int f = 0;
+        do {
+            f = BandSlideOffset(NowMs() - start, durationMs);
+            BandSlideStep(f);
+            NotifyPresent(true);
+        } while (f < 799);
+    } else {
+        const std::vector<uint8_t>& map = kind == 8 ? g_map8 : kind == 9 ? g_map9 : g_noise;
+        std::memcpy(g_work.data(), map.data(), MapSize);
+        PrimarySurface->Lock();
+        NextScreenSurface->Lock();
+        int p = 0;
+        do {
+            p = DissolveProgress(NowMs() - start, durationMs);
+            DissolvePass(g_work.data(), p);
+            NotifyPresent(true);
+        } while (p < 200);
+    }
+    NextScreenSurface->Unlock();
+    PrimarySurface->Unlock();
+    DrawCursor();
+    NotifyPresent(true);
+}

@@ -1,0 +1,142 @@
+#include "engine/platform/GameWindow.h"
+
+#include "engine/Display.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+
+GameWindow::GameWindow()
+{
+    setWindowTitle(QStringLiteral("Glimmerock"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_KeyCompression, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    resize(ScreenWidth, ScreenHeight);
+}
+
+QRect GameWindow::PictureRect() const
+{
+    const int w = width(), h = height();
+    // The largest 4:3 rectangle that fits, centred.
+    int pw = w, ph = w * ScreenHeight / ScreenWidth;
+    if (ph > h) {
+        ph = h;
+        pw = h * ScreenWidth / ScreenHeight;
+    }
+    return QRect((w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1));
+}
+
+QPoint GameWindow::ToScreen(const QPointF& p) const
+{
+    const QRect r = PictureRect();
+    const int x = static_cast<int>((p.x() - r.x()) * ScreenWidth / r.width());
+    const int y = static_cast<int>((p.y() - r.y()) * ScreenHeight / r.height());
+    return QPoint(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
+}
+
+void GameWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = PictureRect();
+    painter.fillRect(rect(), Qt::black);
+    if (PrimarySurface) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(r, PrimarySurface->Image());
+    }
+}
+
+uint16_t GameWindow::Buttons(Qt::MouseButtons b) const
+{
+    return static_cast<uint16_t>((b.testFlag(Qt::LeftButton) ? 1 : 0) | (b.testFlag(Qt::RightButton) ? 2 : 0));
+}
+
+void GameWindow::QueueMouse(InputMessage m, QMouseEvent* e)
+{
+    ++arrived_;
+    const QPoint p = ToScreen(e->position());
+    // The pointer position travels with the press, as the move before it did.
+    MoveCursor(p.x(), p.y());
+    QueueInput({m, Buttons(e->buttons()), uint32_t(uint16_t(p.x())) | (uint32_t(uint16_t(p.y())) << 16)});
+}
+
+void GameWindow::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        QueueMouse(InputMessage::LeftDown, e);
+    else if (e->button() == Qt::RightButton)
+        QueueMouse(InputMessage::RightDown, e);
+}
+
+void GameWindow::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // A double click is just a second press.
+    mousePressEvent(e);
+}
+
+void GameWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        QueueMouse(InputMessage::LeftUp, e);
+    else if (e->button() == Qt::RightButton)
+        QueueMouse(InputMessage::RightUp, e);
+}
+
+void GameWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    ++arrived_;
+    const QPoint p = ToScreen(e->position());
+    WindowMouseMove(p.x(), p.y(), Buttons(e->buttons()));
+}
+
+void GameWindow::QueueKey(QKeyEvent* e, bool pressed)
+{
+    ++arrived_;
+    keyboard_.KeyEvent(e->key(), e->modifiers(), pressed, e->text());
+    const int code = VirtualKeyFromQt(e->key(), e->modifiers().testFlag(Qt::KeypadModifier));
+    if (code == 0)
+        return;
+    QueueInput({pressed ? InputMessage::KeyDown : InputMessage::KeyUp, static_cast<uint16_t>(code), 0});
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* e) { QueueKey(e, true); }
+
+void GameWindow::keyReleaseEvent(QKeyEvent* e)
+{
+    // Held keys repeat their presses only, as the modes expect.
+    if (e->isAutoRepeat())
+        return;
+    QueueKey(e, false);
+}
+
+void GameWindow::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        ++arrived_;
+        WindowActivated(isActiveWindow());
+    }
+    QWidget::changeEvent(e);
+}
+
+void GameWindow::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    WindowDestroyed();
+}
+
+bool GameWindow::ProcessWindowEvents()
+{
+    arrived_ = 0;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return arrived_ > 0;
+}
+
+void GameWindow::SleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); }

@@ -1,0 +1,77 @@
+#include "engine/platform/Startup.h"
+
+#include "engine/Display.h"
+#include "engine/DirectText.h"
+#include "engine/Modes.h"
+#include "engine/Package.h"
+#include "engine/Pump.h"
+#include "engine/Runtime.h"
+#include "engine/Transitions.h"
+#include "engine/platform/GameWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constructModes)
+{
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("glimmerock"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Glimmerock"));
+
+    const QString writable = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(writable);
+    const QString content = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(
+        QStringLiteral("../share/glimmerock"));
+    SetBaseDirectories(writable.toStdString(), QDir::cleanPath(content).toStdString());
+
+    // Module start, in order.
+    ResetFontEngine();
+    InitPackageReader();
+    InitPump();
+    InitTransitions();
+    InitColors();
+    StartLog();
+    InitModes();
+    tmode* startMode = constructModes ? constructModes() : nullptr;
+    InitDisplayDefaults();
+
+    std::error_code ec;
+    std::filesystem::remove(WritablePath("Error.rep"), ec);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    if (!QGuiApplication::primaryScreen()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), QStringLiteral("SetDisplayMode() failed"));
+        EndProgram(1, "no screen");
+    }
+    static GameWindow* window = new GameWindow();
+    if (auto icon = FindReadFile("glimmerock.png"))
+        window->setWindowIcon(QIcon(QString::fromStdString(*icon)));
+    SetPumpPlatform(window);
+    SetKeyStateHandler([](int key) { return window->Keyboard().State(key); });
+    SetPresentHandler([](bool immediate) {
+        if (immediate)
+            window->repaint();
+        else
+            window->update();
+    });
+    window->setCursor(Qt::BlankCursor);
+    window->showFullScreen();
+    window->raise();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+
+    StartDisplay(startMode);
+    for (;;) {
+        PumpMessages();
+        EngineSleep(5);
+    }
+    (void)app;
+}

@@ -1,0 +1,51 @@
+#include "tHiScoresMode.h"
+
+#include "GameScreens.h"
+#include "tMainMode.h"
+
+#include "engine/DirectText.h"
+#include "engine/Display.h"
+
+#include <string>
+
+tHiScoresMode::tHiScoresMode() : tWindowedMode("Hiscores") { LoadHighScores(); }
+
+void tHiScoresMode::Load()
+{
+    Name = "Hiscores";
+    tWindowedMode::Load();
+}
+
+void tHiScoresMode::DrawBackground()
+{
+    tWindowedMode::DrawBackground();
+    const int newRank = Screens().main ? Screens().main->Game().newRank() : 0;
+    const glimmerock::ScoreTable& table = HighScores();
+    for (int n = 1; n <= glimmerock::ScoreTable::kEntries; ++n) {
+        if (n == newRank) {
+            SetFontColor(1, RGBToPixel(255, 255, 200));
+            SetFontColor(2, RGBToPixel(155, 155, 100));
+        } else {
+            SetFontColor(1, RGBToPixel(255, 255, 222));
+            SetFontColor(2, RGBToPixel(0, 0, 0));
+        }
+        const int y = Y + RowOffset(n);
+        const glimmerock::ScoreEntry& e = table.entry(n);
+        DrawFontText(*ComposeSurface, X + 55, y, true, std::to_string(n), 1);
+        DrawFontText(*ComposeSurface, X + 110, y, false, e.name, 1);
+        DrawFontText(*ComposeSurface, X + 310, y, true, std::to_string(e.score), 1);
+    }
+}
+
+void tHiScoresMode::ButtonAction(int index)
+{
+    if (index == 1) {
+        PopMode();
+    } else if (index == 2) {
+        HighScores().resetToDefaults();
+        SaveHighScores();
+        if (Screens().main)
+            Screens().main->Game().setNewRank(0);
+        Redraw(true);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The high-score window: the ten best with the newest entry highlighted;
+// Close and Reset (back to the default table).
+
+#include "engine/Modes.h"
+
+class tHiScoresMode : public tWindowedMode {
+public:
+    // Reads the score table.
+    tHiScoresMode();
+
+    // Top of row n (1..10) relative to the window's Y.
+    static int RowOffset(int n) { return 19 * n + 55; }
+
+    void ButtonAction(int index) override;
+    void DrawBackground() override;
+    void Load() override;
+};

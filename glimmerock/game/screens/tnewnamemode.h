@@ -1,0 +1,21 @@
+#pragma once
+// The name-entry window for a new high score: the score, the place it
+// gained and one input field for the name. Only its OK button closes it.
+
+#include "engine/Modes.h"
+
+#include <string>
+
+class tnewnamemode : public tWindowedMode {
+public:
+    tnewnamemode();
+
+    static constexpr const char* DefaultName = "Player";
+
+    void ButtonAction(int index) override;
+    void DrawBackground() override;
+    void Load() override;
+
+private:
+    bool fieldReady_ = false;
+};

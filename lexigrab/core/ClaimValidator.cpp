@@ -1,0 +1,205 @@
+#include "ClaimValidator.h"
+
+#include "GameState.h"
+#include "MainDictionary.h"
+
+#include <algorithm>
+
+namespace lexigrab {
+
+ClaimValidator::ClaimValidator(GameState& state)
+    : state_(state)
+{
+}
+
+ClaimMatch ClaimValidator::Find(bool creditSide0, std::string_view word) const
+{
+    const int own = creditSide0 ? 0 : 1;
+    const TeamSide& s = state_.sides[own];
+    const TeamSide& t = state_.sides[1 - own];
+    ClaimView view;
+    view.table = state_.TableLetters;
+    view.ownWords = &s.words;
+    view.ownHistories = &s.histories;
+    view.otherWords = &t.words;
+    view.otherHistories = &t.histories;
+    if (state_.penaltyWord == 1)
+        view.invalidWords = &state_.sides[ConsultedRecord(own)].invalidWords;
+    return FindClaim(view, word);
+}
+
+void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSource source)
+{
+    auto lock = state_.Lock();
+    if (static_cast<int>(word.size()) < kMinWordLength)
+        return;
+    // Every held word has a history slot, however the list was filled.
+    for (TeamSide& side : state_.sides) {
+        side.histories.resize(side.words.size());
+        for (std::size_t i = 0; i < side.words.size(); ++i)
+            if (side.histories[i].empty())
+                side.histories[i].push_back(side.words[i]);
+    }
+    const int side = creditSide0 ? 0 : 1;
+    const ClaimMatch match = Find(creditSide0, word);
+    if (match.kind == ClaimKind::None) {
+        Refuse(side, word, source);
+        return;
+    }
+    Apply(side, match, word);
+
+    GamePlatform& platform = state_.Platform();
+    state_.BroadcastLetterState();
+    state_.BroadcastWordLists();
+    const std::int32_t claimer = source == kLocalPlayer ? kHostPlayer : source;
+    platform.Broadcast("<05", std::to_string(claimer));
+    platform.Broadcast("<06", word);
+    state_.LastClaim.claimer = claimer;
+    state_.LastClaim.word = std::string(word);
+    platform.StartTimer(kClaimerTimer, 3000);
+    platform.StartTimer(kClaimWordTimer, 3000);
+    platform.Redraw();
+}
+
+void ClaimValidator::Apply(int side, const ClaimMatch& match, std::string_view word)
+{
+    TeamSide& own = state_.sides[side];
+    TeamSide& other = state_.sides[1 - side];
+    const std::string w(word);
+    switch (match.kind) {
+    case ClaimKind::Steal: {
+        const auto at = static_cast<std::size_t>(match.wordIndex);
+        WordHistory history = std::move(other.histories[at]);
+        history.push_back(w);
+        own.histories.push_back(std::move(history));
+        other.histories.erase(other.histories.begin() + match.wordIndex);
+        other.words.erase(other.words.begin() + match.wordIndex);
+        --other.count;
+        own.words.push_back(w);
+        ++own.count;
+        break;
+    }
+    case ClaimKind::Extend: {
+        const auto at = static_cast<std::size_t>(match.wordIndex);
+        own.histories[at].push_back(w);
+        own.words[at] = w;
+        break;
+    }
+    case ClaimKind::NewWord:
+        own.words.push_back(w);
+        own.histories.push_back(WordHistory{w});
+        ++own.count;
+        break;
+    case ClaimKind::None:
+        return;
+    }
+    // Highest position first, so the lower ones stay valid.
+    for (auto it = match.tablePositions.rbegin(); it != match.tablePositions.rend(); ++it)
+        state_.TableLetters.erase(static_cast<std::size_t>(*it), 1);
+    state_.tableCount -= static_cast<std::int32_t>(match.tablePositions.size());
+}
+
+void ClaimValidator::AnnounceInvalidWord(const std::string& name, std::string_view word)
+{
+    std::string line = name + kTypedInvalidWord;
+    line += word;
+    state_.Platform().AddChatLine(ChatKind::Public, line);
+    state_.Platform().Broadcast("<M0", line);
+}
+
+void ClaimValidator::Refuse(int side, std::string_view word, ClaimSource source)
+{
+    GamePlatform& platform = state_.Platform();
+    const std::string w(word);
+    const bool announce = state_.penaltyWord == 1;
+    if (source == kComputer)
+        return;
+    if (source == kLocalPlayer) {
+        if (announce)
+            AnnounceInvalidWord(state_.ownName, w);
+        state_.RecordInvalidWord(0, w, true);
+        platform.ShowMessage(kWordNotValid);
+        return;
+    }
+    const auto player = platform.FindPlayer(source);
+    const std::string name = player ? player->name : std::string();
+    if (side == 1) {
+        if (announce)
+            AnnounceInvalidWord(name, w);
+        platform.SendTo(source, "<8", kWordNotValid);
+        platform.SendTo(source, "<P0", "");
+        if (!state_.vsComputer)
+            state_.RecordInvalidWord(1, w, false);
+    } else {
+        platform.SendTo(source, "<P0", "");
+        if (announce)
+            AnnounceInvalidWord(name, w);
+        platform.SendTo(source, "<8", kWordNotValid);
+        // The "<P0" locks the client who typed it; the host's own entry
+        // stays open, since the penalty is an individual one.
+        state_.RecordInvalidWord(0, w, false);
+    }
+}
+
+void ClaimValidator::EnterLocalWord(std::string_view word)
+{
+    auto lock = state_.Lock();
+    if (word.empty() || state_.PenaltyLock)
+        return;
+    GamePlatform& platform = state_.Platform();
+    const bool spectator = state_.ownTeam == kSpectator;
+    if (state_.connected && !state_.isHost) {
+        if (!spectator) {
+            state_.lastTypedWord = std::string(word);
+            platform.Broadcast("<1", word);
+        }
+        return;
+    }
+    const bool hosting = state_.isHost && state_.connected && !spectator;
+    const bool single = state_.vsComputer && state_.inProgress;
+    if (!hosting && !single)
+        return;
+    state_.lastTypedWord = std::string(word);
+    if (static_cast<int>(word.size()) < kMinWordLength) {
+        platform.ShowMessage(kWordTooShort);
+        return;
+    }
+    if (!state_.Dictionary().IsWord(word)) {
+        state_.RecordInvalidWord(0, std::string(word), true);
+        platform.ShowMessage(kWordNotInDictionary);
+        return;
+    }
+    Validate(true, word, kLocalPlayer);
+}
+
+void ClaimValidator::ClientClaim(int connectionId, std::string_view word)
+{
+    auto lock = state_.Lock();
+    if (!state_.isHost)
+        return;
+    GamePlatform& platform = state_.Platform();
+    // Only playing members of the player list may claim.
+    const auto player = platform.FindPlayer(connectionId);
+    if (!player || player->team == kSpectator)
+        return;
+    if (static_cast<int>(word.size()) < kMinWordLength) {
+        platform.SendTo(connectionId, "<8", kWordTooShort);
+        return;
+    }
+    if (!state_.Dictionary().IsWord(word)) {
+        platform.SendTo(connectionId, "<P0", "");
+        platform.SendTo(connectionId, "<8", kWordNotInDictionary);
+        return;
+    }
+    Validate(player->team == state_.ownTeam, word, connectionId);
+}
+
+void ClaimValidator::ComputerClaim(std::string_view word)
+{
+    auto lock = state_.Lock();
+    if (!state_.isHost || !state_.vsComputer || !state_.ComputerGate || state_.ComputerLevelIsNone())
+        return;
+    Validate(false, word, kComputer);
+}
+
+} // namespace lexigrab

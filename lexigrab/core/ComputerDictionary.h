@@ -1,0 +1,48 @@
+// ComputerDictionary: the list of "computerdictionary.txt" from which the
+// computer opponent draws the words it tries. Owned by one ComputerWorker.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lexigrab {
+
+class RandomSource;
+
+inline constexpr const char* kComputerDictionaryFileName = "computerdictionary.txt";
+inline constexpr const char* kComputerDictionaryLoadFailed =
+    "The computer's dictionary was not loaded properly";
+
+// Lengths the computer tries: 4 to 10 letters.
+inline constexpr int kComputerMinLength = 4;
+inline constexpr int kComputerMaxLength = 10;
+
+class ComputerDictionary {
+public:
+    // Appends every line of `path` (same format as the main dictionary).
+    // Returns false when the file cannot be read; the list is then unchanged.
+    bool Load(const std::string& path);
+    // Replaces the list (tests, fuzzing).
+    void SetEntries(std::vector<std::string> entries);
+
+    const std::vector<std::string>& Entries() const { return entries_; }
+    // True when some entry has a length the computer tries.
+    bool HasTriableWords() const;
+
+    // Draws the next word to try: a length from the computer's length table
+    // (see DrawWordLength), redrawn while no entry has that length, then one
+    // of the entries of that length, uniformly. Must not be called when
+    // HasTriableWords() is false.
+    const std::string& DrawWord(RandomSource& random) const;
+
+private:
+    void Index();
+
+    std::vector<std::string> entries_;
+    // Entry indices by length, for lengths kComputerMinLength..kComputerMaxLength.
+    std::array<std::vector<std::size_t>, kComputerMaxLength + 1> byLength_;
+};
+
+} // namespace lexigrab

@@ -1,0 +1,538 @@
+#include "GameState.h"
+
+#include "ComputerWorker.h"
+#include "MainDictionary.h"
+#include "RandomSource.h"
+#include "SkillLevel.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace lexigrab {
+
+namespace {
+
+constexpr const char* kPlayAgainQuestion = "Do You Want to Play Again?";
+constexpr const char* kPlayAgainTitle = "Play Again?";
+constexpr const char* kHostRestartedQuestion =
+    "The Host Abandoned Game and Started a New Game. Continue On?";
+constexpr const char* kPausedNotice = "A Player Has Paused Game...";
+constexpr const char* kUnpausedNotice = "A Player Has UnPaused Game...";
+constexpr const char* kChatHintAll = "To Chat with all Players, press F2";
+constexpr const char* kChatHintTeam = "To Chat with only your team, press F3";
+
+// Longest penalty the lock honours, whatever a host announces.
+constexpr int kMaxPenaltySeconds = 3600;
+
+std::string WordsWithSpaces(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& w : words) {
+        out += w;
+        out += ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+GameState::GameState(GamePlatform& platform, RandomSource& random, const MainDictionary& dictionary)
+    : platform_(platform)
+    , random_(random)
+    , dictionary_(dictionary)
+    , claims_(*this)
+{
+    ResetPool();
+}
+
+GameState::~GameState()
+{
+    quitRequested = true;
+    StopComputer();
+}
+
+std::unique_lock<std::recursive_mutex> GameState::Lock() const
+{
+    return std::unique_lock(mutex_);
+}
+
+std::unique_lock<std::recursive_mutex> GameState::TryLock() const
+{
+    return std::unique_lock(mutex_, std::try_to_lock);
+}
+
+void GameState::ResetPool()
+{
+    pool.counts = kLetterDistribution;
+    pool.letters.clear();
+    for (int i = 0; i < 26; ++i)
+        pool.letters.append(pool.counts[i], static_cast<char>('A' + i));
+    pool.remaining = static_cast<std::int32_t>(pool.letters.size());
+    assert(pool.remaining == kPoolSize);
+}
+
+void GameState::ResetGame()
+{
+    auto lock = Lock();
+    ResetPool();
+    tableCount = 0;
+    for (TeamSide& side : sides)
+        side = TeamSide{};
+    TableLetters.clear();
+    lastTypedWord.clear();
+    LastClaim.word.clear();
+    paused = false;
+    inProgress = true;
+    platform_.ClearChatLines();
+    RandomPlacement.clear();
+    if (PenaltyLock) {
+        PenaltyLock = false;
+        platform_.StopTimer(kPenaltyTimer);
+        platform_.SetEnterWordEnabled(true);
+    }
+    // Only the authoritative machine turns letters; a client's replica
+    // follows the host's clock messages instead.
+    if (TurnMethod == kTurnAtInterval && isHost) {
+        platform_.StopTimer(kTurnTimer);
+        platform_.StopTimer(kClockTimer);
+        StartTurnClock();
+    }
+    platform_.Redraw();
+}
+
+void GameState::StartTurnClock()
+{
+    auto lock = Lock();
+    platform_.StopTimer(kTurnTimer);
+    platform_.StopTimer(kClockTimer);
+    platform_.StartTimer(kTurnTimer, turnSpeedMs);
+    platform_.StartTimer(kClockTimer, 1000);
+    countdown = turnSpeedMs / 1000;
+    platform_.Broadcast("<T0", std::to_string(countdown));
+    platform_.Broadcast("<T1", std::to_string(TurnMethod));
+    platform_.Redraw();
+}
+
+void GameState::TurnLetter()
+{
+    auto lock = Lock();
+    if (!isHost)
+        return;
+    if (pool.remaining < 1 || pool.letters.empty()) {
+        EndOfGame();
+        return;
+    }
+    if (TurnMethod == kTurnAtInterval) {
+        countdown = turnSpeedMs / 1000;
+        platform_.StartTimer(kClockTimer, 1000);
+        platform_.Broadcast("<T0", std::to_string(countdown));
+    }
+    RandomPlacement.push_back(static_cast<std::uint32_t>(random_.Below(26)));
+    ComputerGate = false;
+    platform_.StartTimer(kGateTimer, GateDelayMs(random_.Unit(), computerLevel));
+
+    const int available = std::min<int>(pool.remaining, static_cast<int>(pool.letters.size()));
+    const int index = random_.Below(available);
+    const char letter = pool.letters[index];
+    TableLetters.push_back(letter);
+    if (letter >= 'A' && letter <= 'Z' && pool.counts[letter - 'A'] > 0)
+        --pool.counts[letter - 'A'];
+    pool.letters.erase(static_cast<std::size_t>(index), 1);
+    --pool.remaining;
+    ++tableCount;
+    BroadcastLetterState();
+    platform_.Redraw();
+}
+
+void GameState::NextLetter()
+{
+    auto lock = Lock();
+    if (isHost && inProgress && (connected || vsComputer) && TurnMethod != kTurnAtInterval)
+        TurnLetter();
+}
+
+void GameState::EndOfGame()
+{
+    if (TurnMethod == kTurnAtInterval) {
+        platform_.StopTimer(kTurnTimer);
+        platform_.StopTimer(kClockTimer);
+    }
+    platform_.Broadcast("<40", "");
+    if (!connected && !vsComputer)
+        return;
+    if (platform_.AskYesNo(kPlayAgainQuestion, kPlayAgainTitle) || !platform_.Disconnect()) {
+        ResetGame();
+        platform_.Redraw();
+    }
+}
+
+bool GameState::ClockShown() const
+{
+    if (isHost)
+        return TurnMethod == kTurnAtInterval && showClock;
+    return hostTurnMethod == kTurnAtInterval && connected && showClock;
+}
+
+void GameState::ClockTick()
+{
+    auto lock = Lock();
+    if (countdown > 0)
+        --countdown;
+    if (ClockShown())
+        platform_.DrawClock(countdown);
+}
+
+void GameState::Pause()
+{
+    auto lock = Lock();
+    if (!isHost) {
+        if (connected && hostTurnMethod == kTurnAtInterval)
+            platform_.Broadcast("<73", "");
+        return;
+    }
+    if (!inProgress || TurnMethod != kTurnAtInterval || !(connected || vsComputer) || paused)
+        return;
+    platform_.StopTimer(kTurnTimer);
+    platform_.StopTimer(kClockTimer);
+    platform_.Broadcast("<71", "");
+    paused = true;
+    platform_.ShowTurnButton(TurnButton::Unpause);
+    platform_.Redraw();
+}
+
+void GameState::Unpause()
+{
+    auto lock = Lock();
+    if (!isHost) {
+        if (connected && hostTurnMethod == kTurnAtInterval)
+            platform_.Broadcast("<74", "");
+        return;
+    }
+    if (!inProgress || TurnMethod != kTurnAtInterval || !(connected || vsComputer) || !paused)
+        return;
+    StartTurnClock();
+    platform_.Broadcast("<72", "");
+    paused = false;
+    platform_.ShowTurnButton(TurnButton::Pause);
+    platform_.Redraw();
+}
+
+void GameState::OnTimer(int id)
+{
+    auto lock = Lock();
+    switch (id) {
+    case kTurnTimer:
+        TurnLetter();
+        break;
+    case kClockTimer:
+        ClockTick();
+        break;
+    case kPenaltyTimer:
+        platform_.StopTimer(kPenaltyTimer);
+        PenaltyLock = false;
+        platform_.SetEnterWordEnabled(true);
+        break;
+    case kComputerStartTimer:
+        platform_.StopTimer(kComputerStartTimer);
+        if (vsComputer && isHost)
+            StartComputer();
+        break;
+    case kClaimerTimer:
+        platform_.StopTimer(kClaimerTimer);
+        LastClaim.claimer = kNobody;
+        platform_.Redraw();
+        break;
+    case kGateTimer:
+        platform_.StopTimer(kGateTimer);
+        ComputerGate = true;
+        break;
+    case kClaimWordTimer:
+        platform_.StopTimer(kClaimWordTimer);
+        LastClaim.word.clear();
+        platform_.Redraw();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameState::StartSinglePlayerGame()
+{
+    auto lock = Lock();
+    StopComputer();
+    quitRequested = false;
+    connected = false;
+    vsComputer = true;
+    isHost = true;
+    ResetGame();
+    platform_.ShowTurnButton(TurnMethod == kTurnAtInterval ? TurnButton::Pause : TurnButton::NextLetter);
+    platform_.StartTimer(kComputerStartTimer, ComputerStartDelayMs(random_.Unit()));
+    platform_.Redraw();
+}
+
+void GameState::StartNetworkGame(bool host)
+{
+    auto lock = Lock();
+    isHost = host;
+    connected = true;
+    inProgress = true;
+    quitRequested = false;
+    platform_.AddChatLine(ChatKind::Public, kChatHintAll);
+    platform_.AddChatLine(ChatKind::Public, kChatHintTeam);
+    if (host) {
+        platform_.Broadcast("<P1", std::to_string(penaltyTime));
+        platform_.Broadcast("<P2", std::to_string(penaltyTimeSeconds));
+        if (TurnMethod == kTurnAtInterval) {
+            StartTurnClock();
+            platform_.ShowTurnButton(TurnButton::Pause);
+        } else {
+            platform_.ShowTurnButton(TurnButton::NextLetter);
+        }
+    }
+    platform_.Redraw();
+}
+
+void GameState::LeaveGame()
+{
+    auto lock = Lock();
+    quitRequested = true;
+    StopComputer();
+    isHost = false;
+    connected = false;
+    ResetGame();
+    inProgress = false;
+    for (int id : {kTurnTimer, kClockTimer, kComputerStartTimer, kGateTimer})
+        platform_.StopTimer(id);
+    ComputerGate = false;
+    platform_.ShowTurnButton(TurnButton::None);
+    vsComputer = false;
+    platform_.Redraw();
+}
+
+void GameState::SetCpuLevel(const std::string& name)
+{
+    auto lock = Lock();
+    cpuLevelName = name;
+    levelIsNone_ = name == "None";
+    if (const auto number = LevelNumberForName(name))
+        computerLevel = *number;
+}
+
+GameResult GameState::Result() const
+{
+    if (OwnCount() > OtherCount())
+        return GameResult::Won;
+    if (OwnCount() < OtherCount())
+        return GameResult::Lost;
+    return GameResult::Tied;
+}
+
+void GameState::RecordInvalidWord(int side, const std::string& word, bool withTimeLock)
+{
+    auto lock = Lock();
+    assert(side == 0 || side == 1);
+    sides[side].invalidWords.push_back(word);
+    if (!withTimeLock)
+        return;
+    platform_.StopTimer(kPenaltyTimer);
+    const bool applies = isHost ? penaltyTime == 1 : hostPenaltyTime == 1;
+    if (!applies)
+        return;
+    const int seconds = std::clamp(isHost ? penaltyTimeSeconds : hostPenaltyTimeSeconds, 0,
+                                   kMaxPenaltySeconds);
+    PenaltyLock = true;
+    platform_.SetEnterWordEnabled(false);
+    platform_.StartTimer(kPenaltyTimer, seconds * 1000);
+}
+
+void GameState::BroadcastLetterState()
+{
+    auto lock = Lock();
+    platform_.Broadcast("<00", TableLetters);
+    platform_.Broadcast("<02", pool.letters);
+    platform_.Broadcast("<03", std::to_string(tableCount));
+    platform_.Broadcast("<04", std::to_string(pool.remaining));
+    std::string counts;
+    for (std::uint32_t c : pool.counts) {
+        counts += std::to_string(c);
+        counts += ' ';
+    }
+    platform_.Broadcast("<01", counts);
+}
+
+void GameState::BroadcastWordLists()
+{
+    auto lock = Lock();
+    platform_.Broadcast("<90", WordsWithSpaces(sides[1].words));
+    platform_.Broadcast("<92", WordsWithSpaces(sides[0].words));
+    platform_.Broadcast("<91", std::to_string(sides[1].count));
+    platform_.Broadcast("<93", std::to_string(sides[0].count));
+}
+
+bool GameState::ComputerRunning() const
+{
+    auto lock = Lock();
+    return computer_ && computer_->Running();
+}
+
+void GameState::StartComputer()
+{
+    StopComputer();
+    computer_ = std::make_unique<ComputerWorker>(*this);
+    computer_->Start();
+}
+
+void GameState::StopComputer()
+{
+    if (computer_) {
+        computer_->Stop();
+        computer_.reset();
+    }
+}
+
+// ---- Client side
+
+void GameState::ApplyTable(std::string letters)
+{
+    auto lock = Lock();
+    TableLetters = std::move(letters);
+    platform_.Redraw();
+}
+
+void GameState::ApplyCounts(const std::array<std::uint32_t, 26>& c)
+{
+    auto lock = Lock();
+    pool.counts = c;
+    platform_.Redraw();
+}
+
+void GameState::ApplyPool(std::string letters)
+{
+    auto lock = Lock();
+    pool.letters = std::move(letters);
+    platform_.Redraw();
+}
+
+void GameState::ApplyTableCount(std::int32_t n)
+{
+    auto lock = Lock();
+    tableCount = n;
+    RandomPlacement.push_back(static_cast<std::uint32_t>(random_.Below(26)));
+    platform_.Redraw();
+}
+
+void GameState::ApplyRemaining(std::int32_t n)
+{
+    auto lock = Lock();
+    pool.remaining = n;
+    platform_.Redraw();
+}
+
+void GameState::ApplyLastClaimer(std::int32_t id)
+{
+    auto lock = Lock();
+    LastClaim.claimer = id;
+    platform_.StartTimer(kClaimerTimer, 3000);
+    platform_.Redraw();
+}
+
+void GameState::ApplyLastWord(std::string word)
+{
+    auto lock = Lock();
+    LastClaim.word = std::move(word);
+    platform_.StartTimer(kClaimWordTimer, 3000);
+    platform_.Redraw();
+}
+
+void GameState::ApplyPoolExhausted()
+{
+    auto lock = Lock();
+    inProgress = false;
+    if (!connected)
+        return;
+    if (platform_.AskYesNo(kPlayAgainQuestion, kPlayAgainTitle) || !platform_.Disconnect()) {
+        ResetGame();
+        platform_.Redraw();
+    }
+}
+
+void GameState::ApplyHostRestarted()
+{
+    auto lock = Lock();
+    if (platform_.AskYesNo(kHostRestartedQuestion, kPlayAgainTitle)) {
+        ResetGame();
+        platform_.Redraw();
+    } else {
+        platform_.Disconnect();
+    }
+}
+
+void GameState::ApplyHostPaused(bool nowPaused)
+{
+    auto lock = Lock();
+    paused = nowPaused;
+    if (nowPaused)
+        platform_.StopTimer(kClockTimer);
+    platform_.ShowTurnButton(nowPaused ? TurnButton::Unpause : TurnButton::Pause);
+    platform_.Redraw();
+    platform_.ShowMessage(nowPaused ? kPausedNotice : kUnpausedNotice);
+}
+
+void GameState::ApplyWordList(bool hostSide1List, bool hostIsOwnTeam, std::vector<std::string> words)
+{
+    auto lock = Lock();
+    const int side = hostIsOwnTeam == hostSide1List ? 1 : 0;
+    sides[side].words = std::move(words);
+    platform_.Redraw();
+}
+
+void GameState::ApplyWordCount(bool hostSide1Count, bool hostIsOwnTeam, std::int32_t n)
+{
+    auto lock = Lock();
+    const int side = hostIsOwnTeam == hostSide1Count ? 1 : 0;
+    sides[side].count = n;
+    platform_.Redraw();
+}
+
+void GameState::ApplyPenaltyNotice()
+{
+    auto lock = Lock();
+    RecordInvalidWord(0, lastTypedWord, true);
+}
+
+void GameState::ApplyHostPenaltyTime(int value)
+{
+    auto lock = Lock();
+    hostPenaltyTime = value;
+}
+
+void GameState::ApplyHostPenaltySeconds(int seconds)
+{
+    auto lock = Lock();
+    hostPenaltyTimeSeconds = seconds;
+}
+
+void GameState::ApplyClock(int seconds)
+{
+    auto lock = Lock();
+    countdown = seconds;
+    if (hostTurnMethod == kTurnAtInterval) {
+        // Count down locally between the host's announcements.
+        platform_.StartTimer(kClockTimer, 1000);
+        if (showClock)
+            platform_.DrawClock(countdown);
+    }
+}
+
+void GameState::ApplyHostTurnMethod(int method)
+{
+    auto lock = Lock();
+    hostTurnMethod = method;
+    platform_.ShowTurnButton(method == kTurnAtInterval ? TurnButton::Pause : TurnButton::None);
+    if (method == kTurnAtInterval)
+        platform_.StartTimer(kClockTimer, 1000);
+    else
+        platform_.StopTimer(kClockTimer);
+}
+
+} // namespace lexigrab

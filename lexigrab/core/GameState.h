@@ -1,0 +1,238 @@
+// GameState: the whole play state of one lexigrab program, and the
+// operations on it: the bag and the table, both sides' words, the turn
+// clock, pause and the end of a game. Claims are ClaimValidator's business
+// (Claims()); the computer opponent is a ComputerWorker started by timer 4.
+//
+// Threading contract. GameState belongs to the window thread: timers, keys,
+// buttons and received messages call into it there. The only other thread
+// that looks at it is the computer opponent's worker, which reads the table
+// and the words (under Lock()) to see whether a word it drew can be claimed,
+// and then hands the word to the window thread through
+// GamePlatform::PostToWindowThread; the claim itself is applied there.
+//  - Every public operation below takes Lock() itself (it is recursive).
+//  - Code outside the core that writes fields directly (settings, the
+//    client-side replica) must hold Lock() while it does. Reading fields on
+//    the window thread (e.g. to paint) needs no lock: no other thread writes.
+//  - quitRequested, ComputerGate and computerLevel are atomics; any thread
+//    may read them.
+#pragma once
+
+#include "ClaimValidator.h"
+#include "ComputerDictionary.h"
+#include "GamePlatform.h"
+#include "LexigrabCore.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lexigrab {
+
+class ComputerWorker;
+class MainDictionary;
+class RandomSource;
+
+// The undrawn letters.
+struct LetterPool {
+    // The undrawn letters; after a reset A to Z in order, each repeated as
+    // often as the distribution gives it ("AAAAAAABBCCCDDDD...Z").
+    std::string letters;
+    // Undrawn letters per letter, A to Z.
+    std::array<std::uint32_t, 26> counts{};
+    // Undrawn letters in all; equals letters.size() on the authoritative machine.
+    std::int32_t remaining = 0;
+};
+
+// How many of each letter a full bag holds, A to Z (90 in all).
+inline constexpr std::array<std::uint32_t, 26> kLetterDistribution{
+    7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4, 5, 5, 2, 2, 5, 4, 4, 5, 2, 2, 1, 2, 1};
+
+// One side's words. Side 0 is the host's team (the human player alone
+// against the computer), side 1 everybody else. On a client side 0 holds
+// the client's own team's words.
+struct TeamSide {
+    // TeamWords: held words, oldest first.
+    std::vector<std::string> words;
+    // Word count; equals words.size() except briefly on a client replica.
+    std::int32_t count = 0;
+    // WordHistory slots parallel to `words` (authoritative machine only).
+    std::vector<WordHistory> histories;
+    // Words refused for this side's players.
+    InvalidWordRecord invalidWords;
+};
+
+// The last successful claim, shown for three seconds.
+struct LastClaimInfo {
+    // kNobody, kHostPlayer, kComputer or a client connection id.
+    std::int32_t claimer = kNobody;
+    std::string word;
+};
+
+enum class GameResult : int { Won = 1, Lost = 2, Tied = 3 };
+
+class GameState {
+public:
+    GameState(GamePlatform& platform, RandomSource& random, const MainDictionary& dictionary);
+    ~GameState(); // stops the computer opponent
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    // ---- Letters
+    LetterPool pool;
+    // The turned letters not yet used in a word, in turning order.
+    std::string TableLetters;
+    std::int32_t tableCount = 0;
+    // One value 0..25 per turned letter (for the Dirty letter display);
+    // cleared at a reset, never shortened when letters leave the table.
+    std::vector<std::uint32_t> RandomPlacement;
+
+    // ---- Sides
+    std::array<TeamSide, 2> sides;
+
+    // ---- Turn and clock
+    int TurnMethod = kTurnAtInterval;   // setting "Turn Method"
+    int turnSpeedMs = 10000;            // setting "Turn Speed"
+    int countdown = 0;                  // seconds until the next letter
+    int hostTurnMethod = kTurnRandomly; // on a client: the host's turn method
+
+    // ---- Flags
+    bool inProgress = false;
+    bool paused = false;
+    bool isHost = false;     // authoritative machine (single-player included)
+    bool connected = false;  // a network game is joined or hosted
+    bool vsComputer = false; // single-player game against the computer
+    std::atomic<bool> quitRequested{false};
+    bool PenaltyLock = false;
+    std::atomic<bool> ComputerGate{false};
+    LastClaimInfo LastClaim;
+
+    // ---- Settings the rules read (the window layer keeps them in step
+    // with the settings store)
+    std::string ownName = "My Words"; // "Name"
+    std::string ownTeam;              // own row's team in the player list
+    bool showClock = true;            // "Show Clock"
+    int penaltyTime = 1;              // "PenaltyTime"
+    int penaltyTimeSeconds = 5;       // "PenaltyTimeSeconds"
+    int penaltyWord = 0;              // "PenaltyWord"
+    int hostPenaltyTime = 1;          // on a client: announced with "<P1"
+    int hostPenaltyTimeSeconds = 5;   // on a client: announced with "<P2"
+    std::string cpuLevelName = "Beginner"; // "Cpu Level"
+    std::atomic<int> computerLevel{4};     // level number of cpuLevelName
+    // The word the local player last entered (a client's "<P0" records it).
+    std::string lastTypedWord;
+    // Where the computer opponent reads its word list.
+    std::string computerDictionaryPath = kComputerDictionaryFileName;
+
+    // The lock that serializes the computer opponent with the window thread.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const;
+    // The same lock if it is free right now (the worker polls with it, so
+    // that stopping the worker never waits on a lock the stopper holds).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> TryLock() const;
+
+    // ---- Operations (authoritative machine unless noted)
+
+    // New game with the same players: a full bag, empty table and sides,
+    // records and chat lines cleared; restarts the turn clock on the host
+    // with turn method 0.
+    void ResetGame();
+    // (Re)starts timers 1 and 2 with a full interval, announces the clock
+    // ("<T0", "<T1") and redraws.
+    void StartTurnClock();
+    // Timer 1, or the Next Letter button: turns one letter onto the table,
+    // or ends the game when the bag is already empty.
+    void TurnLetter();
+    // The Next Letter button: TurnLetter on the host of a running game with
+    // turn method 2 (manual turning).
+    void NextLetter();
+    // Timer 2: counts the clock down and draws it when it is shown.
+    void ClockTick();
+    // Pause / Unpause buttons (and Space). On the host of a running game with
+    // turn method 0 they stop or restart the turning; on a client they send
+    // the request "<73" / "<74" when the host's turn method is 0.
+    void Pause();
+    void Unpause();
+    // Dispatches a firing of timer `id` (see TimerId). Called by the window
+    // layer for every timer it runs for the core.
+    void OnTimer(int id);
+
+    // Starts a single-player game against "COMPUTER": flags set, a fresh
+    // game, the clock (turn method 0) and timer 4 for the computer opponent.
+    void StartSinglePlayerGame();
+    // Starts a network game after the launch: `host` for the authoritative
+    // machine. The host announces its penalty settings and starts the clock.
+    void StartNetworkGame(bool host);
+    // Ends any game (the final steps of a disconnect): stops the workers and
+    // timers, clears the flags and resets the state. Sends nothing.
+    void LeaveGame();
+
+    // Sets "Cpu Level"; a name outside the level table keeps the previous
+    // level number in effect. Always set the level through here.
+    void SetCpuLevel(const std::string& name);
+    // True while "Cpu Level" is "None". Any thread.
+    bool ComputerLevelIsNone() const { return levelIsNone_; }
+
+    // Result for side 0: won when it holds more words than side 1.
+    GameResult Result() const;
+    std::int32_t OwnCount() const { return sides[0].count; }
+    std::int32_t OtherCount() const { return sides[1].count; }
+
+    // Records `word` as refused for `side`; with `withTimeLock` the local
+    // player's penalty lock starts when the individual penalty applies.
+    void RecordInvalidWord(int side, const std::string& word, bool withTimeLock);
+    // Broadcasts the table, pool, table count, remaining and counts.
+    void BroadcastLetterState();
+    // Broadcasts both sides' words and counts.
+    void BroadcastWordLists();
+
+    // ---- Client side: applying the host's messages to the replica.
+    void ApplyTable(std::string letters);                     // "<00"
+    void ApplyCounts(const std::array<std::uint32_t, 26>& c); // "<01"
+    void ApplyPool(std::string letters);                      // "<02"
+    void ApplyTableCount(std::int32_t n);                     // "<03"
+    void ApplyRemaining(std::int32_t n);                      // "<04"
+    void ApplyLastClaimer(std::int32_t id);                   // "<05"
+    void ApplyLastWord(std::string word);                     // "<06"
+    void ApplyPoolExhausted();                                // "<40"
+    void ApplyHostRestarted();                                // "<41"
+    void ApplyHostPaused(bool nowPaused);                     // "<71" / "<72"
+    // "<90".."<93": the host's side 1 or side 0 list; `hostIsOwnTeam` says
+    // whether the host's row has this client's team.
+    void ApplyWordList(bool hostSide1List, bool hostIsOwnTeam, std::vector<std::string> words);
+    void ApplyWordCount(bool hostSide1Count, bool hostIsOwnTeam, std::int32_t n);
+    void ApplyPenaltyNotice();                                // "<P0"
+    void ApplyHostPenaltyTime(int value);                     // "<P1"
+    void ApplyHostPenaltySeconds(int seconds);                // "<P2"
+    void ApplyClock(int seconds);                             // "<T0"
+    void ApplyHostTurnMethod(int method);                     // "<T1"
+
+    // The claim procedure and its three entries.
+    ClaimValidator& Claims() { return claims_; }
+
+    GamePlatform& Platform() { return platform_; }
+    RandomSource& Random() { return random_; }
+    const MainDictionary& Dictionary() const { return dictionary_; }
+
+    // True while the computer opponent's worker is running.
+    bool ComputerRunning() const;
+
+private:
+    void EndOfGame();
+    void ResetPool();
+    void StartComputer();
+    void StopComputer();
+    bool ClockShown() const;
+
+    GamePlatform& platform_;
+    RandomSource& random_;
+    const MainDictionary& dictionary_;
+    ClaimValidator claims_;
+    std::unique_ptr<ComputerWorker> computer_;
+    mutable std::recursive_mutex mutex_;
+    std::atomic<bool> levelIsNone_{false};
+};
+
+} // namespace lexigrab

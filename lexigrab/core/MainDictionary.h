@@ -1,0 +1,61 @@
+// MainDictionary: the list of "dictionary.txt" that decides whether a claimed
+// word is a word at all. Loaded once per run by a background worker while
+// the window thread may already look words up.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace lexigrab {
+
+class GamePlatform;
+
+inline constexpr const char* kDictionaryFileName = "dictionary.txt";
+inline constexpr const char* kDictionaryLoadFailed = "The dictionary was not loaded properly";
+
+class MainDictionary {
+public:
+    MainDictionary();
+    ~MainDictionary(); // waits for a running load
+    MainDictionary(const MainDictionary&) = delete;
+    MainDictionary& operator=(const MainDictionary&) = delete;
+
+    // Starts loading `path` on a worker thread at normal priority and returns
+    // at once. Called by the window on its first paint; later calls do
+    // nothing. On failure the worker posts kDictionaryLoadFailed to the
+    // window thread (GamePlatform::PostToWindowThread + ShowMessage) and the
+    // list stays empty.
+    void StartLoading(std::string path, GamePlatform& platform);
+    // Loads `path` on the calling thread (tests, tools). Returns false, with
+    // the list left as it was, when the file cannot be read.
+    bool LoadNow(const std::string& path);
+    // Replaces the list by these lines, in this order (tests, fuzzing).
+    void SetEntries(std::vector<std::string> entries);
+    // Waits for a load started by StartLoading. Returns whether it succeeded.
+    bool WaitUntilLoaded();
+
+    // True when some entry equals `word` exactly (byte-wise, case-sensitive).
+    // Thread-safe; a lookup made before the load has finished sees the empty
+    // list, never a half-built one.
+    bool IsWord(std::string_view word) const;
+    // Number of entries of the published list (file order, duplicates kept).
+    std::size_t Size() const;
+
+private:
+    struct Snapshot;
+    std::shared_ptr<const Snapshot> Current() const;
+    void Publish(std::shared_ptr<const Snapshot> snapshot);
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Snapshot> current_;
+    std::thread loader_;
+    bool started_ = false;
+    bool loadOk_ = false;
+};
+
+} // namespace lexigrab

@@ -1,0 +1,53 @@
+#include "MessageFramer.h"
+
+namespace lexigrab::net {
+
+std::vector<std::string> MessageFramer::feed(std::string_view bytes)
+{
+    std::vector<std::string> out;
+    for (char c : bytes) {
+        if (c == '<') {
+            if (inMessage_)
+                out.push_back(std::move(pending_));
+            pending_.assign(1, '<');
+            inMessage_ = true;
+        } else if (inMessage_) {
+            if (pending_.size() >= maxMessage_) {
+                // Cut an oversized run; the rest up to the next "<" is dropped.
+                out.push_back(std::move(pending_));
+                pending_.clear();
+                inMessage_ = false;
+                continue;
+            }
+            pending_.push_back(c);
+        }
+        // else: stray byte outside any message, ignored.
+    }
+    return out;
+}
+
+std::vector<std::string> MessageFramer::flush()
+{
+    std::vector<std::string> out;
+    if (inMessage_)
+        out.push_back(std::move(pending_));
+    clear();
+    return out;
+}
+
+void MessageFramer::clear()
+{
+    pending_.clear();
+    inMessage_ = false;
+}
+
+std::vector<std::string> SplitMessages(std::string_view read)
+{
+    MessageFramer f;
+    auto out = f.feed(read);
+    auto last = f.flush();
+    out.insert(out.end(), last.begin(), last.end());
+    return out;
+}
+
+} // namespace lexigrab::net

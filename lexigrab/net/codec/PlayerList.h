@@ -1,0 +1,52 @@
+#pragma once
+// The player list of a network game: rows of name, skill, team and connection id
+// ("-1" for the host's own row), newest at the top. Host and clients each keep one
+// (the game view's and the team dialog's copies are kept equal by their owner).
+// Depends on the C++ standard library only.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WireFormat.h"
+
+namespace lexigrab::net {
+
+inline constexpr const char* kSpectator = "Spectator";
+inline constexpr const char* kTeam1 = "Team 1";
+inline constexpr const char* kTeam2 = "Team 2";
+inline constexpr const char* kHostId = "-1";
+
+class PlayerList {
+public:
+    // Rows as the list shows them: index 0 is the top.
+    const std::vector<PlayerRow>& rows() const { return rows_; }
+    void clear() { rows_.clear(); }
+    void insertTop(PlayerRow row) { rows_.insert(rows_.begin(), std::move(row)); }
+    // Removes every row with this id; returns how many went.
+    int removeId(std::string_view id);
+    // Sets the team of the row with this id; false when there is none.
+    bool setTeam(std::string_view id, std::string_view team);
+    const PlayerRow* find(std::string_view id) const;
+    // "<Z2" payload: the rows in display order, each followed by "|".
+    std::string encode() const { return EncodeRows(rows_); }
+    // Applies a "<Z2" payload: empties the list, then inserts the rows one by one,
+    // each at the top (so they end up in reverse order of the payload).
+    void applyBroadcast(std::string_view payload);
+    std::size_t size() const { return rows_.size(); }
+
+private:
+    std::vector<PlayerRow> rows_;
+};
+
+// Whether a team name is one the game knows.
+bool IsTeamName(std::string_view team);
+
+// The host's routing of a message over the player list (never to its own row):
+// to all, to the rows of the host's team, or to the rows of any other team
+// (spectators included). send(id) is called once per row.
+enum class Route { All, OwnTeam, OtherTeams };
+void ForEachRecipient(const PlayerList& list, Route route, std::string_view hostTeam,
+                      const std::function<void(int id)>& send);
+
+} // namespace lexigrab::net

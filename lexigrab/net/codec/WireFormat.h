@@ -1,0 +1,57 @@
+#pragma once
+// Field-level helpers of the wire format: numbers, "|"-separated rows, chat text.
+// Depends on the C++ standard library only.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexigrab::net {
+
+// Reads a decimal number the way C's atoi does: optional leading blanks, an optional
+// sign, then the leading digits; 0 when there are none. Values beyond 32 bits are
+// clamped instead of overflowing.
+int32_t ParseNumber(std::string_view text);
+
+// Splits a payload of fields each followed by "|" ("a|b|c|"); a last field without
+// its "|" is kept too. At most maxFields fields are returned.
+std::vector<std::string> SplitFields(std::string_view payload, std::size_t maxFields = 1u << 16);
+
+// One row of a player list (game) or of the lobby lists.
+struct PlayerRow {
+    std::string name;
+    std::string skill;
+    std::string third;  // team in the game's player list, version in the lobby lists
+    std::string id;
+    bool operator==(const PlayerRow&) const = default;
+};
+
+// "name|skill|third|id" and the row list where every row is followed by "|".
+std::string EncodeRow(const PlayerRow& row);
+std::string EncodeRows(const std::vector<PlayerRow>& rows);
+// Rows in payload order; a trailing incomplete row is dropped.
+std::vector<PlayerRow> DecodeRows(std::string_view payload);
+
+// Words of a word-list message: the text before each space is one word.
+std::vector<std::string> DecodeWordList(std::string_view payload);
+std::string EncodeWordList(const std::vector<std::string>& words);
+
+// The 26 letter counts of "<01", each followed by one space.
+std::string EncodeCounts(const std::array<int, 26>& counts);
+std::array<int, 26> DecodeCounts(std::string_view payload);
+
+// Text that is safe to put in a payload: it is cut at the first "<", since that
+// character would start a new message.
+std::string CutAtMessageStart(std::string_view text);
+
+// Which local side a word-list message fills on a client. The host's side 0 is
+// the host's own team: "<90"/"<91" carry the host's side 1 and "<92"/"<93" its
+// side 0. A client keeps its own team's words on its side 0, so on a client of the
+// host's team the sides stay as they are, and on a client of the other team they
+// swap. Returns 0 or 1.
+//   tagMember: '0'..'3' (the second character of the "9" family)
+//   sameTeamAsHost: whether the host's row has the client's own team
+int ClientSideFor(char tagMember, bool sameTeamAsHost);
+
+} // namespace lexigrab::net

@@ -1,0 +1,316 @@
+#include "NetworkGame.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "WireFormat.h"
+
+namespace lexigrab::net {
+
+NetworkGame::NetworkGame(GameState& state, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), state_(state), dialogParent_(dialogParent), dispatcher_(state, *this)
+{
+    name_ = [this] { return QString::fromStdString(state_.ownName); };
+    skill_ = [] { return QStringLiteral("Beginner"); };
+    showMessage_ = [this](const QString& text) { QMessageBox::information(dialogParent_, "Lexigrab", text); };
+    ask_ = [this](const QString& text, const QString& title) {
+        return QMessageBox::question(dialogParent_, title, text, QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+
+    connect(&server_, &GameHostServer::messageReceived, this,
+            [this](int id, const QByteArray& m) { dispatcher_.DispatchOnHost(id, m.toStdString()); });
+    connect(&server_, &GameHostServer::connectionClosed, this, [this](int id) {
+        // The client's words stay with its side; only its row goes.
+        if (players_.removeId(std::to_string(id)) > 0) {
+            PlayersChanged();
+            SendToAll("<Z2" + players_.encode());
+        }
+    });
+    connect(&client_, &PeerConnection::messageReceived, this,
+            [this](const QByteArray& m) { dispatcher_.DispatchOnClient(m.toStdString()); });
+    connect(&client_, &PeerConnection::failed, this, [this] {
+        joining_ = false;
+        emit connectingFinished();
+        showMessage_("Unable to Connect to Host");
+        emit backToWelcome();
+    });
+    connect(&client_, &PeerConnection::closed, this, [this] {
+        // The host went away without saying so.
+        if (!state_.connected && !teamDialog_)
+            return;
+        showMessage_("The Connection to the Host has been Lost.");
+        endGame();
+        emit backToWelcome();
+    });
+    connect(&client_, &PeerConnection::readError, this, [this] { showMessage_("Error Receiving Message"); });
+}
+
+NetworkGame::~NetworkGame()
+{
+    closeTeamDialog();
+}
+
+void NetworkGame::setIdentity(std::function<QString()> name, std::function<QString()> skill)
+{
+    name_ = std::move(name);
+    skill_ = std::move(skill);
+}
+
+std::string NetworkGame::OwnName() const
+{
+    return CutAtMessageStart(name_().toStdString());
+}
+
+std::string NetworkGame::OwnSkill() const
+{
+    return CutAtMessageStart(skill_().toStdString());
+}
+
+bool NetworkGame::hostGame()
+{
+    players_.clear();
+    if (!server_.listen(port_)) {
+        showMessage_("Error Creating Socket.");
+        emit backToWelcome();
+        return false;
+    }
+    {
+        auto lock = state_.Lock();
+        state_.isHost = true;
+        state_.quitRequested = false;
+    }
+    ownId_ = kHostId;
+    players_.insertTop({OwnName(), OwnSkill(), kSpectator, kHostId});
+    openTeamDialog(true);
+    PlayersChanged();
+    return true;
+}
+
+void NetworkGame::joinGame(const QString& hostName, const QString& address)
+{
+    players_.clear();
+    ownId_.clear();
+    joining_ = true;
+    emit connectingText("Connecting To " + hostName + "...");
+    PeerConnection::Plan plan;
+    plan.addresses = {address};
+    plan.port = port_;
+    plan.firstAttempts = 101;  // the first connect, then up to 100 more
+    plan.firstWaitMs = firstWaitMs_;
+    plan.retryMs = retryMs_;
+    plan.readChunk = 2048;
+    client_.start(plan);
+}
+
+void NetworkGame::cancelJoin()
+{
+    if (!joining_)
+        return;
+    joining_ = false;
+    client_.cancel();
+    emit connectingFinished();
+    emit backToWelcome();
+}
+
+void NetworkGame::Greeted(const std::string& ownId)
+{
+    ownId_ = ownId;
+    client_.markEstablished();
+    if (joining_) {
+        joining_ = false;
+        emit connectingFinished();
+        openTeamDialog(false);
+    }
+}
+
+void NetworkGame::openTeamDialog(bool host)
+{
+    closeTeamDialog();
+    teamDialog_ = new TeamSelectionDialog(host, dialogParent_);
+    teamDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(teamDialog_, &TeamSelectionDialog::teamChosen, this, [this, host](const QString& team) {
+        if (host) {
+            players_.setTeam(kHostId, team.toStdString());
+            PlayersChanged();
+            SendToAll("<Z2" + players_.encode());
+        } else {
+            SendToAll("<Z1" + ownId_ + "|" + team.toStdString());
+        }
+    });
+    connect(teamDialog_, &TeamSelectionDialog::chatEntered, this, [this, host](const QString& text) {
+        const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
+        if (host)
+            AddTeamDialogChat(line);
+        SendToAll("<SA" + line);
+    });
+    connect(teamDialog_, &TeamSelectionDialog::refreshRequested, this, [this] { SendToAll("<Z0"); });
+    connect(teamDialog_, &TeamSelectionDialog::launchRequested, this, &NetworkGame::launch);
+    connect(teamDialog_, &TeamSelectionDialog::exitRequested, this, &NetworkGame::exitTeamSelection);
+    teamDialog_->setModal(true);
+    teamDialog_->show();
+}
+
+void NetworkGame::closeTeamDialog()
+{
+    if (teamDialog_) {
+        teamDialog_->disconnect(this);
+        teamDialog_->hide();
+        teamDialog_->deleteLater();
+        teamDialog_ = nullptr;
+    }
+}
+
+void NetworkGame::PlayersChanged()
+{
+    if (teamDialog_)
+        teamDialog_->setRows(players_, QString::fromStdString(ownId_));
+}
+
+void NetworkGame::AddTeamDialogChat(const std::string& text)
+{
+    if (teamDialog_)
+        teamDialog_->addChat(QString::fromStdString(text));
+}
+
+void NetworkGame::BroadcastPlayersLater(int delayMs)
+{
+    QTimer::singleShot(delayMs, this, [this] {
+        if (server_.isListening())
+            SendToAll("<Z2" + players_.encode());
+    });
+}
+
+void NetworkGame::SendTo(int connectionId, const std::string& message)
+{
+    server_.send(connectionId, message);
+}
+
+void NetworkGame::SendToAll(const std::string& message)
+{
+    if (server_.isListening())
+        ForEachRecipient(players_, Route::All, state_.ownTeam, [&](int id) { server_.send(id, message); });
+    else
+        client_.send(message);
+}
+
+void NetworkGame::Send(std::string_view tag, std::string_view payload)
+{
+    if (!server_.isListening() && !client_.isEstablished())
+        return;
+    SendToAll(std::string(tag) + std::string(payload));
+}
+
+void NetworkGame::SendToConnection(int id, std::string_view tag, std::string_view payload)
+{
+    server_.send(id, std::string(tag) + std::string(payload));
+}
+
+void NetworkGame::sendPublicChat(const QString& text)
+{
+    const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
+    SendToAll("<M0" + line);
+    if (server_.isListening())
+        state_.Platform().AddChatLine(ChatKind::Public, line);
+}
+
+void NetworkGame::sendTeamChat(const QString& text)
+{
+    const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
+    if (server_.isListening()) {
+        ForEachRecipient(players_, Route::OwnTeam, state_.ownTeam, [&](int id) { server_.send(id, "<M1" + line); });
+        state_.Platform().AddChatLine(ChatKind::Team, line);
+    } else {
+        client_.send("<M1" + line);
+    }
+}
+
+void NetworkGame::launch()
+{
+    SendToAll("<Z4");
+    closeTeamDialog();
+    startGame(true);
+}
+
+void NetworkGame::Launched()
+{
+    if (!teamDialog_ && state_.inProgress)
+        return;
+    closeTeamDialog();
+    startGame(false);
+}
+
+void NetworkGame::startGame(bool host)
+{
+    const PlayerRow* own = players_.find(ownId_);
+    {
+        auto lock = state_.Lock();
+        state_.ownTeam = own ? own->third : kSpectator;
+    }
+    state_.StartNetworkGame(host);
+    emit gameStarted();
+}
+
+void NetworkGame::exitTeamSelection()
+{
+    closeTeamDialog();
+    if (server_.isListening()) {
+        SendToAll("<6");
+        server_.stop();
+    } else {
+        state_.quitRequested = true;
+        client_.cancel();
+    }
+    endGame();
+    emit backToWelcome();
+}
+
+bool NetworkGame::disconnectFromGame()
+{
+    const bool network = state_.connected || server_.isListening() || client_.isEstablished();
+    if (!network && !state_.inProgress && !state_.vsComputer) {
+        showMessage_("You Are Not Currently Connected to a Game");
+        return false;
+    }
+    if (network && !ask_("Are You Sure You Want to Disconnect From Other Players?", "Disconnect?"))
+        return false;
+    SendToAll("<6");
+    state_.quitRequested = true;
+    server_.stop();
+    client_.cancel();
+    closeTeamDialog();
+    endGame();
+    emit backToWelcome();
+    return true;
+}
+
+void NetworkGame::startNewGameWhileConnected()
+{
+    if (!ask_("Are You Sure You Want to Abandon Game and Play Again?", "Play Again?"))
+        return;
+    SendToAll("<41");
+    auto lock = state_.Lock();
+    state_.ResetGame();
+    state_.Platform().Redraw();
+}
+
+void NetworkGame::HostDisconnected()
+{
+    showMessage_("Host Has Disconnected From Game");
+    client_.cancel();
+    closeTeamDialog();
+    endGame();
+    emit backToWelcome();
+}
+
+void NetworkGame::endGame()
+{
+    players_.clear();
+    ownId_.clear();
+    joining_ = false;
+    state_.LeaveGame();
+    auto lock = state_.Lock();
+    state_.vsComputer = false;
+}
+
+} // namespace lexigrab::net

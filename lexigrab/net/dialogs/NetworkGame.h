@@ -1,0 +1,110 @@
+#pragma once
+// One network game from the lobby's choice to the disconnect: the host's listener
+// or the client's connection, the player list, the Team Selection dialog, the
+// launch, and the messages in both directions (through GameMessageDispatcher).
+//
+// The window layer owns one NetworkGame beside its GameState. Its GamePlatform's
+// Broadcast and SendTo go to Send()/SendTo() here while connected(). It listens to
+// gameStarted() (show the entry box and play) and backToWelcome() (show the
+// welcome dialog again), and shows the "Connecting..." dialog between
+// connectingText() and connectingFinished(), calling cancelJoin() on Cancel.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "GameHostServer.h"
+#include "GameMessageDispatcher.h"
+#include "NetSession.h"
+#include "PeerConnection.h"
+#include "TeamSelectionDialog.h"
+
+class QWidget;
+
+namespace lexigrab::net {
+
+class NetworkGame : public QObject, public NetSession {
+    Q_OBJECT
+public:
+    NetworkGame(GameState& state, QWidget* dialogParent, QObject* parent = nullptr);
+    ~NetworkGame() override;
+
+    // Where this machine's name and skill come from (the current settings).
+    void setIdentity(std::function<QString()> name, std::function<QString()> skill);
+    // Message boxes and Yes/No questions (tests answer them).
+    void setMessageSink(std::function<void(const QString&)> sink) { showMessage_ = std::move(sink); }
+    void setQuestion(std::function<bool(const QString& text, const QString& title)> ask) { ask_ = std::move(ask); }
+    void setGamePort(quint16 port) { port_ = port; }
+    void setJoinTiming(int firstWaitMs, int retryMs) { firstWaitMs_ = firstWaitMs, retryMs_ = retryMs; }
+
+    // The lobby chose: host a new game here, or join `hostName` at `address`.
+    bool hostGame();
+    void joinGame(const QString& hostName, const QString& address);
+    // Cancel on the "Connecting..." dialog.
+    void cancelJoin();
+
+    // Disconnect From Game (and the No to "Play Again?"): asks in a network game,
+    // ends any game. False when the player declined or nothing was running.
+    bool disconnectFromGame();
+    // Start a New Game while connected (host): asks, then "<41" and a reset.
+    void startNewGameWhileConnected();
+
+    bool connected() const { return state_.connected; }
+    bool isHost() const { return server_.isListening(); }
+    TeamSelectionDialog* teamDialog() const { return teamDialog_; }
+    GameHostServer& server() { return server_; }
+
+    // Sends from the play state (GamePlatform::Broadcast / SendTo).
+    void Send(std::string_view tag, std::string_view payload);
+    void SendToConnection(int id, std::string_view tag, std::string_view payload);
+    // Chat from the view (F2 / F3 / message keys): composes "name: text".
+    void sendPublicChat(const QString& text);
+    void sendTeamChat(const QString& text);
+
+    // NetSession
+    PlayerList& Players() override { return players_; }
+    void PlayersChanged() override;
+    std::string OwnId() const override { return ownId_; }
+    std::string OwnName() const override;
+    std::string OwnSkill() const override;
+    void SendTo(int connectionId, const std::string& message) override;
+    void SendToAll(const std::string& message) override;
+    void BroadcastPlayersLater(int delayMs) override;
+    void AddTeamDialogChat(const std::string& text) override;
+    void Greeted(const std::string& ownId) override;
+    void Launched() override;
+    void HostDisconnected() override;
+
+signals:
+    void connectingText(const QString& text);
+    void connectingFinished();
+    void gameStarted();
+    void backToWelcome();
+
+private:
+    void openTeamDialog(bool host);
+    void closeTeamDialog();
+    void launch();
+    void exitTeamSelection();
+    void startGame(bool host);
+    void endGame();
+
+    GameState& state_;
+    QPointer<QWidget> dialogParent_;
+    GameMessageDispatcher dispatcher_;
+    GameHostServer server_;
+    PeerConnection client_;
+    PlayerList players_;
+    std::string ownId_;
+    QPointer<TeamSelectionDialog> teamDialog_;
+    std::function<QString()> name_, skill_;
+    std::function<void(const QString&)> showMessage_;
+    std::function<bool(const QString&, const QString&)> ask_;
+    quint16 port_ = GameHostServer::kGamePort;
+    int firstWaitMs_ = 1000, retryMs_ = 100;
+    bool joining_ = false;
+};
+
+} // namespace lexigrab::net

@@ -1,0 +1,48 @@
+#pragma once
+// What the game-message dispatcher needs from the network game around it, beyond
+// GameState: the player list, the sends, and the window-side reactions that are
+// not part of the play state (the team dialog, the welcome dialog). The window
+// layer implements it; tests implement it with a recorder.
+// Depends on the C++ standard library and the codec only.
+#include <string>
+#include <string_view>
+
+#include "PlayerList.h"
+
+namespace lexigrab::net {
+
+class NetSession {
+public:
+    virtual ~NetSession() = default;
+
+    // The player list (the game view's copy). After changing it the dispatcher
+    // calls PlayersChanged, on which the implementer brings the team dialog's copy
+    // in step.
+    virtual PlayerList& Players() = 0;
+    virtual void PlayersChanged() = 0;
+
+    // This machine's own connection id as text: "-1" on the host, the id from
+    // "<5" on a client (empty before it arrived).
+    virtual std::string OwnId() const = 0;
+    virtual std::string OwnName() const = 0;
+    virtual std::string OwnSkill() const = 0;
+
+    // Sends a whole message ("<" + tag + payload). Host: to one connection.
+    virtual void SendTo(int connectionId, const std::string& message) = 0;
+    // Host: to every row but its own; client: to the host.
+    virtual void SendToAll(const std::string& message) = 0;
+
+    // Host: broadcast "<Z2" with the whole list after delayMs (a new client's row).
+    virtual void BroadcastPlayersLater(int delayMs) = 0;
+    // Team dialog chat list: insert a line at the top.
+    virtual void AddTeamDialogChat(const std::string& text) = 0;
+
+    // Client: "<5" arrived with this id; the connection is established.
+    virtual void Greeted(const std::string& ownId) = 0;
+    // Client: "<Z4" arrived: close the team dialog as launched and start the game.
+    virtual void Launched() = 0;
+    // Client: the host sent "<6": tell the player, end the game, back to welcome.
+    virtual void HostDisconnected() = 0;
+};
+
+} // namespace lexigrab::net

@@ -1,0 +1,150 @@
+// The computer opponent: its level table, word lengths and gate, and the
+// worker thread claiming through the window thread.
+#include "ComputerWorker.h"
+#include "CoreFixture.h"
+#include "SkillLevel.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace lexigrab::test {
+namespace {
+
+TEST(SkillLevelTest, NamesAndNumbers)
+{
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"Master", 0}, {"Expert", 1}, {"Intermediate", 2}, {"Novice", 3},
+        {"Beginner", 4}, {"None", 1000}, {"beginner", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [name, number] : cases)
+        EXPECT_EQ(LevelNumberForName(name), number) << name;
+}
+
+TEST(SkillLevelTest, LengthTableAndDelays)
+{
+    const std::vector<std::pair<double, int>> lengths = {
+        {0.0, 4}, {0.45, 4}, {0.4501, 5}, {0.70, 5}, {0.71, 6}, {0.80, 6}, {0.81, 7},
+        {0.85, 7}, {0.86, 8}, {0.90, 8}, {0.91, 9}, {0.95, 9}, {0.96, 10}, {1.0, 10}};
+    for (const auto& [r, length] : lengths)
+        EXPECT_EQ(DrawWordLength(r), length) << r;
+    EXPECT_EQ(GateDelayMs(0.0, 4), 1000);
+    EXPECT_EQ(GateDelayMs(1.0, 4), 4600);
+    EXPECT_EQ(GateDelayMs(1.0, 0), 1000);
+    EXPECT_EQ(GateDelayMs(0.5, 1), 1450);
+    EXPECT_EQ(ComputerStartDelayMs(0.0), 1000);
+    EXPECT_EQ(ComputerStartDelayMs(1.0), 4000);
+}
+
+TEST_F(CoreFixture, UnknownLevelNameKeepsThePreviousNumber)
+{
+    state.SetCpuLevel("Expert");
+    state.SetCpuLevel("Grandmaster");
+    EXPECT_EQ(state.computerLevel, 1);
+    EXPECT_FALSE(state.ComputerLevelIsNone());
+}
+
+class ComputerGame : public CoreFixture {
+protected:
+    ComputerGame()
+    {
+        path_ = std::filesystem::temp_directory_path()
+            / ("lexigrab-computer-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
+        std::ofstream(path_) << "STOP\nZZZZZ\n";
+        state.computerDictionaryPath = path_.string();
+        state.isHost = false;
+        state.vsComputer = false;
+        state.inProgress = false;
+    }
+    ~ComputerGame() override
+    {
+        state.LeaveGame();
+        std::filesystem::remove(path_);
+    }
+
+    // Plays the window thread for a while: runs what the worker posted.
+    void Pump(int ms)
+    {
+        for (int i = 0; i < ms; ++i) {
+            platform.RunPosted();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        platform.RunPosted();
+    }
+
+    std::filesystem::path path_;
+};
+
+TEST_F(ComputerGame, ClaimsOnlyOnceItsGateOpensAfterALetter)
+{
+    state.SetCpuLevel("Master");
+    state.StartSinglePlayerGame();
+    const int startDelay = platform.Interval(kComputerStartTimer);
+    EXPECT_GE(startDelay, 1000);
+    EXPECT_LE(startDelay, 4000);
+    platform.Advance(startDelay);
+    EXPECT_FALSE(platform.TimerRunning(kComputerStartTimer));
+    ASSERT_TRUE(state.ComputerRunning());
+
+    // STOP on the table, but the gate closed with the last letter.
+    {
+        auto lock = state.Lock();
+        state.ComputerGate = false;
+        state.TableLetters = "STOP";
+        state.tableCount = 4;
+    }
+    Pump(100);
+    EXPECT_TRUE(state.sides[1].words.empty());
+
+    // Master waits exactly one second after a letter.
+    state.TurnLetter();
+    EXPECT_EQ(platform.Interval(kGateTimer), 1000);
+    platform.Advance(1000);
+    EXPECT_TRUE(state.ComputerGate);
+    for (int i = 0; i < 200 && state.sides[1].words.empty(); ++i)
+        Pump(10);
+    EXPECT_EQ(state.sides[1].words, std::vector<std::string>{"STOP"});
+    EXPECT_EQ(state.LastClaim.claimer, kComputer);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ComputerGame, NoneNeverClaims)
+{
+    state.SetCpuLevel("None");
+    state.StartSinglePlayerGame();
+    platform.Advance(4000);
+    ASSERT_TRUE(state.ComputerRunning());
+    {
+        auto lock = state.Lock();
+        state.ComputerGate = true;
+        state.TableLetters = "STOP";
+    }
+    Pump(300);
+    EXPECT_TRUE(state.sides[1].words.empty());
+}
+
+TEST_F(ComputerGame, MissingWordListEndsTheWorkerWithItsMessage)
+{
+    state.computerDictionaryPath = "/nonexistent/computerdictionary.txt";
+    state.StartSinglePlayerGame();
+    platform.Advance(4000);
+    for (int i = 0; i < 500 && state.ComputerRunning(); ++i)
+        Pump(2);
+    EXPECT_FALSE(state.ComputerRunning());
+    Pump(1);
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kComputerDictionaryLoadFailed});
+}
+
+TEST_F(ComputerGame, LeavingTheGameStopsTheWorker)
+{
+    state.SetCpuLevel("Beginner");
+    state.StartSinglePlayerGame();
+    platform.Advance(4000);
+    ASSERT_TRUE(state.ComputerRunning());
+    state.LeaveGame();
+    EXPECT_FALSE(state.ComputerRunning());
+    EXPECT_FALSE(state.vsComputer);
+    EXPECT_FALSE(state.inProgress);
+    EXPECT_EQ(platform.turnButton, TurnButton::None);
+}
+
+} // namespace
+} // namespace lexigrab::test

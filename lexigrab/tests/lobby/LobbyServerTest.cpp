@@ -1,0 +1,140 @@
+// The real lexigrab-lobby program on loopback, spoken to by plain sockets.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <functional>
+
+namespace {
+
+QCoreApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "lobby-test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QString LobbyPath()
+{
+    return QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby");
+}
+
+// Starts the server on a free port; returns the port, or 0.
+quint16 StartServer(QProcess& p, const QStringList& extra = {})
+{
+    p.setProgram(LobbyPath());
+    p.setArguments(QStringList{"--port", "0", "--listen", "127.0.0.1"} + extra);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start();
+    if (!p.waitForStarted(5000))
+        return 0;
+    QByteArray log;
+    QRegularExpression re("listening on [0-9.]+:([0-9]+)");
+    WaitFor([&] {
+        log += p.readAllStandardOutput();
+        return re.match(QString::fromUtf8(log)).hasMatch();
+    });
+    return quint16(re.match(QString::fromUtf8(log)).captured(1).toUInt());
+}
+
+struct Client {
+    QTcpSocket socket;
+    QByteArray received;
+    QString id;
+
+    explicit Client(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost("127.0.0.1", port);
+    }
+    bool sees(const QByteArray& text) { return WaitFor([&] { return received.contains(text); }); }
+    void send(const QByteArray& m) { socket.write(m); socket.flush(); }
+    bool registerAs(const QByteArray& name)
+    {
+        if (!sees("<S6"))
+            return false;
+        QRegularExpression re("<S6(-?[0-9]+)\\|([0-9]+)");
+        auto m = re.match(QString::fromLatin1(received));
+        id = m.captured(1);
+        send("<S7" + name + "|Expert|3.22|" + id.toLatin1() + "|" + m.captured(2).toLatin1());
+        return sees("<S3");
+    }
+};
+
+TEST(LobbyServerProcess, PlayersMeetChatHostAndJoin)
+{
+    App();
+    QProcess server;
+    const quint16 port = StartServer(server);
+    ASSERT_NE(port, 0) << "could not start " << LobbyPath().toStdString();
+
+    Client host(port), guest(port);
+    ASSERT_TRUE(host.registerAs("Hanna"));
+    ASSERT_TRUE(guest.registerAs("Gus"));
+    EXPECT_TRUE(host.sees("Gus|Expert|3.22|" + guest.id.toLatin1() + "|"));
+
+    guest.send("<SAGus: anyone for a game?");
+    EXPECT_TRUE(host.sees("<SAGus: anyone for a game?"));
+
+    host.send("<S1" + host.id.toLatin1());
+    EXPECT_TRUE(host.sees("<SC"));
+    EXPECT_TRUE(guest.sees("<S3Hanna|Expert|3.22|" + host.id.toLatin1() + "|"));
+
+    guest.send("<S0" + host.id.toLatin1());
+    EXPECT_TRUE(guest.sees("<S7127.0.0.1"));
+
+    guest.send("<S4");
+    EXPECT_TRUE(guest.sees("<S4"));
+
+    server.terminate();
+    server.waitForFinished(5000);
+}
+
+TEST(LobbyServerProcess, SurvivesGarbageAndDropsSilentClients)
+{
+    App();
+    QProcess server;
+    const quint16 port = StartServer(server, {"--idle-timeout", "1"});
+    ASSERT_NE(port, 0);
+
+    Client noisy(port);
+    ASSERT_TRUE(noisy.sees("<S6"));
+    noisy.send(QByteArray(200000, '<'));
+    noisy.send(QByteArray(200000, 'z'));
+    Client silent(port);
+    ASSERT_TRUE(silent.sees("<S6"));
+    EXPECT_TRUE(WaitFor([&] { return silent.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+
+    Client later(port);  // the server is still there and greets newcomers
+    EXPECT_TRUE(later.registerAs("Late"));
+    server.terminate();
+    server.waitForFinished(5000);
+}
+
+TEST(LobbyServerProcess, RejectsBadOptions)
+{
+    App();
+    for (const QStringList& args : {QStringList{"--port", "70000"}, QStringList{"--listen", "not-an-address"}}) {
+        QProcess p;
+        p.start(LobbyPath(), args);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace

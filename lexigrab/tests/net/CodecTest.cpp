@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "MessageFramer.h"
+#include "WireFormat.h"
+
+using namespace lexigrab::net;
+
+namespace {
+
+using Messages = std::vector<std::string>;
+
+struct SplitCase {
+    const char* read;
+    Messages expected;
+};
+
+TEST(MessageFramer, OneReadSplitsLikeThePeerExpects)
+{
+    const SplitCase cases[] = {
+        {"<00ABC<04", {"<00ABC", "<04"}},            // joined messages, second without payload
+        {"xx<72", {"<72"}},                          // stray bytes before the first "<"
+        {"<M0Bob: a<b", {"<M0Bob: a", "<b"}},        // a "<" in chat starts a new message
+        {"", {}},
+        {"no message at all", {}},
+        {"<<", {"<", "<"}},
+        {"<5 12", {"<5 12"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitMessages(c.read), c.expected) << c.read;
+}
+
+TEST(MessageFramer, ReassemblesAcrossReads)
+{
+    MessageFramer f;
+    EXPECT_TRUE(f.feed("junk<0").empty());
+    EXPECT_TRUE(f.feed("0AB").empty());          // still pending: could go on
+    EXPECT_EQ(f.feed("C<04"), Messages{"<00ABC"}); // the next "<" completes it
+    EXPECT_TRUE(f.hasPending());
+    EXPECT_EQ(f.flush(), Messages{"<04"});       // quiet connection releases the last one
+    EXPECT_FALSE(f.hasPending());
+    EXPECT_TRUE(f.feed("trailing bytes after a flush are not a message").empty());
+    EXPECT_TRUE(f.flush().empty());
+}
+
+TEST(MessageFramer, ByteByByteGivesTheSameMessages)
+{
+    const std::string stream = "ab<00TABLE<01 7 2 3 <90CAT DOG <M1Ann: hi there<6";
+    MessageFramer f;
+    Messages got;
+    for (char c : stream)
+        for (auto& m : f.feed(std::string(1, c)))
+            got.push_back(m);
+    for (auto& m : f.flush())
+        got.push_back(m);
+    EXPECT_EQ(got, SplitMessages(stream));
+}
+
+TEST(MessageFramer, OversizedRunIsCutNotBuffered)
+{
+    MessageFramer f(16);
+    auto out = f.feed("<M0" + std::string(100, 'x') + "<04");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].size(), 16u);
+    EXPECT_EQ(f.flush(), Messages{"<04"});
+}
+
+TEST(WireFormat, NumbersReadLikeAtoi)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"12", 12}, {"-5", -5}, {"  7x", 7}, {"+3", 3}, {"", 0}, {"abc", 0}, {"-", 0},
+        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"0042|x", 42},
+    };
+    for (auto [text, value] : cases)
+        EXPECT_EQ(ParseNumber(text), value) << text;
+}
+
+TEST(WireFormat, LetterCountsRoundTrip)
+{
+    const std::array<int, 26> fresh = {7, 2, 3, 4, 10, 2, 3, 2, 6, 1, 1, 4, 2, 5, 6, 2, 1, 5, 5, 5, 3, 1, 2, 1, 2, 1};
+    const std::string payload = EncodeCounts(fresh);
+    EXPECT_EQ(payload.substr(0, 12), "7 2 3 4 10 2");
+    EXPECT_EQ(DecodeCounts(payload), fresh);
+    // A short or garbled payload leaves the rest at 0 instead of failing.
+    auto partial = DecodeCounts("5 x 9");
+    EXPECT_EQ(partial[0], 5);
+    EXPECT_EQ(partial[1], 0);
+    EXPECT_EQ(partial[2], 9);
+    EXPECT_EQ(partial[25], 0);
+}
+
+TEST(WireFormat, PlayerRowsInPayloadOrder)
+{
+    const std::vector<PlayerRow> rows = {
+        {"Host", "Expert", "Team 1", "-1"}, {"Ann", "Novice", "Spectator", "0"}, {"Bo", "Master", "Team 2", "1"}};
+    const std::string payload = EncodeRows(rows);
+    EXPECT_EQ(payload, "Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
+    EXPECT_EQ(DecodeRows(payload), rows);
+    EXPECT_EQ(DecodeRows(payload + "Cut|Off|"), rows);  // a trailing partial row is dropped
+    EXPECT_TRUE(DecodeRows("").empty());
+}
+
+TEST(WireFormat, WordListsAndChatText)
+{
+    EXPECT_EQ(DecodeWordList("CATS DOGS "), (std::vector<std::string>{"CATS", "DOGS"}));
+    EXPECT_EQ(DecodeWordList("LAST"), (std::vector<std::string>{"LAST"}));
+    EXPECT_TRUE(DecodeWordList("").empty());
+    EXPECT_EQ(EncodeWordList({"CATS", "DOGS"}), "CATS DOGS ");
+    EXPECT_EQ(CutAtMessageStart("a <b> c"), "a ");
+}
+
+TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)
+{
+    struct Case { char member; bool sameTeam; int side; };
+    const Case cases[] = {
+        {'0', true, 1}, {'1', true, 1}, {'2', true, 0}, {'3', true, 0},
+        {'0', false, 0}, {'1', false, 0}, {'2', false, 1}, {'3', false, 1},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(ClientSideFor(c.member, c.sameTeam), c.side) << c.member << c.sameTeam;
+}
+
+} // namespace
+
+#include "PlayerList.h"
+
+namespace {
+
+TEST(PlayerList, BroadcastRebuildsInReverseOrder)
+{
+    PlayerList l;
+    l.insertTop({"Old", "Novice", kSpectator, "7"});
+    l.applyBroadcast("Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l.rows()[0].name, "Bo");
+    EXPECT_EQ(l.rows()[2].name, "Host");
+    // Sending the list and applying it on the other side gives the same rows.
+    PlayerList copy;
+    copy.applyBroadcast(l.encode());
+    PlayerList back;
+    back.applyBroadcast(copy.encode());
+    EXPECT_EQ(back.rows(), l.rows());
+}
+
+TEST(PlayerList, RoutingNeverIncludesTheHost)
+{
+    PlayerList l;
+    l.insertTop({"Host", "Expert", kTeam1, kHostId});
+    l.insertTop({"Ann", "Novice", kTeam1, "0"});
+    l.insertTop({"Bo", "Master", kTeam2, "1"});
+    l.insertTop({"Cy", "Expert", kSpectator, "2"});
+    auto recipients = [&](Route r) {
+        std::vector<int> ids;
+        ForEachRecipient(l, r, kTeam1, [&](int id) { ids.push_back(id); });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(recipients(Route::All), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(recipients(Route::OwnTeam), (std::vector<int>{0}));
+    EXPECT_EQ(recipients(Route::OtherTeams), (std::vector<int>{1, 2}));
+
+    EXPECT_TRUE(l.setTeam("2", kTeam2));
+    EXPECT_EQ(l.find("2")->third, kTeam2);
+    EXPECT_EQ(l.removeId("1"), 1);
+    EXPECT_EQ(l.find("1"), nullptr);
+    EXPECT_FALSE(IsTeamName("Team 3"));
+}
+
+} // namespace

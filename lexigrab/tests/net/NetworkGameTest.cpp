@@ -1,0 +1,263 @@
+// End to end on loopback: a real lexigrab-lobby process, a hosting and a joining
+// player (each with its own play state, lobby dialog and network game), and a raw
+// spectator socket that records exactly what the host puts on the wire.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "LobbyDialog.h"
+#include "MainDictionary.h"
+#include "NetworkGame.h"
+#include "RandomSource.h"
+
+using namespace lexigrab;
+using namespace lexigrab::net;
+
+namespace {
+
+// The application lives in main(), so every window is gone before it is.
+void App() {}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// A player: play state, its platform (routing sends to the network game), the game.
+struct Player : GamePlatform {
+    explicit Player(const MainDictionary& dict, const char* n) : random(7), state(*this, random, dict), net(state, nullptr)
+    {
+        name = n;
+        state.ownName = name;
+        net.setIdentity([this] { return QString::fromStdString(name); }, [] { return QStringLiteral("Expert"); });
+        net.setMessageSink([this](const QString& t) { shown << t; });
+        net.setQuestion([](const QString&, const QString&) { return true; });
+    }
+    std::string name;
+    SeededRandom random;
+    GameState state;
+    NetworkGame net;
+    QStringList shown, chat;
+
+    void StartTimer(int, int) override {}
+    void StopTimer(int) override {}
+    void Broadcast(std::string_view tag, std::string_view payload) override { net.Send(tag, payload); }
+    void SendTo(int id, std::string_view tag, std::string_view payload) override { net.SendToConnection(id, tag, payload); }
+    void ShowMessage(std::string_view text) override { shown << QString::fromStdString(std::string(text)); }
+    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    void Redraw() override {}
+    void DrawClock(int) override {}
+    void AddChatLine(ChatKind k, std::string_view text) override
+    {
+        chat << (k == ChatKind::Team ? "team:" : "all:") + QString::fromStdString(std::string(text));
+    }
+    void ClearChatLines() override { chat.clear(); }
+    void SetEnterWordEnabled(bool) override {}
+    void ShowTurnButton(TurnButton) override {}
+    std::optional<PlayerInfo> FindPlayer(int id) override
+    {
+        if (const PlayerRow* r = net.Players().find(std::to_string(id)))
+            return PlayerInfo{r->name, r->third};
+        return std::nullopt;
+    }
+    bool Disconnect() override { return net.disconnectFromGame(); }
+    void PostToWindowThread(std::function<void()> task) override { QMetaObject::invokeMethod(&net, task); }
+};
+
+QStringList Tags(const QByteArray& wire)
+{
+    QStringList tags;
+    for (const auto& m : SplitMessages(wire.toStdString()))
+        tags << QString::fromStdString(m.substr(0, std::min<std::size_t>(3, m.size())));
+    return tags;
+}
+
+TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
+{
+    App();
+    QProcess lobby;
+    lobby.start(QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby"), {"--port", "0", "--listen", "127.0.0.1"});
+    ASSERT_TRUE(lobby.waitForStarted(5000));
+    QByteArray log;
+    QRegularExpression portRe("listening on [0-9.]+:([0-9]+)");
+    ASSERT_TRUE(WaitFor([&] { log += lobby.readAllStandardOutput(); return portRe.match(QString(log)).hasMatch(); }));
+    const quint16 lobbyPort = quint16(portRe.match(QString(log)).captured(1).toUInt());
+
+    MainDictionary dict;
+    dict.SetEntries({"CATS", "SCAT", "DOGS", "TACOS"});
+    Player hanna(dict, "Hanna"), gus(dict, "Gus");
+    hanna.net.setGamePort(0);  // any free port; the joining side is told below
+    gus.net.setJoinTiming(50, 50);
+
+    // Both meet in the lobby.
+    QStringList messages;
+    LobbyDialog hostLobby({}, "Hanna", "Expert"), guestLobby({"127.0.0.9"}, "Gus", "Expert");
+    for (LobbyDialog* d : {&hostLobby, &guestLobby}) {
+        d->setPort(lobbyPort);
+        d->setRetryTiming(20);
+        d->setMessageSink([&](const QString& t) { messages << t; });
+        d->start();
+        d->show();
+    }
+    ASSERT_TRUE(WaitFor([&] { return hostLobby.isRegistered() && guestLobby.isRegistered(); }, 15000));
+    EXPECT_EQ(hostLobby.windowTitle(), "Connected to Lexigrab Server");
+    ASSERT_TRUE(WaitFor([&] { return hostLobby.playersList()->topLevelItemCount() == 2; }));
+
+    guestLobby.chatLine()->setText("hello lobby");
+    guestLobby.sendChat();
+    ASSERT_TRUE(WaitFor([&] { return hostLobby.chatList()->topLevelItemCount() > 0; }));
+    EXPECT_EQ(hostLobby.chatList()->topLevelItem(0)->text(0), "Gus: hello lobby");
+
+    QTest::mouseClick(hostLobby.newGameButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !hostLobby.isVisible(); }));
+    ASSERT_EQ(hostLobby.outcome().kind, LobbyOutcome::Host);
+    ASSERT_TRUE(hanna.net.hostGame());
+
+    ASSERT_TRUE(WaitFor([&] { return guestLobby.gamesList()->topLevelItemCount() == 1; }));
+    guestLobby.gamesList()->topLevelItem(0)->setSelected(true);
+    guestLobby.connectToSelectedGame();
+    ASSERT_TRUE(WaitFor([&] { return !guestLobby.isVisible(); }));
+    ASSERT_EQ(guestLobby.outcome().kind, LobbyOutcome::Join);
+    EXPECT_EQ(guestLobby.outcome().hostName, "Hanna");
+    EXPECT_EQ(guestLobby.outcome().address, "127.0.0.1");
+
+    // Gus joins; a raw spectator joins after him and records the wire.
+    gus.net.setGamePort(hanna.net.server().port());
+    gus.net.joinGame(guestLobby.outcome().hostName, guestLobby.outcome().address);
+    ASSERT_TRUE(WaitFor([&] { return gus.net.teamDialog() != nullptr; }));
+    QTcpSocket spy;
+    QByteArray wire;
+    QObject::connect(&spy, &QTcpSocket::readyRead, [&] { wire += spy.readAll(); });
+    spy.connectToHost("127.0.0.1", hanna.net.server().port());
+    ASSERT_TRUE(WaitFor([&] { return wire.startsWith("<51"); }));
+    spy.write("<30Eve|Novice|Spectator|1");
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 3; }));
+    EXPECT_EQ(hanna.net.Players().size(), 3u);
+
+    // Teams, then the host launches.
+    hanna.net.teamDialog()->teamButton(1)->click();
+    gus.net.teamDialog()->teamButton(2)->click();
+    ASSERT_TRUE(WaitFor([&] {
+        const PlayerRow* g = hanna.net.Players().find("0");
+        return g && g->third == kTeam2 && gus.net.Players().find("-1")->third == kTeam1;
+    })) << hanna.net.Players().encode() << " / " << gus.net.Players().encode() << " checked "
+        << hanna.net.teamDialog()->teamButton(1)->isChecked() << gus.net.teamDialog()->teamButton(2)->isChecked();
+    gus.net.teamDialog()->chatLine()->setText("good luck");
+    QTest::keyClick(gus.net.teamDialog()->chatLine(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.teamDialog()->chatList()->topLevelItemCount() == 1; }));
+    EXPECT_EQ(hanna.net.teamDialog()->chatList()->topLevelItem(0)->text(0), "Gus: good luck");
+
+    QTest::mouseClick(hanna.net.teamDialog()->launchButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return gus.state.inProgress && gus.net.teamDialog() == nullptr; }));
+    EXPECT_TRUE(hanna.state.inProgress);
+    EXPECT_EQ(gus.state.ownTeam, kTeam2);
+
+    // Gus claims a word made of table letters.
+    {
+        auto lock = hanna.state.Lock();
+        hanna.state.TableLetters = "QTCASZ";
+        hanna.state.tableCount = 6;
+    }
+    wire.clear();
+    gus.state.Claims().EnterLocalWord("CATS");
+    ASSERT_TRUE(WaitFor([&] { return gus.state.LastClaim.word == "CATS"; }));
+    EXPECT_EQ(hanna.state.sides[1].words, std::vector<std::string>{"CATS"});  // the host's other team
+    EXPECT_EQ(gus.state.sides[0].words, std::vector<std::string>{"CATS"});    // his own team
+    EXPECT_EQ(gus.state.TableLetters, "QZ");
+    WaitFor([&] { return Tags(wire).size() >= 11; });
+    EXPECT_EQ(Tags(wire).mid(0, 11),
+              (QStringList{"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91", "<93", "<05", "<06"}));
+
+    // Team chat from Gus reaches the other team's rows (spectators included), not the host.
+    wire.clear();
+    gus.net.sendTeamChat("mine!");
+    ASSERT_TRUE(WaitFor([&] { return wire.contains("<M1Gus: mine!"); }));
+    EXPECT_FALSE(hanna.chat.contains("team:Gus: mine!"));
+
+    // Pause and unpause from the client.
+    gus.state.Pause();
+    ASSERT_TRUE(WaitFor([&] { return hanna.state.paused && gus.state.paused; }));
+    EXPECT_TRUE(gus.shown.contains("A Player Has Paused Game..."));
+    gus.state.Unpause();
+    ASSERT_TRUE(WaitFor([&] { return !hanna.state.paused && !gus.state.paused; }));
+
+    // The pool runs out: both are asked and play again (they answer Yes).
+    wire.clear();
+    for (int i = 0; i < 100 && !wire.contains("<40"); ++i) {
+        hanna.state.TurnLetter();
+        WaitFor([] { return false; }, 1);
+    }
+    ASSERT_TRUE(WaitFor([&] { return wire.contains("<40"); }));
+    EXPECT_EQ(hanna.state.pool.remaining, 90);  // a fresh bag for the next game
+    ASSERT_TRUE(WaitFor([&] { return gus.state.sides[0].words.empty(); }));
+
+    // The host disconnects: the client is told and goes back to the welcome dialog.
+    bool gusBack = false;
+    QObject::connect(&gus.net, &NetworkGame::backToWelcome, [&] { gusBack = true; });
+    EXPECT_TRUE(hanna.net.disconnectFromGame());
+    ASSERT_TRUE(WaitFor([&] { return gusBack; }));
+    EXPECT_TRUE(gus.shown.contains("Host Has Disconnected From Game"));
+    EXPECT_FALSE(gus.state.connected);
+    EXPECT_EQ(gus.net.Players().size(), 0u);
+
+    lobby.terminate();
+    lobby.waitForFinished(5000);
+}
+
+TEST(NetworkGame, JoiningNobodyFailsAndCancelIsQuiet)
+{
+    App();
+    MainDictionary dict;
+    Player p(dict, "Solo");
+    quint16 dead;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        dead = probe.serverPort();
+    }
+    p.net.setGamePort(dead);
+    p.net.setJoinTiming(5, 5);
+    bool back = false;
+    QObject::connect(&p.net, &NetworkGame::backToWelcome, [&] { back = true; });
+    p.net.joinGame("Nobody", "127.0.0.1");
+    ASSERT_TRUE(WaitFor([&] { return back; }));
+    EXPECT_EQ(p.shown, QStringList{"Unable to Connect to Host"});
+
+    back = false;
+    p.shown.clear();
+    p.net.setJoinTiming(1000, 1000);
+    p.net.joinGame("Nobody", "127.0.0.1");
+    p.net.cancelJoin();
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(p.shown.isEmpty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Widgets only: no display needed (also when ctest lists the tests).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}

@@ -1,0 +1,139 @@
+// Takes the pictures of lexigrab's screens for the documentation: the welcome
+// dialog, a game in progress in each letter display, and the Options dialog.
+//
+// Usage: lexigrab_ui_screenshots <content dir> <output dir>
+// Plays a real game position: letters are turned from a fixed seed and words
+// are claimed through the rules, alternating between the two sides.
+#include "CLexigrabView.h"
+#include "CMainFrame.h"
+#include "OptionsDialog.h"
+#include "QtSettingsStore.h"
+#include "ScriptedInteraction.h"
+#include "WelcomeDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QImage withDialog(QWidget& frame, QWidget& dialog) {
+  QImage shot = frame.grab().toImage();
+  dialog.adjustSize();
+  const QImage box = dialog.grab().toImage();
+  QPainter p(&shot);
+  const QPoint at((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 3);
+  p.fillRect(QRect(at + QPoint(6, 6), box.size()), QColor(0, 0, 0, 60));
+  p.drawImage(at, box);
+  p.setPen(QColor(90, 90, 90));
+  p.drawRect(QRect(at, box.size()).adjusted(0, 0, -1, -1));
+  return shot;
+}
+
+QStringList readWords(const QString& path) {
+  QStringList out;
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QTextStream in(&f);
+    while (!in.atEnd()) out << in.readLine();
+  }
+  return out;
+}
+
+// Turns letters and claims words until each side holds `perSide` words.
+void playPosition(CLexigrabView& view, const QStringList& candidates, int perSide) {
+  lexigrab::GameState& s = view.state();
+  auto lock = s.Lock();
+  int side = 0;
+  for (int turn = 0; turn < 80 && (s.sides[0].count < perSide || s.sides[1].count < perSide);
+       ++turn) {
+    s.TurnLetter();
+    if (s.tableCount < 8) continue;
+    for (const QString& w : candidates) {
+      if (w.size() < 4 || w.size() > 6) continue;
+      const std::string word = w.toStdString();
+      if (s.sides[size_t(side)].count >= perSide) side = 1 - side;
+      if (s.Claims().Find(side == 0, word).kind == lexigrab::ClaimKind::None) continue;
+      s.Claims().Validate(side == 0, word, side == 0 ? lexigrab::kLocalPlayer : lexigrab::kComputer);
+      side = 1 - side;
+      break;
+    }
+  }
+  // Leave a few letters on the table for the picture.
+  for (int i = 0; i < 4; ++i) s.TurnLetter();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: lexigrab_ui_screenshots <content dir> <output dir>\n");
+    return 2;
+  }
+  const QString content = QString::fromLocal8Bit(argv[1]);
+  const QDir out(QString::fromLocal8Bit(argv[2]));
+  QDir().mkpath(out.path());
+
+  QtSettingsStore store(home.filePath(QStringLiteral("Lexigrab.conf")));
+  {
+    // A first run, then the player's name.
+    ScriptedInteraction first;
+    LexigrabSettings settings;
+    LoadSettings(store, first, settings);
+  }
+  store.writeString(QStringLiteral("Software\\Lexigrab"), QStringLiteral("Name"),
+                    QStringLiteral("Ada"));
+  store.writeString(QStringLiteral("Software\\Lexigrab"), QStringLiteral("Cpu Level"),
+                    QStringLiteral("None"));
+  store.flush();
+  ScriptedInteraction ui;
+  auto* view = new CLexigrabView(store, ui, content, 20261217u);
+  CMainFrame frame(view);
+  frame.setGeometry(0, 0, 1280, 800);
+
+  bool welcomed = false;
+  ui.onDialog = [&](QDialog& dialog) {
+    if (qobject_cast<WelcomeDialog*>(&dialog)) {
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-welcome.png")));
+      welcomed = true;
+      return int(WelcomeDialog::SinglePlayer);
+    }
+    return int(QDialog::Rejected);
+  };
+  frame.show();
+  if (!QTest::qWaitForWindowExposed(&frame)) return 1;
+  if (!QTest::qWaitFor([&] { return welcomed && view->gameRunning(); }, 5000)) return 1;
+  view->dictionary().WaitUntilLoaded();
+
+  const QStringList candidates = readWords(content + QStringLiteral("/computerdictionary.txt"));
+  playPosition(*view, candidates, 5);
+  view->entryBox()->setText(QStringLiteral("PLANE"));
+  view->AddChatLine(lexigrab::ChatKind::Public, "Ada: Good luck!");
+
+  const struct {
+    int display;
+    const char* file;
+  } displays[] = {{0, "lexigrab.png"}, {1, "lexigrab-dirty.png"}, {2, "lexigrab-random.png"}};
+  for (const auto& d : displays) {
+    view->settings().lettersTidy = d.display;
+    view->repaint();
+    frame.grab().save(out.filePath(QLatin1String(d.file)));
+  }
+  view->settings().lettersTidy = 0;
+
+  OptionsDialog options(view->settings(), {true, false}, store, ui, &frame);
+  withDialog(frame, options).save(out.filePath(QStringLiteral("lexigrab-options.png")));
+  return 0;
+}

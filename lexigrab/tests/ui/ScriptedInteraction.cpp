@@ -1,0 +1,18 @@
+#include "ScriptedInteraction.h"
+
+void ScriptedInteraction::message(const QString& text, const QString&) { messages << text; }
+
+bool ScriptedInteraction::askYesNo(const QString& text, const QString&) {
+  questions << text;
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+int ScriptedInteraction::runDialog(QDialog& dialog) {
+  dialogTitles << dialog.windowTitle();
+  return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+}
+
+void ScriptedInteraction::openUrl(const QUrl& url) { opened << url; }

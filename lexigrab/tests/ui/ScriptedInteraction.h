@@ -1,0 +1,31 @@
+#pragma once
+// A PlayerInteraction for tests: records every message, answers questions
+// from a queue (No when it is empty) and hands modal dialogs to a script.
+#include "PlayerInteraction.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class ScriptedInteraction : public PlayerInteraction {
+ public:
+  void message(const QString& text, const QString& title) override;
+  bool askYesNo(const QString& text, const QString& title) override;
+  int runDialog(QDialog& dialog) override;
+  void openUrl(const QUrl& url) override;
+
+  QStringList messages;
+  QStringList questions;
+  std::deque<bool> answers;
+  QList<QUrl> opened;
+  // Called with each modal dialog; returns its result. Without a script the
+  // dialog is rejected.
+  std::function<int(QDialog&)> onDialog;
+  QStringList dialogTitles;
+};

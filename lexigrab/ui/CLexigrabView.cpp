@@ -1,0 +1,778 @@
+#include "CLexigrabView.h"
+
+#include "GameNetwork.h"
+#include "LetterTiles.h"
+#include "OptionsDialog.h"
+#include "PlayerInteraction.h"
+#include "ScoreBoard.h"
+#include "ScoreBoardDialog.h"
+#include "SettingsStore.h"
+#include "SmallDialogs.h"
+#include "WelcomeDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using lexigrab::ChatKind;
+using lexigrab::TurnButton;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lexigrab");
+const QString kPlayAgainQuestion = QStringLiteral("Do You Want to Play Again?");
+const QString kNotConnected = QStringLiteral("You Are Not Currently Connected to a Game");
+const QString kNameRule =
+    QStringLiteral("Before joining a Multiplayer Game, you must enter your name in the Options Menu");
+
+// Word columns: x of each column, the first row's y for the other side and for
+// the own side, and the distance between rows.
+constexpr int kColumnX[4] = {40, 180, 320, 460};
+constexpr int kOtherWordsY = 40;
+constexpr int kOwnWordsY = 210;
+constexpr int kRowPitch = 30;
+// The room the last column has for its words (four rows of kRowPitch).
+constexpr int kColumnHeight = 4 * kRowPitch;
+// Tidy and Dirty letters stay left of the per-letter counts.
+constexpr int kLettersRight = 535;
+
+// The scatter of the Random letter display: 28 points, then 62 in a row.
+struct ScatterPoint {
+  int x;
+  int y;
+};
+constexpr ScatterPoint kScatter[28] = {
+    {145, 145}, {185, 185}, {151, 242}, {85, 124},  {107, 182}, {147, 191}, {178, 125},
+    {206, 220}, {130, 100}, {210, 136}, {75, 195},  {120, 225}, {220, 175}, {250, 208},
+    {45, 165},  {86, 245},  {209, 96},  {200, 271}, {97, 80},   {246, 103}, {63, 78},
+    {156, 74},  {271, 250}, {156, 303}, {255, 145}, {118, 295}, {240, 277}, {225, 60}};
+
+ScatterPoint scatterPoint(int i) {
+  if (i < 28) return kScatter[i];
+  return {260 + 40 * (i - 28), 145};
+}
+
+QString qs(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+QString withSpaces(const QStringList& names) {
+  QString out;
+  for (const QString& n : names) out += n + QStringLiteral("   ");
+  return out;
+}
+
+QString firstLongest(const std::vector<std::string>& words) {
+  std::string best;
+  for (const std::string& w : words)
+    if (w.size() > best.size()) best = w;
+  return QString::fromStdString(best);
+}
+
+}  // namespace
+
+CLexigrabView::CLexigrabView(SettingsStore& store, PlayerInteraction& ui, QString contentDir,
+                             std::optional<std::uint32_t> seed, QWidget* parent)
+    : QWidget(parent),
+      store_(store),
+      ui_(ui),
+      contentDir_(std::move(contentDir)),
+      random_(seed ? std::make_unique<lexigrab::SeededRandom>(*seed)
+                   : std::make_unique<lexigrab::SeededRandom>()),
+      tiles_(std::make_unique<LetterTiles>(QDir(contentDir_).filePath(QStringLiteral("tiles")))) {
+  LoadSettings(store_, ui_, settings_);
+  state_ = std::make_unique<lexigrab::GameState>(*this, *random_, dictionary_);
+  copySettingsToState();
+
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+
+  entry_ = new QLineEdit(this);
+  entry_->setObjectName(QStringLiteral("control1"));
+  entry_->setMaxLength(40);
+  // Words are upper-case letters; anything else could never be claimed.
+  entry_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z]*")), entry_));
+  connect(entry_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString upper = text.toUpper();
+    if (upper != text) {
+      const int cursor = entry_->cursorPosition();
+      entry_->setText(upper);
+      entry_->setCursorPosition(cursor);
+    }
+  });
+  QFont entryFont = entry_->font();
+  entryFont.setBold(true);
+  entry_->setFont(entryFont);
+
+  auto makeButton = [this](const QString& text, int id) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QStringLiteral("control%1").arg(id));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    return b;
+  };
+  enterWord_ = makeButton(QStringLiteral("Enter Word"), kEnterWord);
+  pause_ = makeButton(QStringLiteral("Pause Game"), kPauseGame);
+  unpause_ = makeButton(QStringLiteral("Unpause Game"), kUnpauseGame);
+  nextLetter_ = makeButton(QStringLiteral("Next Letter"), kNextLetter);
+  entry_->hide();
+  connect(enterWord_, &QPushButton::clicked, this, &CLexigrabView::enterWord);
+  connect(pause_, &QPushButton::clicked, this, [this] {
+    state_->Pause();
+    entry_->setFocus();
+  });
+  connect(unpause_, &QPushButton::clicked, this, [this] {
+    state_->Unpause();
+    entry_->setFocus();
+  });
+  connect(nextLetter_, &QPushButton::clicked, this, [this] {
+    state_->NextLetter();
+    entry_->setFocus();
+  });
+
+  // The game's copy of the player list; the network layer fills it.
+  playerList_ = new QTreeWidget(this);
+  playerList_->setObjectName(QStringLiteral("control10"));
+  playerList_->setHeaderLabels({QStringLiteral("Player Name"), QStringLiteral("Skill Level"),
+                                QStringLiteral("Team"), QStringLiteral("Socket Number")});
+  playerList_->setGeometry(0, 0, 0, 0);
+  playerList_->hide();
+
+  for (int id = 1; id < int(timers_.size()); ++id) {
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [this, id] { state_->OnTimer(id); });
+    timers_[size_t(id)] = timer;
+  }
+
+  qApp->installEventFilter(this);
+}
+
+CLexigrabView::~CLexigrabView() {
+  qApp->removeEventFilter(this);
+  for (QTimer* t : timers_)
+    if (t) t->stop();
+  if (state_->connected) Broadcast("<6", "");
+  state_->quitRequested = true;
+  state_.reset();  // stops the computer opponent before anything it uses goes
+}
+
+QPushButton* CLexigrabView::control(ControlId id) const {
+  switch (id) {
+    case kEnterWord: return enterWord_;
+    case kPauseGame: return pause_;
+    case kUnpauseGame: return unpause_;
+    case kNextLetter: return nextLetter_;
+    default: return nullptr;
+  }
+}
+
+bool CLexigrabView::gameRunning() const {
+  return (state_->connected || state_->vsComputer) && state_->inProgress;
+}
+
+// ---------------------------------------------------------------- settings
+
+void CLexigrabView::copySettingsToState() {
+  auto lock = state_->Lock();
+  lexigrab::GameState& s = *state_;
+  s.ownName = settings_.name.toStdString();
+  s.showClock = settings_.showClock;
+  s.penaltyTime = settings_.penaltyTime ? 1 : 0;
+  s.penaltyTimeSeconds = settings_.penaltyTimeSeconds;
+  s.penaltyWord = settings_.penaltyWord ? 1 : 0;
+  s.TurnMethod = settings_.turnMethod;
+  s.turnSpeedMs = settings_.turnSpeedMs;
+  s.SetCpuLevel(settings_.cpuLevel.toStdString());
+  s.computerDictionaryPath =
+      QDir(contentDir_).filePath(QStringLiteral("computerdictionary.txt")).toStdString();
+}
+
+void CLexigrabView::applySettings(const LexigrabSettings& chosen) {
+  auto lock = state_->Lock();
+  const int oldMethod = state_->TurnMethod;
+  settings_ = chosen;
+  copySettingsToState();
+  lexigrab::GameState& s = *state_;
+  if (s.isHost && s.connected) {
+    Broadcast("<P1", std::to_string(s.penaltyTime));
+    Broadcast("<P2", std::to_string(s.penaltyTimeSeconds));
+  }
+  if (s.isHost && gameRunning()) {
+    if (s.TurnMethod == lexigrab::kTurnAtInterval) {
+      // A new speed (or the return to timed turning) takes effect at once.
+      s.paused = false;
+      StopTimer(lexigrab::kTurnTimer);
+      StopTimer(lexigrab::kClockTimer);
+      s.StartTurnClock();
+      ShowTurnButton(TurnButton::Pause);
+    } else if (oldMethod == lexigrab::kTurnAtInterval) {
+      StopTimer(lexigrab::kTurnTimer);
+      StopTimer(lexigrab::kClockTimer);
+      Broadcast("<T1", std::to_string(s.TurnMethod));
+      ShowTurnButton(TurnButton::NextLetter);
+    }
+  } else {
+    s.countdown = s.turnSpeedMs / 1000;
+  }
+  SaveSettings(store_, ui_, settings_);
+  update();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CLexigrabView::startSinglePlayerGame() {
+  copySettingsToState();
+  finished_ = counted_ = false;
+  state_->StartSinglePlayerGame();
+  showGameControls(true);
+  entry_->setFocus();
+  update();
+}
+
+void CLexigrabView::showGameControls(bool shown) {
+  entry_->setVisible(shown);
+  enterWord_->setVisible(shown);
+  enterWord_->setEnabled(!state_->PenaltyLock);
+  if (!shown) {
+    entry_->clear();
+    ShowTurnButton(TurnButton::None);
+  }
+}
+
+void CLexigrabView::enterWord() {
+  const QString word = entry_->text().trimmed().toUpper();
+  entry_->clear();
+  entry_->setFocus();
+  if (word.isEmpty()) return;
+  state_->Claims().EnterLocalWord(word.toStdString());
+}
+
+void CLexigrabView::showOptions() {
+  OptionsDialog::Context context;
+  context.gameRunning = gameRunning();
+  context.isClient = state_->connected && !state_->isHost;
+  OptionsDialog dialog(settings_, context, store_, ui_, this);
+  if (ui_.runDialog(dialog) == QDialog::Accepted) applySettings(dialog.chosen());
+}
+
+void CLexigrabView::showScoreBoard() {
+  ScoreBoardGame game;
+  {
+    auto lock = state_->Lock();
+    const lexigrab::GameState& s = *state_;
+    game.exists = s.vsComputer || s.connected;
+    game.inProgress = s.inProgress && !finished_;
+    game.vsComputer = s.vsComputer;
+    game.result = int(s.Result());
+    game.ownWords = s.OwnCount();
+    game.opponentWords = s.OtherCount();
+    game.ownLongest = firstLongest(s.sides[0].words);
+    game.opponentLongest = firstLongest(s.sides[1].words);
+  }
+  game.ownName = settings_.name;
+  game.opponentName = opponentName();
+  game.alreadyCounted = counted_;
+  const ScoreBoardFigures figures =
+      TallyScoreBoard(store_, ui_, game, settings_.overall, computerOverall_);
+  if (figures.counted) counted_ = true;
+  ScoreBoardDialog dialog(figures, this);
+  ui_.runDialog(dialog);
+}
+
+void CLexigrabView::showAbout() {
+  AboutDialog dialog(ui_, this);
+  ui_.runDialog(dialog);
+}
+
+void CLexigrabView::showHelp() {
+  const QString page = QDir(contentDir_).filePath(QStringLiteral("help/index.html"));
+  if (!QFileInfo::exists(page)) {
+    ui_.message(QStringLiteral("The help file could not be found."), kTitle);
+    return;
+  }
+  ui_.openUrl(QUrl::fromLocalFile(page));
+}
+
+void CLexigrabView::disconnectFromGame() { Disconnect(); }
+
+void CLexigrabView::startNewGame() {
+  if (state_->connected) {
+    if (network_ && network_->restartGame()) {
+      finished_ = counted_ = false;
+      state_->ResetGame();
+    }
+    return;
+  }
+  if (!gameRunning()) {
+    ui_.message(kNotConnected, kTitle);
+    return;
+  }
+  if (ui_.askYesNo(QStringLiteral("Are You Sure You Want to Abandon Game and Play Again?"),
+                   QStringLiteral("Play Again?"))) {
+    finished_ = counted_ = false;
+    state_->ResetGame();
+  }
+}
+
+void CLexigrabView::scheduleWelcome() {
+  if (welcomePending_) return;
+  welcomePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    welcomePending_ = false;
+    showWelcome();
+  });
+}
+
+void CLexigrabView::showWelcome() {
+  if (welcomeOpen_ || gameRunning()) return;
+  welcomeOpen_ = true;
+  WelcomeDialog::Commands commands;
+  commands.options = [this] { showOptions(); };
+  commands.about = [this] { showAbout(); };
+  commands.help = [this] { showHelp(); };
+  commands.mayPlayMultiplayer = [this] {
+    if (settings_.name == kDefaultName || !network_) {
+      ui_.message(kNameRule, kTitle);
+      return false;
+    }
+    return true;
+  };
+  WelcomeDialog dialog(commands, this);
+  const int choice = ui_.runDialog(dialog);
+  welcomeOpen_ = false;
+  switch (choice) {
+    case WelcomeDialog::SinglePlayer:
+      startSinglePlayerGame();
+      break;
+    case WelcomeDialog::Multiplayer:
+      if (network_) network_->startMultiplayer();
+      break;
+    default:
+      emit exitRequested();
+      break;
+  }
+}
+
+void CLexigrabView::finishGameOnBoard() {
+  finished_ = true;
+  showScoreBoard();
+}
+
+// ---------------------------------------------------------------- keys
+
+bool CLexigrabView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  return handleKey(key->key());
+}
+
+bool CLexigrabView::handleKey(int key) {
+  lexigrab::GameState& s = *state_;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (gameRunning() && !s.PenaltyLock && !entry_->text().isEmpty()) {
+        enterWord();
+        return true;
+      }
+      return false;
+    case Qt::Key_Space:
+      if (!gameRunning() || !s.isHost) return false;
+      if (s.TurnMethod == lexigrab::kTurnAtInterval) {
+        if (s.paused)
+          s.Unpause();
+        else
+          s.Pause();
+        return true;
+      }
+      if (s.TurnMethod == lexigrab::kTurnManually) {
+        s.NextLetter();
+        return true;
+      }
+      return false;
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+      if (!s.connected) return false;
+      sendChat(key == Qt::Key_F3);
+      return true;
+    default:
+      if (key >= Qt::Key_F4 && key <= Qt::Key_F12 && s.connected) {
+        sendMessageKey(key - Qt::Key_F1 + 1);
+        return true;
+      }
+      return false;
+  }
+}
+
+void CLexigrabView::sendChat(bool team) {
+  ChatDialog dialog(team ? ChatDialog::Audience::OwnTeam : ChatDialog::Audience::AllPlayers, this);
+  if (ui_.runDialog(dialog) != QDialog::Accepted || !network_) return;
+  // "<" starts a message on the wire; it cannot be part of chat text.
+  const QString text = dialog.text().remove(u'<');
+  const std::string line = (settings_.name + QStringLiteral(": ") + text).toStdString();
+  if (!team) {
+    network_->broadcast("<M0", line);
+    if (state_->isHost) AddChatLine(ChatKind::Public, line);
+  } else if (state_->isHost) {
+    network_->sendToOwnTeam("<M1", line);
+    AddChatLine(ChatKind::Team, line);
+  } else {
+    network_->broadcast("<M1", line);
+  }
+}
+
+void CLexigrabView::sendMessageKey(int fKey) {
+  if (!network_ || fKey < 4 || fKey > 12) return;
+  const QString text = settings_.fKeys[size_t(fKey)];
+  const std::string line =
+      (settings_.name + QStringLiteral(": ") + QString(text).remove(u'<')).toStdString();
+  network_->broadcast("<M0", line);
+  if (state_->isHost) AddChatLine(ChatKind::Public, line);
+}
+
+// ---------------------------------------------------------------- platform
+
+void CLexigrabView::StartTimer(int id, int intervalMs) {
+  if (id < 1 || id >= int(timers_.size())) return;
+  timers_[size_t(id)]->start(std::max(0, intervalMs));
+}
+
+void CLexigrabView::StopTimer(int id) {
+  if (id < 1 || id >= int(timers_.size())) return;
+  timers_[size_t(id)]->stop();
+}
+
+bool CLexigrabView::timerActive(int id) const {
+  return id >= 1 && id < int(timers_.size()) && timers_[size_t(id)]->isActive();
+}
+
+void CLexigrabView::Broadcast(std::string_view tag, std::string_view payload) {
+  if (network_) network_->broadcast(tag, payload);
+}
+
+void CLexigrabView::SendTo(int connectionId, std::string_view tag, std::string_view payload) {
+  if (network_) network_->sendTo(connectionId, tag, payload);
+}
+
+void CLexigrabView::ShowMessage(std::string_view text) { ui_.message(qs(text), kTitle); }
+
+bool CLexigrabView::AskYesNo(std::string_view question, std::string_view title) {
+  const bool gameOver = qs(question) == kPlayAgainQuestion;
+  // A finished game goes on the Score Board (once) before the player decides.
+  if (gameOver) finishGameOnBoard();
+  const bool yes = ui_.askYesNo(qs(question), qs(title));
+  if (gameOver) finished_ = counted_ = false;
+  return yes;
+}
+
+void CLexigrabView::Redraw() { update(); }
+
+void CLexigrabView::DrawClock(int seconds) {
+  lastClock_ = seconds;
+  update(clockRect());
+}
+
+void CLexigrabView::AddChatLine(ChatKind kind, std::string_view text) {
+  std::rotate(chat_.begin(), chat_.begin() + 1, chat_.end());
+  chat_.back() = {kind, qs(text)};
+  update();
+}
+
+void CLexigrabView::ClearChatLines() {
+  chat_.fill({});
+  update();
+}
+
+void CLexigrabView::SetEnterWordEnabled(bool enabled) { enterWord_->setEnabled(enabled); }
+
+void CLexigrabView::ShowTurnButton(TurnButton button) {
+  pause_->setVisible(button == TurnButton::Pause);
+  unpause_->setVisible(button == TurnButton::Unpause);
+  nextLetter_->setVisible(button == TurnButton::NextLetter);
+}
+
+std::optional<lexigrab::PlayerInfo> CLexigrabView::FindPlayer(int connectionId) {
+  if (!network_) return std::nullopt;
+  return network_->findPlayer(connectionId);
+}
+
+bool CLexigrabView::Disconnect() {
+  lexigrab::GameState& s = *state_;
+  if (!s.connected && !s.vsComputer) {
+    ui_.message(kNotConnected, kTitle);
+    return false;
+  }
+  if (s.connected && (!network_ || !network_->disconnect())) return false;
+  s.LeaveGame();
+  finished_ = counted_ = false;
+  lastClock_ = -1;
+  showGameControls(false);
+  update();
+  scheduleWelcome();
+  return true;
+}
+
+void CLexigrabView::PostToWindowThread(std::function<void()> task) {
+  QMetaObject::invokeMethod(this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- layout
+
+double CLexigrabView::xs() const { return std::max(1, width()) / 640.0; }
+double CLexigrabView::ys() const { return std::max(1, height()) / 480.0; }
+
+QPoint CLexigrabView::toView(double x, double y) const {
+  return QPoint(int(x * xs()), int(y * ys()));
+}
+
+void CLexigrabView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeControls();
+}
+
+void CLexigrabView::placeControls() {
+  auto rect = [this](int l, int t, int r, int b) {
+    return QRect(toView(l, t), toView(r, b)).adjusted(0, 0, -1, -1);
+  };
+  entry_->setGeometry(rect(40, 325, 220, 345));
+  enterWord_->setGeometry(rect(230, 320, 330, 350));
+  for (QPushButton* b : {pause_, unpause_, nextLetter_}) b->setGeometry(rect(350, 320, 480, 350));
+  QFont f = font();
+  f.setPixelSize(std::max(10, int(11 * ys())));
+  for (QWidget* w : std::initializer_list<QWidget*>{enterWord_, pause_, unpause_, nextLetter_})
+    w->setFont(f);
+  QFont e = f;
+  e.setBold(true);
+  e.setPixelSize(std::max(10, int(12 * ys())));
+  entry_->setFont(e);
+}
+
+QPointF CLexigrabView::wordSpot(int index, int count, int firstRowY) {
+  const int column = std::min(index / 4, 3);
+  if (column < 3) return QPointF(kColumnX[column], firstRowY + kRowPitch * (index % 4));
+  // More than four words in the last column share its four rows' height.
+  const int inLast = std::max(0, count - 12);
+  const double pitch = inLast > 4 ? double(kColumnHeight) / inLast : kRowPitch;
+  return QPointF(kColumnX[3], firstRowY + pitch * (index - 12));
+}
+
+QRect CLexigrabView::clockRect() const {
+  return QRect(toView(0, 376), toView(95, 412));
+}
+
+bool CLexigrabView::clockVisible() const {
+  const lexigrab::GameState& s = *state_;
+  if (!settings_.showClock) return false;
+  if (s.isHost)
+    return gameRunning() && s.TurnMethod == lexigrab::kTurnAtInterval &&
+           timerActive(lexigrab::kClockTimer);
+  return s.connected && s.hostTurnMethod == lexigrab::kTurnAtInterval && lastClock_ >= 0;
+}
+
+std::optional<int> CLexigrabView::clockShown() const {
+  if (!clockVisible()) return std::nullopt;
+  return state_->isHost ? state_->countdown : lastClock_;
+}
+
+QString CLexigrabView::opponentName() const {
+  if (state_->vsComputer) return QStringLiteral("COMPUTER");
+  return withSpaces(teamNames(false));
+}
+
+QStringList CLexigrabView::teamNames(bool ownTeam) const {
+  if (state_->vsComputer) return {ownTeam ? settings_.name : QStringLiteral("Computer")};
+  if (!network_) return {};
+  const QString own = QString::fromStdString(state_->ownTeam);
+  const QString other = own == QStringLiteral("Team 2") ? QStringLiteral("Team 1")
+                                                         : QStringLiteral("Team 2");
+  return network_->teamMembers(ownTeam ? own : other);
+}
+
+QList<QRect> CLexigrabView::letterRects() const {
+  const lexigrab::GameState& s = *state_;
+  const int n = int(s.TableLetters.size());
+  const double size = settings_.letterSizeValue();
+  const double spacing = settings_.letterSpacingValue();
+  const int side = std::max(1, int(std::lround(size * std::min(xs(), ys()))));
+  QList<QRect> rects;
+  rects.reserve(n);
+  if (settings_.lettersTidy == 2) {
+    const int a = s.sides[0].count;
+    const int b = s.sides[1].count;
+    const int band = (a < 5 && b < 5) ? 0 : (a < 9 && b < 9) ? 1 : 2;
+    for (int i = 0; i < n; ++i) {
+      const ScatterPoint p = scatterPoint(i);
+      const double x = 50 + 140 * band + p.x * size * spacing * 0.025;
+      const double y = 70 + p.y * size * spacing * 0.025;
+      rects << QRect(toView(x, y), QSize(side, side));
+    }
+    return rects;
+  }
+  // Tidy and Dirty: one row; a long row closes up so that it stays on the table.
+  double step = size * spacing;
+  if (n > 1 && 40 + (n - 1) * step + size > kLettersRight)
+    step = std::max(1.0, (kLettersRight - 40 - size) / (n - 1));
+  for (int i = 0; i < n; ++i) {
+    QPoint at = toView(40 + i * step, 155);
+    if (settings_.lettersTidy == 1) {
+      // Dirty: the jumble is a few pixels whatever the size of the window.
+      const int jitter =
+          size_t(i) < s.RandomPlacement.size() ? int(s.RandomPlacement[size_t(i)] % 26) : 0;
+      at.setY(int(140 * ys()) + jitter);
+    }
+    rects << QRect(at, QSize(side, side));
+  }
+  return rects;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CLexigrabView::paintEvent(QPaintEvent*) {
+  if (firstPaint_) {
+    firstPaint_ = false;
+    dictionary_.StartLoading(
+        QDir(contentDir_).filePath(QStringLiteral("dictionary.txt")).toStdString(), *this);
+    update();
+    scheduleWelcome();
+  }
+  QPainter painter(this);
+  render(painter, size());
+}
+
+void CLexigrabView::render(QPainter& p, QSize area) {
+  const double sx = std::max(1, area.width()) / 640.0;
+  const double sy = std::max(1, area.height()) / 480.0;
+  auto at = [&](double x, double y) { return QPoint(int(x * sx), int(y * sy)); };
+  const lexigrab::GameState& s = *state_;
+
+  p.fillRect(QRect(QPoint(0, 0), area), BackgroundColour(settings_.backgroundColour));
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setRenderHint(QPainter::TextAntialiasing);
+
+  QFont text = font();
+  text.setPixelSize(std::max(8, int(std::lround(11 * sy))));
+  QFont bold = text;
+  bold.setBold(true);
+  QFont words = text;
+  words.setPixelSize(std::max(8, int(std::lround(12 * sy))));
+  words.setWeight(QFont::DemiBold);
+  const int lineHeight = QFontMetrics(words).height();
+  auto draw = [&](QPoint pt, const QString& str) {
+    p.drawText(QRect(pt, QSize(area.width(), lineHeight + 4)), Qt::AlignLeft | Qt::AlignTop, str);
+  };
+
+  const bool networkGame = s.connected && s.inProgress;
+  if (!networkGame && !s.vsComputer) {
+    p.setFont(bold);
+    p.setPen(TeamColour(settings_.nameColour));
+    draw(at(210, 140), QStringLiteral("Waiting to Connect to Game..."));
+    if (entry_->isVisible()) entry_->setFocus();
+    return;
+  }
+
+  if (settings_.lettersTidy == 2 && (s.sides[0].count >= 13 || s.sides[1].count >= 13))
+    settings_.lettersTidy = 0;
+
+  const QColor nameColour = TeamColour(settings_.nameColour);
+  const QColor wordColour = TeamColour(settings_.wordColour);
+  const QColor claimColour(255, 0, 255);
+
+  // Who made the last claim, and on which team.
+  QString claimerTeam;
+  QString claimerName;
+  if (s.LastClaim.claimer != lexigrab::kNobody && !s.LastClaim.word.empty()) {
+    if (s.LastClaim.claimer == lexigrab::kComputer) {
+      claimerName = QStringLiteral("Computer");
+    } else if (auto row = network_ ? network_->findPlayer(s.LastClaim.claimer) : std::nullopt) {
+      claimerTeam = QString::fromStdString(row->team);
+      claimerName = QString::fromStdString(row->name);
+    }
+  }
+
+  auto drawSide = [&](bool own, int namesY, int claimY, int wordsY) {
+    const QStringList names = teamNames(own);
+    p.setFont(bold);
+    p.setPen(nameColour);
+    draw(at(40, namesY), withSpaces(names));
+    const QString team = own ? QString::fromStdString(s.ownTeam)
+                             : (s.ownTeam == "Team 2" ? QStringLiteral("Team 1")
+                                                      : QStringLiteral("Team 2"));
+    if (names.size() > 1 && !claimerTeam.isEmpty() && claimerTeam == team) {
+      p.setPen(claimColour);
+      draw(at(40, claimY),
+           claimerName + QStringLiteral(" got word ") + QString::fromStdString(s.LastClaim.word));
+    }
+    const std::vector<std::string>& list = s.sides[own ? 0 : 1].words;
+    const int n = int(list.size());
+    p.setFont(words);
+    p.setPen(wordColour);
+    for (int i = 0; i < n; ++i) {
+      const QPointF spot = wordSpot(i, n, wordsY);
+      draw(at(spot.x(), spot.y()), QString::fromStdString(list[size_t(i)]));
+    }
+  };
+
+  drawSide(false, 10, 25, kOtherWordsY);
+
+  // Table letters. Drawn from this view's own geometry, scaled to `area`.
+  {
+    const double ratioX = sx / xs();
+    const double ratioY = sy / ys();
+    const QList<QRect> rects = letterRects();
+    for (int i = 0; i < rects.size(); ++i) {
+      const QRect r = rects[i];
+      const QRect target(int(r.x() * ratioX), int(r.y() * ratioY), int(r.width() * std::min(ratioX, ratioY)),
+                         int(r.height() * std::min(ratioX, ratioY)));
+      const QPixmap& tile =
+          tiles_->tile(s.TableLetters[size_t(i)], settings_.backgroundColour, target.width());
+      if (!tile.isNull()) p.drawPixmap(target.topLeft(), tile);
+    }
+  }
+
+  drawSide(true, 180, 195, kOwnWordsY);
+
+  p.setFont(bold);
+  p.setPen(QColor(0, 0, 0));
+  if (settings_.showTotal)
+    draw(at(390, 3), QStringLiteral("Remaining Letters: %1").arg(s.pool.remaining));
+  if (settings_.showIndividual) {
+    p.setFont(text);
+    for (int k = 0; k < 26; ++k) {
+      const int y = 3 + 14 * k;
+      draw(at(542, y), QString(QChar(char16_t(u'A' + k))));
+      draw(at(560, y), QStringLiteral(":"));
+      draw(at(575, y), QString::number(s.pool.counts[size_t(k)]));
+    }
+  }
+
+  p.setFont(text);
+  p.setPen(QColor(0, 0, 255));
+  for (int line = 0; line < 4; ++line) {
+    const ChatLine& c = chat_[size_t(line)];
+    if (c.text.isEmpty()) continue;
+    const QString shown = c.kind == ChatKind::Public ? QString(34, u' ') + c.text
+                                                     : QStringLiteral("Team Message from ") + c.text;
+    draw(at(95, 355 + 14 * line), shown);
+  }
+
+  if (const auto clock = clockShown()) {
+    p.setFont(bold);
+    p.setPen(QColor(0, 0, 0));
+    draw(at(10, 380), QStringLiteral("Next Letter in:"));
+    draw(at(10, 395), QString::number(*clock));
+    p.setFont(text);
+    draw(at(30, 395), QStringLiteral("Seconds"));
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Everything the window layer asks of the player or hands to the desktop:
+// message boxes, yes/no questions, modal dialogs and opening web pages or
+// the help page. The program uses QtPlayerInteraction; tests script their own
+// so that no modal loop ever blocks them.
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+class PlayerInteraction {
+ public:
+  virtual ~PlayerInteraction() = default;
+
+  // A message box with an OK button; returns when the player closed it.
+  virtual void message(const QString& text, const QString& title) = 0;
+  // A Yes/No question; true for Yes.
+  virtual bool askYesNo(const QString& text, const QString& title) = 0;
+  // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected).
+  virtual int runDialog(QDialog& dialog) = 0;
+  // Opens a web page, a mail link or a local page in the desktop's handler.
+  virtual void openUrl(const QUrl& url) = 0;
+};
+
+class QtPlayerInteraction : public PlayerInteraction {
+ public:
+  explicit QtPlayerInteraction(QWidget* parent = nullptr) : parent_(parent) {}
+  void setParent(QWidget* parent) { parent_ = parent; }
+
+  void message(const QString& text, const QString& title) override;
+  bool askYesNo(const QString& text, const QString& title) override;
+  int runDialog(QDialog& dialog) override;
+  void openUrl(const QUrl& url) override;
+
+ private:
+  QWidget* parent_;
+};

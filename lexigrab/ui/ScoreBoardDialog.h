@@ -1,0 +1,18 @@
+#pragma once
+// The "Score Board" dialog: shows a ScoreBoardFigures. Every figure sits in a
+// label with an object name ("winnerYou", "overallThemWon", ...) so that tests
+// can read what the player sees.
+#include "ScoreBoard.h"
+
+#include <QDialog>
+
+class QLabel;
+
+class ScoreBoardDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ScoreBoardDialog(const ScoreBoardFigures& figures, QWidget* parent = nullptr);
+
+  // The text of the label with this object name; empty when there is none.
+  QString field(const QString& name) const;
+};

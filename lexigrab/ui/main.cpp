@@ -1,0 +1,13 @@
+// lexigrab: a real-time word game against the computer or over the network.
+#include "CMainFrame.h"
+#include "Program.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  LexigrabProgram::describeApplication();
+  LexigrabProgram program;
+  program.frame().show();
+  return app.exec();
+}

@@ -1,0 +1,396 @@
+// The window driven as a player drives it: mouse clicks and keys through QTest.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "FormatNumber.h"
+#include "Main.h"
+#include "PictureBox.h"
+
+using namespace quadrel;
+
+namespace {
+
+QString ContentDir()
+{
+    return QStringLiteral(QUADREL_CONTENT_DIR);
+}
+
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Quadrel"), QStringLiteral("Quadrel"));
+}
+
+// Board rows from the top; '.' empty, R Y G B blocks. Rows not given are empty
+// and sit above the ones given.
+std::array<int, kCells + 1> Board(const std::vector<std::string>& bottomRows)
+{
+    std::array<int, kCells + 1> codes{};
+    const int firstRow = kRows - static_cast<int>(bottomRows.size()) + 1;
+    for (std::size_t r = 0; r < bottomRows.size(); ++r) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const auto at = std::string(".RYGB").find(bottomRows[r][static_cast<std::size_t>(column - 1)]);
+            codes[CellIndex(firstRow + static_cast<int>(r), column)] = static_cast<int>(at);
+        }
+    }
+    return codes;
+}
+
+TEST(FormatNumber, GroupsDigitsByTheLocale)
+{
+    const struct {
+        QLocale locale;
+        std::int64_t value;
+        const char* text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 10000, "10,000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 160100, "160,100"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 999, "999"},
+        {QLocale(QLocale::German, QLocale::Germany), 1234567, "1.234.567"},
+        {QLocale::c(), 10000, "10,000"},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(FormatNumber(c.value), c.text) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(saved);
+}
+
+class MainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Store().clear();
+        window = std::make_unique<Main>(ContentDir(), &random);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T = QWidget>
+    T* Child(const QString& name) const
+    {
+        T* child = window->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+    QString Text(const QString& name) const { return Child<QLabel>(name)->text(); }
+    bool Visible(const QString& name) const { return Child(name)->isVisible(); }
+    PictureBox* Block(int cell) const { return Child<PictureBox>(QStringLiteral("Block%1").arg(cell)); }
+    void Click(const QString& name) const { QTest::mouseClick(Child(name), Qt::LeftButton); }
+
+    void NewGameWith(const std::vector<std::string>& rows)
+    {
+        Click(QStringLiteral("GameButton"));
+        window->game().LoadBoard(Board(rows));
+    }
+
+    // Runs the countdown out; the "Time's up!" box is answered as it appears.
+    QStringList RunOutTheClock()
+    {
+        QStringList messages;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                messages << modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                modal->close();
+            }
+        });
+        answer.start(10);
+        for (int tick = 0; tick < Game::kRoundSeconds && !Visible(QStringLiteral("GameOver")); ++tick)
+            window->GameTimerTick();
+        return messages;
+    }
+
+    // Plays to game over with the given score and clicks the game-over picture.
+    void FinishWithScore(std::int32_t score)
+    {
+        Click(QStringLiteral("GameButton"));
+        window->game().AddToScore(score);
+        EXPECT_EQ(RunOutTheClock(), QStringList{QStringLiteral("Time's up!")});
+        ASSERT_TRUE(Visible(QStringLiteral("GameOver")));
+        Click(QStringLiteral("GameOver"));
+    }
+
+    RuntimeRandom random{3};
+    std::unique_ptr<Main> window;
+};
+
+TEST_F(MainTest, StartsOnTheHighScorePanel)
+{
+    EXPECT_EQ(window->windowTitle(), "Quadrel");
+    EXPECT_EQ(window->size(), QSize(438, 260));
+    EXPECT_TRUE(Visible("TitleScreen"));
+    EXPECT_TRUE(Visible("ScoreFrame"));
+    EXPECT_FALSE(Visible("InfoFrame"));
+    EXPECT_FALSE(Visible("HelpFrame"));
+    EXPECT_FALSE(Visible("NewHighScoreFrame"));
+    EXPECT_EQ(Text("sName1"), QString::fromStdString(HighScoreTable::FixedName(HighScoreTable::DefaultName(1))));
+    EXPECT_EQ(Text("sScore1"), "10,000");
+    EXPECT_EQ(Text("sScore10"), "1,000");
+    EXPECT_EQ(Text("VersionLabel"), "1.0");
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+    EXPECT_TRUE(Child("HelpButton")->isEnabled());
+    EXPECT_TRUE(Child("ExitButton")->isEnabled());
+    EXPECT_EQ(Child<QPushButton>("GameButton")->text(), "&New Game");
+}
+
+TEST_F(MainTest, SelectAndRemoveGroupsWithTheMouse)
+{
+    NewGameWith({"..........", "RRYYGGBBRY"});
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 1");
+    EXPECT_TRUE(Visible("InfoFrame"));
+    EXPECT_FALSE(Visible("TitleScreen"));
+    EXPECT_FALSE(Child("HelpButton")->isEnabled());
+    EXPECT_TRUE(Child("MixButton")->isEnabled());
+    EXPECT_EQ(Child<QPushButton>("GameButton")->text(), "&End Game");
+    EXPECT_EQ(Text("GameTime"), "1:00");
+
+    const int red = CellIndex(10, 1);
+    const QImage plain = Block(red)->picture().toImage();
+    QTest::mouseClick(Block(red), Qt::LeftButton);
+    EXPECT_EQ(Text("AddScore"), " +202");
+    EXPECT_NE(Block(red)->picture().toImage(), plain); // shown selected
+    QTest::mouseClick(Block(red + 1), Qt::LeftButton);
+    EXPECT_EQ(Text("PlayerScore"), "202");
+    EXPECT_EQ(Text("AddScore"), "");
+    EXPECT_EQ(Text("BlockCountLabel"), "92%"); // ten blocks were loaded, eight are left
+    EXPECT_EQ(Block(red)->picture().toImage(), Block(1)->picture().toImage()); // empty now
+
+    // A double-click selects and removes in one go. It arrives as press,
+    // release, double-click, release.
+    QTest::mouseClick(Block(CellIndex(10, 3)), Qt::LeftButton);
+    QTest::mouseDClick(Block(CellIndex(10, 3)), Qt::LeftButton);
+    QTest::mouseRelease(Block(CellIndex(10, 3)), Qt::LeftButton);
+    EXPECT_EQ(Text("PlayerScore"), "404");
+    EXPECT_EQ(window->game().BlocksLeft(), 6);
+}
+
+TEST_F(MainTest, RoundBannerStartsTheNextRound)
+{
+    NewGameWith({"......RYGB"});
+    Click("MixButton");
+    window->ScrambleTimerTick(); // four lone colours: the round ends
+    EXPECT_TRUE(Visible("Round2"));
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+    EXPECT_FALSE(Child<QTimer>("GameTimer")->isActive());
+
+    Click("Round2");
+    EXPECT_FALSE(Visible("Round2"));
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 2");
+    EXPECT_EQ(Text("GameTime"), "1:00");
+    EXPECT_EQ(Text("BlockCountLabel"), "0%");
+    EXPECT_TRUE(Child("MixButton")->isEnabled());
+    EXPECT_TRUE(Child<QTimer>("GameTimer")->isActive());
+}
+
+// A whole game: two all-clear rounds, the bonus round with a mix-up, time out,
+// game over and the name entry, every player action a mouse click or a key.
+TEST_F(MainTest, WholeGameWithTheBonusRound)
+{
+    const int left = CellIndex(10, 9), right = CellIndex(10, 10);
+    auto clearTheLastPair = [&] {
+        window->game().LoadBoard(Board({"........GG"}));
+        QTest::mouseClick(Block(left), Qt::LeftButton);
+        QTest::mouseClick(Block(right), Qt::LeftButton);
+        EXPECT_EQ(Text("BonusLabel"), "All Clear bonus: 25,000!");
+        EXPECT_FALSE(Child<QTimer>("GameTimer")->isActive());
+        EXPECT_TRUE(Child<QTimer>("BonusTimer")->isActive());
+        for (int tick = 0; tick < Game::kBonusBlinks; ++tick)
+            window->BonusTimerTick();
+        EXPECT_FALSE(Child<QTimer>("BonusTimer")->isActive());
+    };
+
+    Click("GameButton");
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 1");
+    clearTheLastPair();
+    EXPECT_EQ(Text("PlayerScore"), "25202");
+    ASSERT_TRUE(Visible("Round2"));
+    Click("Round2");
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 2");
+
+    window->game().AddToScore(100000 - 2 * 25202); // a strong second round
+    clearTheLastPair();
+    ASSERT_TRUE(Visible("Round3"));
+    EXPECT_FALSE(Visible("Round2"));
+    Click("Round3");
+    EXPECT_EQ(window->windowTitle(), "Quadrel - Round 3");
+    EXPECT_EQ(Text("GameTime"), "1:00");
+
+    // A removal leaves R Y R Y: the board is mixed up on its own.
+    window->game().LoadBoard(Board({"....RYGGRY"}));
+    QTest::mouseClick(Block(CellIndex(10, 7)), Qt::LeftButton);
+    QTest::mouseClick(Block(CellIndex(10, 7)), Qt::LeftButton);
+    EXPECT_TRUE(Child<QTimer>("ScrambleTimer")->isActive());
+    while (Child<QTimer>("ScrambleTimer")->isActive())
+        window->ScrambleTimerTick();
+    EXPECT_FALSE(window->game().CheckBoard());
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+
+    EXPECT_EQ(RunOutTheClock(), QStringList{"Time's up!"});
+    ASSERT_TRUE(Visible("GameOver"));
+    Click("GameOver");
+    EXPECT_EQ(Text("HighScore"), "100,202");
+    EXPECT_EQ(Text("RankLabel"), "You ranked 1st!");
+    QTest::keyClicks(Child("NewHighScoreName"), "Champion");
+    Click("OKButton");
+    EXPECT_EQ(Store().value("Settings/Name1").toString(), "Champion    ");
+    EXPECT_EQ(Store().value("Settings/Score1").toString(), "100202");
+    EXPECT_EQ(Text("sScore1"), "100,202");
+    EXPECT_TRUE(Visible("TitleScreen"));
+}
+
+TEST_F(MainTest, GameOverThenNameEntryWithEnter)
+{
+    const QString oldSecond = Text("sName2");
+    FinishWithScore(9500);
+    EXPECT_TRUE(Visible("NewHighScoreFrame"));
+    EXPECT_FALSE(Visible("ScoreFrame"));
+    EXPECT_FALSE(Visible("InfoFrame"));
+    EXPECT_FALSE(Visible("GameOver"));
+    EXPECT_EQ(Text("HighScore"), "9,500");
+    EXPECT_EQ(Text("RankLabel"), "You ranked 2nd!");
+    EXPECT_FALSE(Child("GameButton")->isEnabled());
+    EXPECT_FALSE(Child("HelpButton")->isEnabled());
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+    auto* name = Child<QLineEdit>("NewHighScoreName");
+    EXPECT_EQ(window->focusWidget(), name);
+    EXPECT_EQ(Block(1)->picture().toImage(), Block(kCells)->picture().toImage()); // board emptied
+
+    QTest::keyClicks(name, "Zoe");
+    QTest::keyClick(name, Qt::Key_Return);
+    QSettings store = Store();
+    EXPECT_EQ(store.value("Settings/Name2").toString(), "Zoe         ");
+    EXPECT_EQ(store.value("Settings/Score2").toString(), "9500");
+    EXPECT_EQ(store.value("Settings/Name3").toString(), oldSecond);
+    EXPECT_EQ(store.value("Settings/Score3").toString(), "9000");
+    EXPECT_EQ(store.value("Settings/Score10").toString(), "2000");
+    EXPECT_EQ(store.value("Settings/Score1").toString(), "10000");
+
+    EXPECT_TRUE(Visible("ScoreFrame"));
+    EXPECT_FALSE(Visible("NewHighScoreFrame"));
+    EXPECT_EQ(Text("sName2"), "Zoe         ");
+    EXPECT_EQ(Text("sScore2"), "9,500");
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(Child<QPushButton>("GameButton")->text(), "&New Game");
+    EXPECT_EQ(window->focusWidget(), Child("GameButton"));
+    EXPECT_TRUE(Child("HelpButton")->isEnabled());
+    EXPECT_EQ(Text("PlayerScore"), "0");
+
+    // The table survives a restart.
+    window.reset();
+    window = std::make_unique<Main>(ContentDir(), &random);
+    EXPECT_EQ(Text("sName2"), "Zoe         ");
+    EXPECT_EQ(Text("sScore3"), "9,000");
+}
+
+TEST_F(MainTest, EscapeInTheNameBoxCancels)
+{
+    FinishWithScore(20000);
+    EXPECT_EQ(Text("RankLabel"), "You ranked 1st!");
+    auto* name = Child<QLineEdit>("NewHighScoreName");
+    QTest::keyClicks(name, "Nobody");
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+    EXPECT_TRUE(Visible("ScoreFrame"));
+    EXPECT_FALSE(Visible("NewHighScoreFrame"));
+    EXPECT_EQ(Text("sScore1"), "10,000");
+    EXPECT_TRUE(Child("GameButton")->isEnabled());
+    EXPECT_EQ(window->windowTitle(), "Quadrel");
+}
+
+TEST_F(MainTest, EmptyNameIsStoredAsSomebodyAndNamesStopAtTwelve)
+{
+    FinishWithScore(1001);
+    EXPECT_EQ(Text("RankLabel"), "You ranked 10th!");
+    auto* name = Child<QLineEdit>("NewHighScoreName");
+    QTest::keyClicks(name, "Thirteen char");
+    EXPECT_EQ(name->text(), "Thirteen cha");
+    name->clear();
+    Click("OKButton");
+    EXPECT_EQ(Store().value("Settings/Name10").toString(), "Somebody    ");
+    EXPECT_EQ(Store().value("Settings/Score10").toString(), "1001");
+    EXPECT_EQ(Store().value("Settings/Score9").toString(), "2000");
+}
+
+TEST_F(MainTest, ScoreOutsideTheTableGoesStraightBack)
+{
+    FinishWithScore(1000);
+    EXPECT_FALSE(Visible("NewHighScoreFrame"));
+    EXPECT_TRUE(Visible("ScoreFrame"));
+    EXPECT_TRUE(Visible("TitleScreen"));
+    EXPECT_TRUE(Child("GameButton")->isEnabled());
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+}
+
+TEST_F(MainTest, StoredValuesAreReadAsTheyCome)
+{
+    {
+        QSettings store = Store();
+        store.setValue("Settings/Name1", "A much longer name than twelve");
+        store.setValue("Settings/Score1", "lots");
+        store.setValue("Settings/Name4", QString::fromUtf8("Zoë"));
+        store.setValue("Settings/Score4", "123456");
+    }
+    window = std::make_unique<Main>(ContentDir(), &random);
+    EXPECT_EQ(Text("sName1"), "A much longe");
+    EXPECT_EQ(Text("sScore1"), "0");
+    EXPECT_EQ(Text("sName4"), QString::fromUtf8("Zoë         "));
+    EXPECT_EQ(Text("sScore4"), "123,456");
+    EXPECT_EQ(Text("sScore5"), "6,000");
+}
+
+TEST_F(MainTest, HelpTogglesWithTheScores)
+{
+    Click("HelpButton");
+    EXPECT_TRUE(Visible("HelpFrame"));
+    EXPECT_FALSE(Visible("GameFrame"));
+    EXPECT_TRUE(Visible("ScoreFrame"));
+    EXPECT_EQ(window->windowTitle(), "Quadrel - How to Play");
+    const QString help = Child<QPlainTextEdit>("Instructions")->toPlainText();
+    EXPECT_TRUE(help.startsWith("\nThe goal is to clear all the blocks"));
+    EXPECT_TRUE(help.contains("same color-- click once to select a group of blocks, then once again to remove them.\n\n"
+                              "The more blocks"));
+    EXPECT_TRUE(help.endsWith("A bonus round is awarded at 100,000 points.\n"));
+    Click("HelpButton");
+    EXPECT_FALSE(Visible("HelpFrame"));
+    EXPECT_TRUE(Visible("TitleScreen"));
+    EXPECT_EQ(window->windowTitle(), "Quadrel");
+}
+
+TEST_F(MainTest, RealTimersDriveTheMixUpAndTheClock)
+{
+    NewGameWith({".......RYR"});
+    Click("MixButton");
+    auto* scramble = Child<QTimer>("ScrambleTimer");
+    EXPECT_TRUE(scramble->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scramble->isActive(); }, 5000));
+    EXPECT_EQ(window->game().MixState(), -1);
+    EXPECT_FALSE(window->game().CheckBoard());
+    EXPECT_FALSE(Child("MixButton")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text("GameTime") != "1:00"; }, 5000));
+    EXPECT_EQ(Text("GameTime"), "0:59");
+}
+
+TEST_F(MainTest, EndGameReturnsToTheScores)
+{
+    NewGameWith({"........GG"});
+    Click("MixButton");
+    Click("GameButton");
+    EXPECT_TRUE(Visible("TitleScreen"));
+    EXPECT_TRUE(Visible("ScoreFrame"));
+    EXPECT_FALSE(Child<QTimer>("ScrambleTimer")->isActive());
+    EXPECT_FALSE(Child<QTimer>("GameTimer")->isActive());
+    EXPECT_TRUE(Child("HelpButton")->isEnabled());
+    EXPECT_EQ(window->windowTitle(), "Quadrel");
+}
+
+} // namespace
