@@ -235,6 +235,16 @@ TEST_F(ViewTest, ScrolledViewHitsAndDragsUnderThePointer) {
   view->horizontalScrollBar()->setValue(200);
   view->verticalScrollBar()->setValue(150);
   ASSERT_EQ(Scroll(*view), QPoint(200, 150));
+  // Lines are 10 pixels, pages 20, whatever the size of the window.
+  QScrollBar* bar = view->horizontalScrollBar();
+  EXPECT_EQ(bar->maximum(), 960 - view->viewport()->width());
+  EXPECT_EQ(bar->singleStep(), 10);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->value(), 220);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(bar->value(), 190);
+  bar->setValue(200);
   const mendora::CPuzzleMesh& mesh = view->Mesh();
   // A piece visible in the scrolled window.
   int piece = -1;
