@@ -209,6 +209,10 @@ void CMainFrame::OnFilePrint() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  PrintView(printer);
+}
+
+void CMainFrame::PrintView(QPrinter& printer) {
   QPainter painter(&printer);
   // The drawing area scaled to the page, keeping its proportions.
   const QRect page = painter.viewport();

@@ -9,6 +9,7 @@
 class CQuorvaneDoc;
 class CQuorvaneView;
 class QAction;
+class QPrinter;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -27,6 +28,8 @@ class CMainFrame : public QMainWindow {
   void OnFileNew();
   void OnFileOpen();
   void OnFilePrint();
+  // Prints the drawing area scaled to the page.
+  void PrintView(QPrinter& printer);
   // Makes the window just large enough for the whole canvas without scroll
   // bars, or as large as the screen allows. Called before and after the first
   // show, when the bars have their final sizes.
