@@ -169,6 +169,7 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
     if (data.empty())
         return nullptr;
     JpegPixels px;
+    PumpMessages();
     if (!DecodeJpegRows(data, px) || (px.components != 1 && px.components != 3))
         return nullptr;
     PumpMessages();
