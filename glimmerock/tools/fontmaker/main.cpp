@@ -56,26 +56,56 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec)
     out[14] = static_cast<uint8_t>(px);
     out[15] = static_cast<uint8_t>(G);
     const int maxLetter = W - extra;
+    constexpr int Margin = 8;  // room for letters that reach left of their origin
     for (int c = 32; c < 256; ++c) {
-        const GlyphCoverage g = RenderGlyph(font, static_cast<unsigned char>(c), H, pad, maxLetter);
-        // The outline may overlap the next letter's; only the shadow adds room.
-        const int width = g.advance == 0 ? 0 : std::min(W, g.advance + pad + (spec.shadow ? 1 : 0));
+        const auto ch = static_cast<unsigned char>(c);
+        GlyphCoverage g = RenderGlyphAt(font, ch, H, pad, 48, Margin, 1.0);
+        // The ink's columns: letters are set tight, one pixel apart (plus
+        // their outline and shadow), rather than at the face's advance.
+        auto inkRange = [&](const GlyphCoverage& m, int& lo, int& hi) {
+            lo = m.width;
+            hi = -1;
+            for (int x = 0; x < m.width; ++x)
+                for (int y = 0; y < m.height; ++y)
+                    if (IsBody(m, x, y)) {
+                        lo = std::min(lo, x);
+                        hi = std::max(hi, x);
+                    }
+        };
+        int lo, hi;
+        inkRange(g, lo, hi);
+        int width = 0;
+        if (hi < 0) {
+            // No ink: the space and the characters without a picture keep
+            // the face's advance (the space gains 2 more when loaded).
+            const GlyphCoverage adv = RenderGlyph(font, ch, H, pad, W);
+            width = (c == 32 || adv.advance == 0) ? std::min(W, adv.advance) : 0;
+            if (c == 32)
+                width = std::max(1, width - 2);
+        } else {
+            if (hi - lo + 1 > maxLetter) {
+                g = RenderGlyphAt(font, ch, H, pad, 48, Margin, double(maxLetter) / double(hi - lo + 1));
+                inkRange(g, lo, hi);
+                hi = std::min(hi, lo + maxLetter - 1);
+            }
+            width = std::min(W, (hi - lo + 1) + extra + (spec.outline ? 0 : 1));
+        }
         out[16 + c - 32] = static_cast<uint8_t>(width);
         uint8_t* glyph = out.data() + 240 + size_t(c - 32) * G;
         for (int y = 0; y < H; ++y) {
             uint32_t row = 0;
             for (int x = 0; x < W; ++x) {
-                const int gx = x - pad;  // letter pixels start after the outline
+                const int gx = x - pad + lo;  // letter pixels start after the outline
                 uint32_t v = 0;
-                if (IsBody(g, gx, y)) {
+                if (hi >= 0 && IsBody(g, gx, y)) {
                     v = 1;
-                } else if (spec.outline) {
+                } else if (hi >= 0 && spec.outline) {
                     for (int dy = -1; dy <= 1 && !v; ++dy)
                         for (int dx = -1; dx <= 1 && !v; ++dx)
                             if (IsBody(g, gx + dx, y + dy))
                                 v = 2;
                 }
-                if (!v && spec.shadow && (IsBody(g, gx - 1, y - 1) || IsBody(g, gx - 2, y - 1)))
+                if (!v && hi >= 0 && spec.shadow && (IsBody(g, gx - 1, y - 1) || IsBody(g, gx - 2, y - 1)))
                     v = 3;
                 row |= v << (2 * x);
             }
