@@ -23,7 +23,7 @@ namespace {
 
 constexpr int CellWidth = 16;
 
-struct FontSpec {
+struct FontRequest {
     std::string file;
     int height = 16;
     QString family = QStringLiteral("DejaVu Sans");
@@ -34,19 +34,19 @@ struct FontSpec {
 
 bool IsBody(const GlyphCoverage& g, int x, int y) { return g.At(x, y) >= 110; }
 
-std::vector<uint8_t> BuildFont(const FontSpec& spec)
+std::vector<uint8_t> BuildFont(const FontRequest& request)
 {
-    const int pad = (spec.outline ? 1 : 0);
-    const int extra = pad * 2 + (spec.shadow ? 1 : 0);
+    const int pad = (request.outline ? 1 : 0);
+    const int extra = pad * 2 + (request.shadow ? 1 : 0);
     // The letters' pixel size: the line (ascent + descent) fills the rows
     // left after the outline and shadow.
-    int px = spec.height;
-    QFont font = MakerFont(spec.family, px, spec.bold);
-    while (px > 4 && FontLineHeight(font) > spec.height - extra) {
+    int px = request.height;
+    QFont font = MakerFont(request.family, px, request.bold);
+    while (px > 4 && FontLineHeight(font) > request.height - extra) {
         --px;
-        font = MakerFont(spec.family, px, spec.bold);
+        font = MakerFont(request.family, px, request.bold);
     }
-    const int H = spec.height;
+    const int H = request.height;
     const int W = CellWidth;
     const int G = H * (W / 4);
     std::vector<uint8_t> out(240 + size_t(224) * G, 0);
@@ -88,7 +88,7 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec)
                 inkRange(g, lo, hi);
                 hi = std::min(hi, lo + maxLetter - 1);
             }
-            width = std::min(W, (hi - lo + 1) + extra + (spec.outline ? 0 : 1));
+            width = std::min(W, (hi - lo + 1) + extra + (request.outline ? 0 : 1));
         }
         out[16 + c - 32] = static_cast<uint8_t>(width);
         uint8_t* glyph = out.data() + 240 + size_t(c - 32) * G;
@@ -99,13 +99,13 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec)
                 uint32_t v = 0;
                 if (hi >= 0 && IsBody(g, gx, y)) {
                     v = 1;
-                } else if (hi >= 0 && spec.outline) {
+                } else if (hi >= 0 && request.outline) {
                     for (int dy = -1; dy <= 1 && !v; ++dy)
                         for (int dx = -1; dx <= 1 && !v; ++dx)
                             if (IsBody(g, gx + dx, y + dy))
                                 v = 2;
                 }
-                if (!v && hi >= 0 && spec.shadow && (IsBody(g, gx - 1, y - 1) || IsBody(g, gx - 2, y - 1)))
+                if (!v && hi >= 0 && request.shadow && (IsBody(g, gx - 1, y - 1) || IsBody(g, gx - 2, y - 1)))
                     v = 3;
                 row |= v << (2 * x);
             }
@@ -140,18 +140,18 @@ int main(int argc, char** argv)
     StartGlyphRendering(argc, argv);
     if (argc < 3)
         return Usage();
-    std::vector<FontSpec> specs;
+    std::vector<FontRequest> requests;
     if (std::string(argv[1]) == "--standard") {
         const std::string dir = argv[2];
         auto add = [&](const char* name, int h, bool bold, bool outline, bool shadow, const char* family) {
-            FontSpec s;
+            FontRequest s;
             s.file = dir + "/" + name;
             s.height = h;
             s.bold = bold;
             s.outline = outline;
             s.shadow = shadow;
             s.family = QString::fromLatin1(family);
-            specs.push_back(s);
+            requests.push_back(s);
         };
         add("font16.fnt", 18, true, true, false, "DejaVu Sans");
         add("font20.fnt", 22, true, true, true, "DejaVu Sans");
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         add("font14.fnt", 16, true, true, false, "DejaVu Sans");
         add("Decor.fnt", 26, true, true, true, "DejaVu Serif");
     } else {
-        FontSpec s;
+        FontRequest s;
         s.file = argv[1];
         for (int i = 2; i < argc; ++i) {
             const std::string a = argv[i];
@@ -173,9 +173,9 @@ int main(int argc, char** argv)
         }
         if (s.height < 4 || s.height > 64)
             return Usage();
-        specs.push_back(s);
+        requests.push_back(s);
     }
-    for (const auto& s : specs) {
+    for (const auto& s : requests) {
         if (!WriteFile(s.file, BuildFont(s))) {
             std::cerr << "cannot write " << s.file << "\n";
             return 1;
