@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,11 @@ inline const std::string& FuzzDirectory()
         const auto d = base / ("glimmerock-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         SetBaseDirectories(d.string(), d.string());
+        static std::string scratch = d.string();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+        });
         SetEndProgramHandler([](int, const std::string&) { throw FuzzEnded{}; });
         SetLoggingEnabled(false);
         BuildGammaTable(0);
