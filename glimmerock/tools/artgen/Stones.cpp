@@ -5,6 +5,7 @@
 #include "Art.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 
@@ -122,7 +123,11 @@ QImage drawGem(const Gem& g, int s = kTile * kScale, bool onTile = true)
     p.drawPolygon(outer);
     p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
     p.drawPolygon(outer.translated(0, 0));
-    // Highlight and a small sparkle.
+    // Highlight and a small sparkle, kept inside the stone.
+    QPainterPath inside;
+    inside.addPolygon(outer);
+    inside.closeSubpath();
+    p.setClipPath(inside);
     QRadialGradient hl(centre + QPointF(-r * 0.35, -r * 0.4), r * 0.38);
     hl.setColorAt(0, QColor(255, 255, 255, 230));
     hl.setColorAt(1, QColor(255, 255, 255, 0));
