@@ -33,10 +33,12 @@ struct ProgramEnded : std::runtime_error {
     int exitCode;
 };
 
+// The content the build staged; STUDIO_STAGE overrides the build's own.
 inline std::string StagedContent()
 {
-    const char* stage = std::getenv("STUDIO_STAGE");
-    return std::string(stage ? stage : "build/stage") + "/share/glimmerock";
+    if (const char* stage = std::getenv("STUDIO_STAGE"); stage && *stage)
+        return std::string(stage) + "/share/glimmerock";
+    return GLIMMEROCK_STAGED_CONTENT;
 }
 
 class HeadlessGame {

@@ -154,7 +154,7 @@ TEST_F(Screens_, MessageLinesArePlacedByTheirCount)
             mes.Lines[i] = c.lines[i];
         mes.TextColor = RGBToPixel(250, 250, 160);
         mes.OutlineColor = RGBToPixel(100, 100, 50);
-        PushMode(&mes);
+        HeadlessGame::asDispatched([&] { PushMode(&mes); });
         const auto rows = changedRows(*ComposeSurface, *mes.Backdrop, mes.X, mes.X + mes.Width, 0, 600);
         ASSERT_FALSE(rows.empty());
         SelectFont(1);
@@ -269,7 +269,7 @@ TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
     tHiScoresMode& hi = *Screens().hiScores;
     HighScores().insert(3, "Newcomer", 11111);
     rules.setNewRank(3);
-    PushMode(&hi);
+    HeadlessGame::asDispatched([&] { PushMode(&hi); });
     const uint16_t highlight = RGBToPixel(255, 255, 200), plain = RGBToPixel(255, 255, 222);
     const int top3 = hi.Y + tHiScoresMode::RowOffset(3), top2 = hi.Y + tHiScoresMode::RowOffset(2);
     EXPECT_TRUE(rowHasPixel(*ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, highlight));
@@ -354,6 +354,8 @@ TEST(WebPages, OnlyWebAddressesAreOpened)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -78,7 +78,7 @@ QImage drawGem(const Gem& g, int s = kTile * kScale, bool onTile = true)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(s / 2.0, s / 2.0);
-    const double r = s * (g.sides == 3 ? 0.52 : g.sides == 4 && g.rotation == 0 ? 0.50 : 0.44);
+    const double r = s * (g.sides == 3 ? 0.52 : g.sides == 4 ? (g.rotation == 0 ? 0.50 : 0.58) : 0.44);
     const QPolygonF outer = outline(g, c, r);
     const QPointF centre = outer.boundingRect().center();
     QPolygonF table;
