@@ -65,6 +65,9 @@ TEST_F(Screens_, StartScreenTakesAnyKeyOrEitherMouseButton)
     EXPECT_EQ(CurrentMode(), &main);
     EXPECT_TRUE(CursorShown);
     EXPECT_EQ(CursorPictureIndex, 1);
+    EXPECT_EQ(main.ButtonCount, 8);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(main.Buttons[i].HandCursor, i == 8) << "only the web button shows the hand";
 }
 
 TEST_F(Screens_, MainScreenDrawsStonesPieceAndCounters)
