@@ -174,6 +174,32 @@ TEST_F(Screens_, MessageLinesArePlacedByTheirCount)
     }
 }
 
+TEST_F(Screens_, CompletedLevelShowsTheMessageOverTheNextLevel)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setRemoved(58);
+    for (int r = 13; r <= 16; ++r)
+        rules.setCell(r, 5, 4);
+    rules.setPiece(Piece{});
+    HeadlessGame::key(37);  // queued during the landing: dropped afterwards
+    HeadlessGame::asDispatched([&] { rules.land(); });
+    tMesMode& mes = *Screens().message;
+    ASSERT_EQ(CurrentMode(), &mes);
+    EXPECT_EQ(mes.Lines[0], "Congratulations!");
+    EXPECT_EQ(mes.Lines[1], "You complete level 1");
+    EXPECT_EQ(mes.TextColor, RGBToPixel(250, 250, 160));
+    EXPECT_EQ(mes.OutlineColor, RGBToPixel(100, 100, 50));
+    EXPECT_TRUE(PendingInput().empty());
+    EXPECT_EQ(rules.level(), 2);
+    EXPECT_EQ(rules.score(), 140);
+
+    HeadlessGame::click(mes.X + 140 + 40, mes.Y + 112 + 16);  // OK
+    HeadlessGame::pump();
+    EXPECT_EQ(CurrentMode(), &main);
+    EXPECT_EQ(ModeDepth(), 2);
+}
+
 TEST_F(Screens_, WindowsAreCentredFromTheirSizeFiles)
 {
     struct Case {
