@@ -331,13 +331,16 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
     const PackageEntry& e = g_reader.entries[index - 1];
     if (e.unpackedSize > g_maxUnpacked)
         return ReadStatus::UnpackFailed;
-    std::vector<uint8_t> stored(e.storedSize);
+    std::vector<uint8_t> stored;
     {
         std::ifstream in(g_reader.path, std::ios::binary);
         in.seekg(0, std::ios::end);
         const uint64_t size = uint64_t(in.tellg());
+        // The directory is outside data: check the entry lies in the file
+        // before allocating anything for it.
         if (!in || e.storedSize == 0 || uint64_t(e.offset) + e.storedSize > size)
             return ReadStatus::ReadFailed;
+        stored.resize(e.storedSize);
         in.seekg(e.offset);
         if (!in.read(reinterpret_cast<char*>(stored.data()), e.storedSize))
             return ReadStatus::ReadFailed;

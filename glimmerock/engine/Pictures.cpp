@@ -26,6 +26,8 @@ struct CacheEntry {
 std::vector<CacheEntry> g_cache;
 std::set<std::string> g_loading;  // names being loaded, to stop scripts that name themselves
 
+int g_maxPictureSide = 8192;
+
 bool HasExtension(const std::string& name) { return name.size() >= 4 && name[name.size() - 4] == '.'; }
 
 // Splits at the last "\" or "/": directory part (without separator) and file part.
@@ -112,6 +114,9 @@ SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, con
 
 } // namespace
 
+int MaxPictureSide() { return g_maxPictureSide; }
+void SetMaxPictureSide(int side) { g_maxPictureSide = std::max(1, side); }
+
 SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
 {
     if (data.empty())
@@ -135,8 +140,8 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
     }
     cinfo.out_color_space = JCS_RGB;
     cinfo.dct_method = JDCT_IFAST;
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(MaxPictureSide)
-        || cinfo.image_height > unsigned(MaxPictureSide)) {
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(MaxPictureSide())
+        || cinfo.image_height > unsigned(MaxPictureSide())) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
@@ -181,8 +186,8 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
     const int bits = Le16(&data[28]);
     const uint32_t compression = Le32(&data[30]);
     uint32_t colours = Le32(&data[46]);
-    if (width <= 0 || width > MaxPictureSide || rawHeight == 0 || rawHeight < -MaxPictureSide
-        || rawHeight > MaxPictureSide)
+    if (width <= 0 || width > MaxPictureSide() || rawHeight == 0 || rawHeight < -MaxPictureSide()
+        || rawHeight > MaxPictureSide())
         return nullptr;
     const bool bottomUp = rawHeight > 0;
     const int height = bottomUp ? rawHeight : -rawHeight;
@@ -222,7 +227,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
     QImage img;
     if (!img.loadFromData(data.data(), static_cast<int>(std::min<size_t>(data.size(), 0x7FFFFFFF)), "BMP"))
         return nullptr;
-    if (img.width() > MaxPictureSide || img.height() > MaxPictureSide)
+    if (img.width() > MaxPictureSide() || img.height() > MaxPictureSide())
         return nullptr;
     img = img.convertToFormat(DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555);
     SurfacePtr s = CreateSystemSurface(img.width(), img.height());
@@ -241,7 +246,7 @@ SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& na
     if (next >= lines.size())
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[next++], 2, name);
-    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide), std::clamp(size[1], 1, MaxPictureSide));
+    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     for (; next < lines.size(); ++next) {
         const std::string& line = lines[next];
         if (BlankLine(line))
@@ -271,7 +276,7 @@ SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& na
     if (lines.size() < 4)
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[0], 2, name);
-    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide), std::clamp(size[1], 1, MaxPictureSide));
+    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     const auto panel = ParseIntegers(lines[1], 3, name);
     const uint16_t panelPixel = RGBToPixel(panel[0], panel[1], panel[2]);
     CurrentColor = panelPixel;

@@ -118,7 +118,9 @@ void PumpMessages()
 {
     for (;;) {
         bool messageArrived = false;
-        if (InputEnabled && !g_queue.empty() && !RestorePending) {
+        // Queued input waits while the window is inactive and until a
+        // restore after re-activation has run.
+        if (InputEnabled && AppActive && !g_queue.empty() && !RestorePending) {
             const InputEvent e = g_queue.front();
             g_queue.pop_front();
             DispatchInput(e);

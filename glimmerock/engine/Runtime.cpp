@@ -175,8 +175,16 @@ void StartLog()
     out << "Game log:\n";
 }
 
+namespace {
+bool g_logging = true;
+}
+
+void SetLoggingEnabled(bool enabled) { g_logging = enabled; }
+
 void LogLine(const std::string& text)
 {
+    if (!g_logging)
+        return;
     std::ofstream out(WritablePath("Log.txt"), std::ios::app);
     out << text << '\n';
 }

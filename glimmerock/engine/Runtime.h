@@ -26,6 +26,9 @@ void SetClockOverride(std::function<uint32_t()> clock);
 // Appends one line to "Log.txt" in the writable directory.
 void LogLine(const std::string& text);
 
+// Logging is on in the game; fuzzing and benchmarks switch it off.
+void SetLoggingEnabled(bool enabled);
+
 // Deletes "Log.txt" and starts it anew with the line "Game log:".
 void StartLog();
 

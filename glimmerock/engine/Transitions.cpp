@@ -112,16 +112,18 @@ int DissolvePass(uint8_t* work, int p)
     int copied = 0;
     const uint8_t limit = static_cast<uint8_t>(std::clamp(p, 0, 254));
     for (int y = 0; y < ScreenHeight; ++y) {
-        uint8_t* m = work + size_t(y) * ScreenWidth;
-        const uint16_t* s = src.Line(y);
-        uint16_t* d = dst.Line(y);
+        uint8_t* __restrict m = work + size_t(y) * ScreenWidth;
+        const uint16_t* __restrict s = src.Line(y);
+        uint16_t* __restrict d = dst.Line(y);
+        unsigned rowCopied = 0;
+        // Branch-free so the compiler can compare many map bytes at once.
         for (int x = 0; x < ScreenWidth; ++x) {
-            if (m[x] <= limit) {
-                d[x] = s[x];
-                m[x] = 255;
-                ++copied;
-            }
+            const bool take = m[x] <= limit;
+            d[x] = take ? s[x] : d[x];
+            m[x] = take ? uint8_t(255) : m[x];
+            rowCopied += take;
         }
+        copied += int(rowCopied);
     }
     return copied;
 }

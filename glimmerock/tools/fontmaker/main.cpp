@@ -58,7 +58,8 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec)
     const int maxLetter = W - extra;
     for (int c = 32; c < 256; ++c) {
         const GlyphCoverage g = RenderGlyph(font, static_cast<unsigned char>(c), H, pad, maxLetter);
-        const int width = g.advance == 0 ? 0 : std::min(W, g.advance + extra);
+        // The outline may overlap the next letter's; only the shadow adds room.
+        const int width = g.advance == 0 ? 0 : std::min(W, g.advance + pad + (spec.shadow ? 1 : 0));
         out[16 + c - 32] = static_cast<uint8_t>(width);
         uint8_t* glyph = out.data() + 240 + size_t(c - 32) * G;
         for (int y = 0; y < H; ++y) {

@@ -1,0 +1,182 @@
+#include "EngineFixture.h"
+
+class DisplayColours : public EngineTest {};
+
+TEST_F(DisplayColours, PixelFormatsGammaAndDarkening)
+{
+    EXPECT_TRUE(DisplayIs565());
+    EXPECT_EQ(RGBToPixel(255, 255, 255), 0xFFFF);
+    EXPECT_EQ(RGBToPixel(255, 0, 0), 0xF800);
+    const uint16_t dark = Darken(0xFFFF, 56);
+    EXPECT_EQ(dark >> 11, 24);
+    EXPECT_EQ((dark >> 5) & 63, 49);
+    EXPECT_EQ(dark & 31, 24);
+    EXPECT_EQ(Darken(0x0000, 56), 0);
+
+    SelectPixelFormat(0x3E0, 0x1F);
+    EXPECT_FALSE(DisplayIs565());
+    EXPECT_EQ(RGBToPixel(255, 255, 255), 0x7FFF);
+    EXPECT_EQ(RGBToPixel(0, 255, 0), 0x03E0);
+    EXPECT_EQ(Darken(0x7FFF, 56), (24 << 10) | (24 << 5) | 24);
+    SelectPixelFormat(0x7E0, 0x1F);
+
+    WriteText("inf/gamma.inf", "20\n");
+    InitColors();
+    EXPECT_EQ(Gamma(128), 64);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(Gamma(i), i);
+    EXPECT_EQ(Gamma(255), 255);
+    BuildGammaTable(0);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(Gamma(i), i);
+}
+
+TEST_F(DisplayColours, FramesAndFills)
+{
+    Surface s(6, 5);
+    CurrentColor = 0x00FF00;
+    DrawFrame(s, 1, 1, 3, 4);  // height 3, width 4
+    const uint16_t g = RGBToPixelRaw(0, 255, 0);
+    EXPECT_EQ(s.PixelAt(1, 1), g);
+    EXPECT_EQ(s.PixelAt(4, 1), g);
+    EXPECT_EQ(s.PixelAt(4, 3), g);
+    EXPECT_EQ(s.PixelAt(1, 3), g);
+    EXPECT_EQ(s.PixelAt(2, 2), 0);
+    EXPECT_EQ(s.PixelAt(5, 1), 0);
+    EXPECT_EQ(s.PixelAt(1, 4), 0);
+    CurrentColor = 0x1234;  // FillSurface takes it as a pixel value
+    FillSurface(s);
+    EXPECT_EQ(s.PixelAt(5, 4), 0x1234);
+}
+
+TEST_F(DisplayColours, GdiTextDrawsInTheColourWithinItsRectangle)
+{
+    Surface s(200, 60);
+    CurrentColor = 0xFFFFFF;
+    FontFace = "Arial";
+    DrawGdiText(s, 10, 10, false, "Hello", 20);
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (s.PixelAt(x, y) != 0)
+                (x >= 10 && y >= 10 ? lit : outside)++;
+    EXPECT_GT(lit, 30);
+    EXPECT_EQ(outside, 0);
+    Surface c(200, 60);
+    DrawGdiText(c, 100, 10, true, "Hi", 20);
+    int minX = 200, maxX = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (c.PixelAt(x, y) != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    EXPECT_NEAR((minX + maxX) / 2, 100, 3);
+}
+
+TEST_F(DisplayColours, GlowTextDarkensTheHaloOnly)
+{
+    WriteFile("f.fnt", MakeFnt(4, 3));
+    ASSERT_TRUE(LoadBitmapFont("f.fnt"));
+    SetFontColor(1, RGBToPixel(255, 255, 255));
+    Surface s(40, 20);
+    CurrentColor = RGBToPixel(200, 200, 200);
+    FillSurface(s);
+    const uint16_t bg = s.PixelAt(0, 0);
+    DrawGlowText(s, 10, 8, "I", 1);
+    for (int y = 8; y < 12; ++y)
+        for (int x = 10; x < 13; ++x)
+            EXPECT_EQ(s.PixelAt(x, y), 0xFFFF);  // the text itself, untouched by the halo
+    EXPECT_NE(s.PixelAt(9, 9), bg);             // the halo right beside it
+    EXPECT_LT(s.PixelAt(9, 9) >> 11, bg >> 11);
+    EXPECT_EQ(s.PixelAt(0, 0), bg);             // far away nothing changes
+    EXPECT_EQ(s.PixelAt(30, 18), bg);
+}
+
+class Cursor : public EngineTest {};
+
+TEST_F(Cursor, RectanglesAreCutAtTheEdges)
+{
+    struct Case {
+        int x, y;
+        SurfaceRect screen, picture;
+    };
+    const Case cases[] = {
+        {5, 5, {0, 0, 37, 37}, {11, 11, 48, 48}},
+        {790, 590, {774, 574, 800, 600}, {0, 0, 26, 26}},
+        {400, 300, {384, 284, 432, 332}, {0, 0, 48, 48}},
+        {0, 599, {0, 583, 32, 600}, {16, 0, 48, 17}},
+    };
+    for (const Case& c : cases) {
+        SurfaceRect s, p;
+        CursorRects(c.x, c.y, s, p);
+        EXPECT_EQ(std::tie(s.left, s.top, s.right, s.bottom),
+                  std::tie(c.screen.left, c.screen.top, c.screen.right, c.screen.bottom)) << c.x << "," << c.y;
+        EXPECT_EQ(std::tie(p.left, p.top, p.right, p.bottom),
+                  std::tie(c.picture.left, c.picture.top, c.picture.right, c.picture.bottom)) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
+{
+    auto pic = std::make_shared<Surface>(48, 48);
+    CurrentColor = 0xF800;
+    FillSurface(*pic);
+    pic->SetPixel(0, 0, 0);  // a transparent corner
+    CursorPictures[2] = pic;
+    CurrentColor = 0x001F;
+    FillSurface(*PrimarySurface);
+    EngineRunning = true;
+    CursorShown = true;
+
+    SetCursorPicture(5);  // an empty slot changes nothing
+    EXPECT_EQ(CursorPictureIndex, 1);
+    SetCursorPicture(2);
+    EXPECT_EQ(CursorPictureIndex, 2);
+    MoveCursor(100, 100);
+    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), 0xF800);
+    EXPECT_EQ(PrimarySurface->PixelAt(84, 84), 0x001F);  // transparent corner at the hot spot offset
+    MoveCursor(300, 300);
+    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), 0x001F);  // erased where it was
+    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0xF800);
+
+    // A flip shows the back surface with the cursor on top.
+    CurrentColor = 0x07E0;
+    FillSurface(*BackSurface);
+    PresentFrame();
+    EXPECT_EQ(PrimarySurface->PixelAt(0, 0), 0x07E0);
+    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0xF800);
+    MoveCursor(10, 10);
+    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0x07E0);
+
+    CursorShown = false;
+    MoveCursor(500, 500);
+    EXPECT_EQ(PrimarySurface->PixelAt(500, 500), 0x07E0);
+}
+
+TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
+{
+    auto arrow = std::make_shared<Surface>(48, 48);
+    CurrentColor = 0xF800;
+    FillSurface(*arrow);
+    CursorPictures[1] = arrow;
+    HandSurface = std::make_shared<Surface>(48, 48);
+    CurrentColor = 0x07E0;
+    FillSurface(*HandSurface);
+    EngineRunning = true;
+    CursorShown = true;
+    SetCursorPicture(1);
+    // A mode on the stack that is not drawn on activation.
+    struct Probe : tmode {
+        void Activate() override {}
+    } probe;
+    probe.ButtonCount = 1;
+    probe.Buttons[1].HandCursor = true;
+    probe.HoverButton = 1;
+    PushMode(&probe);
+    MoveCursor(50, 50);
+    EXPECT_EQ(PrimarySurface->PixelAt(50, 50), 0x07E0);
+    probe.HoverButton = 0;
+    MoveCursor(60, 60);
+    EXPECT_EQ(PrimarySurface->PixelAt(60, 60), 0xF800);
+}

@@ -1,0 +1,218 @@
+#include "EngineFixture.h"
+
+#include <QStandardPaths>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <jpeglib.h>
+
+void EngineTest::SetUp()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(writable_.isValid());
+    ASSERT_TRUE(content_.isValid());
+    SetBaseDirectories(writable_.path().toStdString(), content_.path().toStdString());
+    SetEndProgramHandler([](int code, const std::string& reason) { throw ProgramEnded{code, reason}; });
+    SetClockOverride(nullptr);
+    SetLoggingEnabled(true);
+    SetPumpPlatform(nullptr);
+    SetPresentHandler(nullptr);
+    SetKeyStateHandler(nullptr);
+    SelectPixelFormat(0x7E0, 0x1F);
+    BuildGammaTable(0);
+    ResetFontEngine();
+    InitPackageReader();
+    ClosePackage();
+    InitPump();
+    InitModes();
+    InitDisplayDefaults();
+    ClearSurfaceCache();
+    for (auto& p : CursorPictures)
+        p.reset();
+    HandSurface.reset();
+    CreateDisplaySurfaces();
+    EngineRunning = false;
+    InputEnabled = true;
+    RestorePending = RedrawPending = LeftDown = RightDown = PressSeen = false;
+    StartLog();
+}
+
+void EngineTest::TearDown()
+{
+    ClosePackage();
+    ClearSurfaceCache();
+    SetClockOverride(nullptr);
+    SetEndProgramHandler(nullptr);
+    SetPresentHandler(nullptr);
+    SetKeyStateHandler(nullptr);
+    PrimarySurface.reset();
+    BackSurface.reset();
+    ComposeSurface.reset();
+    SnapshotSurface.reset();
+    NextScreenSurface.reset();
+    CursorSurface.reset();
+    CursorSaveSurface.reset();
+    InitModes();
+}
+
+void EngineTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes, bool content)
+{
+    std::string rel = name;
+    for (char& c : rel)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path p =
+        std::filesystem::path((content ? content_ : writable_).path().toStdString()) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void EngineTest::WriteText(const std::string& name, const std::string& text, bool content)
+{
+    WriteFile(name, std::vector<uint8_t>(text.begin(), text.end()), content);
+}
+
+std::string EngineTest::ReadWritable(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(writable_.path().toStdString()) / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+namespace {
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+    for (int k = 0; k < 4; ++k)
+        v[at + k] = static_cast<uint8_t>(x >> (8 * k));
+}
+} // namespace
+
+std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<Rgb>& px)
+{
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> b(54 + size_t(stride) * h, 0);
+    b[0] = 'B'; b[1] = 'M';
+    Put32(b, 2, uint32_t(b.size()));
+    Put32(b, 10, 54);
+    Put32(b, 14, 40);
+    Put32(b, 18, uint32_t(w));
+    Put32(b, 22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb& c = px[size_t(y) * w + x];
+            uint8_t* p = &b[54 + size_t(h - 1 - y) * stride + size_t(x) * 3];
+            p[0] = uint8_t(c.b); p[1] = uint8_t(c.g); p[2] = uint8_t(c.r);
+        }
+    return b;
+}
+
+std::vector<uint8_t> MakeSolidBmp(int w, int h, Rgb c) { return MakeBmp24(w, h, std::vector<Rgb>(size_t(w) * h, c)); }
+
+std::vector<uint8_t> MakeBmp8(int w, int h, const std::vector<Rgb>& palette, const std::vector<uint8_t>& idx)
+{
+    const int stride = (w + 3) / 4 * 4;
+    const size_t off = 54 + 4 * palette.size();
+    std::vector<uint8_t> b(off + size_t(stride) * h, 0);
+    b[0] = 'B'; b[1] = 'M';
+    Put32(b, 2, uint32_t(b.size()));
+    Put32(b, 10, uint32_t(off));
+    Put32(b, 14, 40);
+    Put32(b, 18, uint32_t(w));
+    Put32(b, 22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 8;
+    Put32(b, 46, uint32_t(palette.size()));
+    for (size_t i = 0; i < palette.size(); ++i) {
+        b[54 + 4 * i] = uint8_t(palette[i].b);
+        b[55 + 4 * i] = uint8_t(palette[i].g);
+        b[56 + 4 * i] = uint8_t(palette[i].r);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b[off + size_t(h - 1 - y) * stride + x] = idx[size_t(y) * w + x];
+    return b;
+}
+
+std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[3 * x] = uint8_t(c.r); row[3 * x + 1] = uint8_t(c.g); row[3 * x + 2] = uint8_t(c.b);
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rp = row.data();
+        jpeg_write_scanlines(&cinfo, &rp, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return out;
+}
+
+std::vector<uint8_t> MakeFnt(int h, int defaultWidth, const std::vector<std::pair<char, int>>& widths, int value)
+{
+    const int W = 16, G = h * (W / 4);
+    std::vector<uint8_t> f(240 + size_t(224) * G, 0);
+    f[12] = W;
+    f[13] = uint8_t(h);
+    f[15] = uint8_t(G);
+    for (int c = 32; c < 256; ++c)
+        f[16 + c - 32] = uint8_t(defaultWidth);
+    for (auto [c, w] : widths)
+        f[16 + uint8_t(c) - 32] = uint8_t(w);
+    for (int c = 33; c < 256; ++c) {
+        const int w = f[16 + c - 32];
+        uint32_t row = 0;
+        for (int k = 0; k < std::min(w, 16); ++k)
+            row |= uint32_t(value) << (2 * k);
+        for (int r = 0; r < h; ++r)
+            for (int k = 0; k < 4; ++k)
+                f[240 + size_t(c - 32) * G + size_t(r) * 4 + k] = uint8_t(row >> (8 * k));
+    }
+    return f;
+}
+
+std::vector<uint8_t> MakeAAFont(int h, int w, int charWidth, int a)
+{
+    const uint32_t G = uint32_t(h * (w / 2));
+    std::vector<uint8_t> d(480 + 2 * size_t(G), 0);
+    for (int c = 32; c < 256; ++c) {
+        d[c] = 1;
+        d[256 + c - 32] = uint8_t(charWidth);
+    }
+    d[20] = uint8_t(h);
+    d[21] = uint8_t(w);
+    Put32(d, 24, G);
+    for (uint32_t i = 0; i < G; ++i)
+        d[480 + G + i] = uint8_t(a | (a << 4));
+    return d;
+}
+
+std::vector<uint8_t> Package(const std::vector<PackageInput>& inputs, bool scrambled, uint16_t seed)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(BuildPackage(inputs, scrambled, seed, bytes, error)) << error;
+    return bytes;
+}
+
+uint16_t Px(Rgb c) { return RGBToPixel(c.r, c.g, c.b); }

@@ -1,0 +1,312 @@
+#include "EngineFixture.h"
+
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+using namespace package_format;
+
+namespace {
+
+// Packs codes least significant bit first, as the LZW stream does.
+std::vector<uint8_t> Codes(const std::vector<std::pair<int, int>>& codeAndWidth)
+{
+    std::vector<uint8_t> out;
+    uint64_t acc = 0;
+    int bits = 0;
+    for (auto [code, width] : codeAndWidth) {
+        acc |= uint64_t(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            out.push_back(uint8_t(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits)
+        out.push_back(uint8_t(acc));
+    return out;
+}
+
+std::string Decode(const std::vector<uint8_t>& stream, size_t size)
+{
+    std::vector<uint8_t> out(size);
+    const size_t n = LzwDecode(stream.data(), stream.size(), out);
+    return std::string(out.begin(), out.begin() + long(n));
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<uint8_t> SineSamples(int n, bool wave)
+{
+    std::vector<uint8_t> d;
+    if (wave) {
+        const std::string h = "RIFF....WAVEfmt ................data";
+        d.assign(h.begin(), h.end());
+        const uint32_t len = uint32_t(n * 2);
+        for (int k = 0; k < 4; ++k)
+            d.push_back(uint8_t(len >> (8 * k)));
+    }
+    for (int i = 0; i < n; ++i) {
+        const int16_t s = int16_t(6000 * std::sin(i / 15.0));
+        d.push_back(uint8_t(s & 0xFF));
+        d.push_back(uint8_t((s >> 8) & 0xFF));
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(PackageChecksum, CountsTheXorDownFromTheLength)
+{
+    const uint8_t abc[] = {'a', 'b', 'c'};
+    EXPECT_EQ(PackageChecksum(abc, 3), 0x124);
+    std::vector<uint8_t> big(300, 0);  // XOR values 300 mod 256 = 44 down to 1, wrapping at 256
+    uint32_t expect = 0;
+    for (size_t i = 0; i < big.size(); ++i)
+        expect += (big.size() - i) & 0xFF;
+    EXPECT_EQ(PackageChecksum(big.data(), big.size()), uint16_t(expect));
+}
+
+TEST(Scramble, IsItsOwnInverseAndDependsOnTheSeed)
+{
+    std::vector<uint8_t> data(64);
+    std::iota(data.begin(), data.end(), 0);
+    auto a = data, b = data;
+    ScrambleBytes(a.data(), a.size(), PictureSeed);
+    ScrambleBytes(b.data(), b.size(), FontSeed);
+    EXPECT_NE(a, data);
+    EXPECT_NE(a, b);
+    ScrambleBytes(a.data(), a.size(), PictureSeed);
+    EXPECT_EQ(a, data);
+}
+
+TEST(LzwDecoder, HandWrittenStreams)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> codes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one literal then the end code", {{'a', 9}, {257, 9}}, "a"},
+        {"code equal to the next entry", {{'a', 9}, {258, 9}, {257, 9}}, "aaa"},
+        {"known code", {{'a', 9}, {'b', 9}, {258, 9}, {257, 9}}, "abab"},
+        {"width grows after 256", {{'a', 9}, {256, 9}, {'b', 10}, {257, 10}}, "ab"},
+        {"reset at 12 bits",
+         {{'a', 9}, {256, 9}, {256, 10}, {256, 11}, {'b', 12}, {256, 12}, {'c', 9}, {'d', 9}, {258, 9}, {257, 9}},
+         "abcdcd"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(Codes(c.codes), 64), c.expected) << c.what;
+}
+
+TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
+{
+    // "abab" into three bytes: the last string is cut.
+    EXPECT_EQ(Decode(Codes({{'a', 9}, {'b', 9}, {258, 9}, {257, 9}}), 3), "aba");
+    // No end code: the input simply runs out.
+    EXPECT_EQ(Decode(Codes({{'x', 9}, {'y', 9}}), 10).substr(0, 2), "xy");
+    EXPECT_EQ(Decode({}, 10), "");
+}
+
+TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    std::vector<uint8_t> text;
+    uint32_t s = 12345;
+    for (int i = 0; i < 200000; ++i) {  // enough strings to fill 4096 codes several times
+        s = s * 1103515245u + 12345u;
+        text.push_back(uint8_t('a' + (s >> 16) % 7));
+    }
+    std::vector<uint8_t> noise(70000);
+    for (auto& b : noise) {
+        s = s * 1103515245u + 12345u;
+        b = uint8_t(s >> 16);
+    }
+    const Case cases[] = {
+        {"one byte", {42}},
+        {"repeats (code equals next)", std::vector<uint8_t>(5000, 'a')},
+        {"small alphabet", text},
+        {"noise", noise},
+    };
+    for (const Case& c : cases) {
+        const auto packed = LzwEncode(c.data);
+        std::vector<uint8_t> out(c.data.size());
+        EXPECT_EQ(LzwDecode(packed.data(), packed.size(), out), c.data.size()) << c.what;
+        EXPECT_EQ(out, c.data) << c.what;
+    }
+}
+
+TEST(SampleCodec, DeltaTablesAndLossyRoundTrip)
+{
+    EXPECT_EQ(SampleDelta(4, 0), 4 * -512 - 800);
+    EXPECT_EQ(SampleDelta(4, 15), 4 * 343 + 700);
+    EXPECT_EQ(SampleDelta(6, 0), (4 * -32768) / 12 - 960);
+    EXPECT_EQ(SampleDelta(8, 128), 0);
+    EXPECT_EQ(SampleDelta(8, 0), (4 * -2097152) / 300 - 1280);
+
+    for (int bits : {4, 6, 8}) {
+        for (bool wave : {false, true}) {
+            const auto data = SineSamples(2000, wave);
+            const auto packed = SampleEncode(data, bits, wave);
+            std::vector<uint8_t> out(data.size());
+            ASSERT_TRUE(SampleDecode(packed.data(), packed.size(), bits, wave, out));
+            const size_t header = wave ? 40 : 0;
+            EXPECT_TRUE(std::equal(data.begin(), data.begin() + long(header), out.begin())) << bits;
+            int worst = 0;
+            for (size_t k = header; k + 1 < data.size(); k += 2) {
+                const int16_t a = int16_t(data[k] | (data[k + 1] << 8));
+                const int16_t b = int16_t(out[k] | (out[k + 1] << 8));
+                worst = std::max(worst, std::abs(a - b));
+            }
+            // Each width follows a smooth wave within a fraction of its smallest steps.
+            EXPECT_LT(worst, bits == 4 ? 400 : 200) << bits << " bits, wave " << wave;
+        }
+    }
+    std::vector<uint8_t> out(4);
+    EXPECT_FALSE(SampleDecode(nullptr, 0, 5, false, out));
+}
+
+class PackageReader : public EngineTest {};
+
+TEST_F(PackageReader, RoundTripsEveryMethodPlainAndScrambled)
+{
+    std::vector<uint8_t> pic(3000);
+    for (size_t i = 0; i < pic.size(); ++i)
+        pic[i] = uint8_t((i * 7) % 13 + (i / 100));
+    const auto samples = SineSamples(500, false);
+    const auto wave = SineSamples(500, true);
+    for (bool scrambled : {false, true}) {
+        std::vector<PackageInput> in = {
+            {"IMAGE.JPG", KindJpeg, MethodStored, pic},
+            {"BACK.BMP", KindBmp, MethodLzw, pic},
+            {"S4", KindNone, MethodSamples4, samples},
+            {"S6", KindNone, MethodSamples6, samples},
+            {"S8", KindNone, MethodSamples8, samples},
+            {"W4", KindNone, MethodWave4, wave},
+            {"W6", KindNone, MethodWave6, wave},
+            {"W8", KindNone, MethodWave8, wave},
+        };
+        WriteFile("pack.dat", Package(in, scrambled));
+        ASSERT_TRUE(OpenPackage("pack", PictureSeed));
+        ASSERT_EQ(PackageEntryCount(), 8);
+        EXPECT_EQ(ReadEntry(1), pic);
+        EXPECT_EQ(ReadEntry(2), pic);
+        EXPECT_EQ(EntryKind(1, -1), KindJpeg);
+        EXPECT_EQ(EntryKind(2, -1), KindBmp);
+        EXPECT_EQ(EntryKind(9, -1), -1);
+        for (int i = 3; i <= 8; ++i) {
+            const auto& original = in[size_t(i - 1)].data;
+            std::vector<uint8_t> out;
+            ASSERT_EQ(TryReadEntry(i, out), ReadStatus::Ok) << i;
+            EXPECT_EQ(out.size(), original.size());
+            const auto expected = [&] {
+                const int bits = in[size_t(i - 1)].method % 10;
+                const bool withHeader = in[size_t(i - 1)].method > 30;
+                auto packed = SampleEncode(original, bits, withHeader);
+                std::vector<uint8_t> o(original.size());
+                SampleDecode(packed.data(), packed.size(), bits, withHeader, o);
+                return o;
+            }();
+            EXPECT_EQ(out, expected) << i;
+        }
+        ClosePackage();
+        EXPECT_FALSE(PackageIsOpen());
+        EXPECT_EQ(FindEntry("IMAGE"), 0);
+        EXPECT_EQ(EntryKind(1, 77), 77);
+    }
+}
+
+TEST_F(PackageReader, RefusesDamagedHeaders)
+{
+    const auto good = Package({{"A", KindBmp, MethodStored, {1, 2, 3}}});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    auto sizeOff = good;
+    sizeOff[12] = uint8_t(sizeOff[12] + 1);
+    auto sizeUnder = good;
+    sizeUnder[12] = uint8_t(sizeUnder[12] - 1);
+    auto badSig = good;
+    badSig[1] = 0x81;
+    auto tooMany = good;
+    tooMany[10] = 129;
+    const Case cases[] = {
+        {"recorded size one more", sizeOff},
+        {"recorded size one less", sizeUnder},
+        {"signature", badSig},
+        {"more than 128 entries", tooMany},
+        {"15 bytes", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
+    };
+    ASSERT_TRUE((WriteFile("ok.dat", good), OpenPackage("ok.dat", PictureSeed)));
+    for (const Case& c : cases) {
+        WriteFile("bad.dat", c.bytes);
+        EXPECT_FALSE(OpenPackage("bad", PictureSeed)) << c.what;
+        EXPECT_EQ(FindEntry("A"), 0) << c.what;
+    }
+    EXPECT_FALSE(OpenPackage("missing", PictureSeed));
+}
+
+TEST_F(PackageReader, FindsTheFirstEntryContainingTheName)
+{
+    WriteFile("p.dat", Package({{"DEFBUT1.JPG", KindJpeg, MethodStored, {1}},
+                                {"BUT1.JPG", KindJpeg, MethodStored, {2}},
+                                {"image.jpg", KindJpeg, MethodStored, {3}}}));
+    ASSERT_TRUE(OpenPackage("P.DAT", PictureSeed));
+    EXPECT_EQ(FindEntry("but1"), 1);
+    EXPECT_EQ(FindEntry("IMAGE"), 3);
+    EXPECT_EQ(FindEntry("Image.JPG"), 3);
+    EXPECT_EQ(FindEntry("prbut1"), 0);
+}
+
+TEST_F(PackageReader, DamagedEntriesEndTheProgramWithTheRussianMessages)
+{
+    auto bytes = Package({{"A", KindBmp, MethodLzw, Bytes("hello hello hello")}});
+    WriteFile("good.dat", bytes);
+    // Wrong seed: the stored checksum fails after descrambling.
+    auto scrambled = Package({{"A", KindBmp, MethodLzw, Bytes("hello hello hello")}}, true);
+    WriteFile("scr.dat", scrambled);
+    ASSERT_TRUE(OpenPackage("scr", FontSeed));
+    std::vector<uint8_t> out;
+    EXPECT_EQ(TryReadEntry(1, out), ReadStatus::StoredChecksum);
+    try {
+        ReadEntry(1);
+        FAIL() << "damaged entry was accepted";
+    } catch (const ProgramEnded& e) {
+        // "Ошибка чтения файла данных: " in code page 866.
+        EXPECT_EQ(e.reason.rfind("\x8e\xe8\xa8\xa1\xaa\xa0 \xe7\xe2\xa5\xad\xa8\xef", 0), 0u);
+        EXPECT_NE(e.reason.find("scr.dat"), std::string::npos);
+    }
+    // A wrong unpacked checksum reports the unpacking message.
+    bytes[16 + 14] ^= 0xFF;
+    WriteFile("unp.dat", bytes);
+    ASSERT_TRUE(OpenPackage("unp", PictureSeed));
+    EXPECT_EQ(TryReadEntry(1, out), ReadStatus::UnpackedChecksum);
+    EXPECT_THROW(ReadEntry(1), ProgramEnded);
+    // Entries pointing past the end of the file cannot be read.
+    auto past = Package({{"A", KindBmp, MethodStored, {1, 2, 3}}});
+    past[16] = 0xF0;
+    WriteFile("past.dat", past);
+    ASSERT_TRUE(OpenPackage("past", PictureSeed));
+    EXPECT_EQ(TryReadEntry(1, out), ReadStatus::ReadFailed);
+    EXPECT_EQ(TryReadEntry(2, out), ReadStatus::BadIndex);
+}
+
+TEST(PackageWriterLimits, RefusesWhatTheFormatCannotHold)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(BuildPackage({}, false, PictureSeed, bytes, error));
+    EXPECT_FALSE(BuildPackage({{"FOURTEENCHARSX", KindNone, MethodStored, {1}}}, false, PictureSeed, bytes, error));
+    EXPECT_FALSE(BuildPackage({{"EMPTY", KindNone, MethodStored, {}}}, false, PictureSeed, bytes, error));
+    EXPECT_FALSE(BuildPackage({{"M", KindNone, 5, {1}}}, false, PictureSeed, bytes, error));
+    std::vector<PackageInput> many(129, PackageInput{"X", KindNone, MethodStored, {1}});
+    EXPECT_FALSE(BuildPackage(many, false, PictureSeed, bytes, error));
+    many.resize(128);
+    EXPECT_TRUE(BuildPackage(many, false, PictureSeed, bytes, error));
+}
