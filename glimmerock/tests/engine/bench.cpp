@@ -4,6 +4,7 @@
 //   dissolve_pass_ms    one pass of a dissolve over the whole screen
 //   lzw_decode_mb_s     LZW decoding speed
 //   layer_script_ms     an 800 x 600 layer script with linear scaling and alpha
+//   transition_maps_ms  building the transition maps at start-up
 #include "engine/Display.h"
 #include "engine/LayerScript.h"
 #include "engine/Modes.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
     BuildGammaTable(0);
     InitModes();
     CreateDisplaySurfaces();
-    InitTransitions();
+    std::printf("transition_maps_ms: %.3f\n", MsPer(3, [] { InitTransitions(); }));
 
     // A full-screen mode with a background and ten idle buttons.
     WriteBmp((dir.path() + "/P.bmp").toStdString(), 320, 240);
