@@ -103,6 +103,55 @@ TEST_F(Screens_, MainScreenDrawsStonesPieceAndCounters)
     EXPECT_FALSE(rowHasPixel(back, 180, 200, 580, 780, white));
 }
 
+TEST_F(Screens_, FallingStonesSlideDownOneRowAndRemovalsFlash)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setCell(16, 4, 1);
+    rules.setCell(16, 6, 1);
+    rules.setCell(15, 5, 1);  // floats over an empty cell, then completes the row
+    rules.setPiece(Piece{});
+    const Surface& stone = *main.Stones[1];
+    const Surface& flash = *main.RemovalImage;
+    auto pictureAt = [](const Surface& screen, const Surface& pic, int x, int y) {
+        for (int j = 0; j < pic.Height(); ++j)
+            for (int i = 0; i < pic.Width(); ++i)
+                if (screen.PixelAt(x + i, y + j) != pic.PixelAt(i, j))
+                    return false;
+        return true;
+    };
+    struct Frame {
+        int progress;
+        int stoneY;  // -1 when the stone is not in column 5 between rows 15 and 16
+        bool flashing;
+    };
+    std::vector<Frame> frames;
+    SetPresentHandler([&](bool) {
+        Frame f{rules.fallProgress(), -1, pictureAt(*PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16))};
+        for (int y = tMainMode::CellY(15); y <= tMainMode::CellY(16); ++y)
+            if (pictureAt(*PrimarySurface, stone, tMainMode::CellX(5), y))
+                f.stoneY = y;
+        frames.push_back(f);
+    });
+    HeadlessGame::asDispatched([&] { rules.land(); });
+    SetPresentHandler(nullptr);
+
+    int sliding = 0;
+    bool flashed = false;
+    for (const Frame& f : frames) {
+        if (f.progress > 0 && f.progress < 60) {
+            ++sliding;
+            EXPECT_EQ(f.stoneY, 30 * 16 + f.progress / 2 + 1) << "progress " << f.progress;
+        }
+        flashed = flashed || f.flashing;
+    }
+    EXPECT_GT(sliding, 0) << "the fall is animated";
+    EXPECT_TRUE(flashed) << "the removal picture shows where the stones vanish";
+    EXPECT_EQ(rules.removed(), 3);
+    EXPECT_FALSE(pictureAt(*PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16)))
+        << "the flash is gone after the removal";
+}
+
 TEST_F(Screens_, KeysAndButtonsMoveThePiece)
 {
     enterGame();
