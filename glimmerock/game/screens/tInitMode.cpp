@@ -9,6 +9,10 @@
 #include "engine/Display.h"
 #include "engine/Pump.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 tInitMode::tInitMode() : tmode("Init") {}
 
 void tInitMode::Load()
@@ -27,6 +31,11 @@ void tInitMode::Activate()
     Screens().hiScores->Load();
     Screens().nagScreen->Load();
     ClearInputQueue();
+#if defined(__GLIBC__)
+    // Loading the screens ran every layer script on large scratch canvases;
+    // hand that memory back rather than keep it for the whole run.
+    malloc_trim(0);
+#endif
 }
 
 void tInitMode::startGame()
