@@ -192,6 +192,18 @@ QImage background()
         p.setBrush(QColor(200, 215, 255, a));
         p.drawEllipse(QPointF(x, y), r, r);
     }
+    // Wide windows show the scene's clear colour beside the backdrop: fade the
+    // left and right edges into it so there is no seam.
+    const QColor clear(26, 26, 38);
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side == 0 ? 0 : size, x1 = side == 0 ? size * 0.14 : size * 0.86;
+        QLinearGradient fade(x0, 0, x1, 0);
+        fade.setColorAt(0, clear);
+        QColor transparent = clear;
+        transparent.setAlpha(0);
+        fade.setColorAt(1, transparent);
+        p.fillRect(QRectF(std::min(x0, x1), 0, size * 0.14, size), fade);
+    }
     return img;
 }
 
@@ -334,32 +346,81 @@ QStringList helpPictureNames(const QString &scriptPath)
     return names;
 }
 
+// A 256 by 256 icon for the desktop entry: three boxes in the game's colours.
+QImage icon()
+{
+    QImage img(256, 256, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient back(0, 0, 0, 256);
+    back.setColorAt(0, QColor(44, 40, 104));
+    back.setColorAt(1, QColor(14, 18, 50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 40, 40);
+    struct Box {
+        double x, y, s;
+        QColor c;
+    } boxes[] = {{44, 116, 84, QColor(230, 60, 50)}, {128, 116, 84, QColor(60, 200, 90)},
+                 {78, 44, 100, QColor(70, 120, 250)}};
+    for (const Box &b : boxes) {
+        const double d = b.s * 0.28;
+        QPolygonF top, side;
+        top << QPointF(b.x, b.y + d) << QPointF(b.x + d, b.y) << QPointF(b.x + b.s + d, b.y)
+            << QPointF(b.x + b.s, b.y + d);
+        side << QPointF(b.x + b.s, b.y + d) << QPointF(b.x + b.s + d, b.y) << QPointF(b.x + b.s + d, b.y + b.s)
+             << QPointF(b.x + b.s, b.y + b.s + d);
+        p.setBrush(b.c.lighter(140));
+        p.drawPolygon(top);
+        p.setBrush(b.c.darker(150));
+        p.drawPolygon(side);
+        QLinearGradient face(b.x, b.y + d, b.x, b.y + b.s + d);
+        face.setColorAt(0, b.c.lighter(115));
+        face.setColorAt(1, b.c.darker(120));
+        p.setBrush(face);
+        p.drawRect(QRectF(b.x, b.y + d, b.s, b.s));
+    }
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <Textures dir> [<help script> <content dir>]\n", argv[0]);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: %s <Textures dir> [--icon <png>] [--help <script> <content dir>]\n", argv[0]);
         return 2;
     }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString dir = args.takeFirst();
     bool ok = saveBmp(inverted(particle()), dir + "/particle.bmp");
     ok = saveBmp(inverted(smoke()), dir + "/smoke.bmp") && ok;
     ok = saveBmp(background(), dir + "/FrontEndT.bmp") && ok;
     for (const Overlay &o : overlays())
         ok = saveBmp(drawOverlay(o), dir + "/" + o.file) && ok;
 
-    if (argc == 4) {
-        const QString content = QString::fromLocal8Bit(argv[3]);
-        const QStringList names = helpPictureNames(QString::fromLocal8Bit(argv[2]));
-        for (const QString &name : names) {
-            QString rel = QString(name).replace('\\', '/');
-            if (rel.contains("..") || QDir::isAbsolutePath(rel))
-                continue;
-            QImage card = drawHelpCard(QFileInfo(rel).completeBaseName());
-            ok = saveBmp(inverted(card), content + "/" + rel) && ok;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == "--icon" && !args.isEmpty()) {
+            const QString path = args.takeFirst();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ok = icon().save(path, "PNG") && ok;
+        } else if (option == "--help" && args.size() >= 2) {
+            const QString script = args.takeFirst();
+            const QString content = args.takeFirst();
+            for (const QString &name : helpPictureNames(script)) {
+                QString rel = QString(name).replace('\\', '/');
+                if (rel.contains("..") || QDir::isAbsolutePath(rel))
+                    continue;
+                QImage card = drawHelpCard(QFileInfo(rel).completeBaseName());
+                ok = saveBmp(inverted(card), content + "/" + rel) && ok;
+            }
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(option));
+            return 2;
         }
     }
     return ok ? 0 : 1;
