@@ -80,6 +80,7 @@ CubrixView::~CubrixView()
 {
     frameTimer_.stop();
     fpsTimer_.stop();
+    disconnect(contextGone_);
     shutdownScene();
     sound_.stopAll();
 }
@@ -115,7 +116,8 @@ void CubrixView::initializeGL()
         report_(QStringLiteral("wglMakeCurrent failed."));
         return;
     }
-    connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &CubrixView::shutdownScene, Qt::DirectConnection);
+    contextGone_ = connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &CubrixView::shutdownScene,
+                           Qt::DirectConnection);
     const QString textures = contentDir_ + QStringLiteral("/Textures");
     sceneReady_ = scene_.init(*flow_, paths_, textures.toStdString());
     if (!sceneReady_)
@@ -149,6 +151,12 @@ void CubrixView::paintGL()
     scene_.draw(*flow_, particles_, title_);
 }
 
+void CubrixView::drawFrameNow()
+{
+    if (sceneReady_)
+        scene_.draw(*flow_, particles_, title_);
+}
+
 void CubrixView::runFrame() { stepFrame(static_cast<double>(clock_.nsecsElapsed()) / 1e6); }
 
 void CubrixView::runFrameAt(double tickMs) { stepFrame(tickMs); }
@@ -159,6 +167,7 @@ void CubrixView::stepFrame(double tickMs)
         return;
     ++frameDepth_;
     ++frameCounter_;
+    ++framesRun_;
     const double f = frameClock_.nextFactor(tickMs);
     GameFlow &flow = *flow_;
     if (panelsHiddenByFrame(flow))

@@ -54,6 +54,8 @@ public:
     StatusPanel *panel(PanelId id) const { return panels_[id]; }
     bool sceneReady() const { return sceneReady_; }
     double lastSpeedFactor() const { return frameClock_.factor(); }
+    // Frames run since the scene was set up.
+    long framesRun() const { return framesRun_; }
     FrameClock &frameClock() { return frameClock_; }
 
     // One frame: the speed factor, the flow's logic, particles, panels, and a
@@ -62,11 +64,18 @@ public:
     // Runs a frame with a given tick (tests and the benchmark).
     void runFrameAt(double tickMs);
 
+    // Draws the current state into the view's framebuffer; the caller has made
+    // the context current (the benchmark).
+    void drawFrameNow();
+
     // "Right Click Numbers": shows or hides the cell-coordinates panel.
     void setCoordinatesShown(bool shown);
     bool coordinatesShown() const { return coordsShown_; }
     // The music switch; turning it on starts the current screen's music.
     void setMusicOn(bool on);
+
+    // The name of the scene object under a window point (logical pixels).
+    int pickAt(const QPoint &p, bool rightClick);
 
     // Window point (logical pixels) of the centre of a cell, and of a spot in
     // scene units at the board plane: for tests and tools.
@@ -108,7 +117,6 @@ private:
     void writePanels();
     void showFramesPerSecond();
     void placeCoordinates();
-    int pickAt(const QPoint &p, bool rightClick);
     void shutdownScene();
 
     cubrix::GamePaths paths_;
@@ -126,10 +134,12 @@ private:
     QTimer frameTimer_;
     QTimer fpsTimer_;
     int frameCounter_ = 0;
+    long framesRun_ = 0;
     int frameDepth_ = 0;
     bool sceneReady_ = false;
     bool coordsShown_ = false;
     QString lastTitle_;
+    QMetaObject::Connection contextGone_;
 };
 
 } // namespace cubrix_ui
