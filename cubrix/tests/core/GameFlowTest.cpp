@@ -1,0 +1,458 @@
+// The flow: screens, modes, outcomes, tries, deadlines, help and solutions.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "cubrix/GameFlow.h"
+#include "cubrix/RecordFiles.h"
+
+namespace cubrix {
+namespace {
+
+using test::readBytes;
+
+// A level file from ten rows in screen order ('.' free, R G B boxes, '#' or a digit as is).
+std::string levelText(const std::vector<std::string>& rows, int time, int red, int green, int blue, const std::string& pieces)
+{
+    std::string out;
+    for (int r = 0; r < 10; ++r) {
+        const std::string row = r < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r)] : "..........";
+        for (char ch : row) {
+            switch (ch) {
+            case 'R': out += "1 "; break;
+            case 'G': out += "2 "; break;
+            case 'B': out += "3 "; break;
+            case '#': out += "9 "; break;
+            case '.': out += "0 "; break;
+            default: out += std::string(1, ch) + " ";
+            }
+        }
+        out += "\n";
+    }
+    out += std::to_string(time) + "\n" + std::to_string(red) + " " + std::to_string(green) + " " + std::to_string(blue) + "\n";
+    for (char ch : pieces)
+        out += std::string(ch == 'R' ? "1" : ch == 'G' ? "2" : "3") + " ";
+    return out + "\n";
+}
+
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int n = 1; n <= 3; ++n)
+            content.write(GamePaths::puzzleLevel(n), levelText({}, 60, n, 0, 0, "RRGGBBRRGGBBRRGGBBRR"));
+        content.write(GamePaths::chainLevel(1), levelText({}, 0, 0, 0, 0, "RGB"));
+        content.write(GamePaths::chainLevel(2), levelText({"9........."}, 0, 0, 0, 0, "RGB"));
+    }
+
+    void start()
+    {
+        flow = std::make_unique<GameFlow>(FlowServices{clock, sound, particles, random, dialogs, dialogs,
+                                                       GamePaths{content.path().string(), data.path().string()}});
+        flow->startUp();
+    }
+    void frame(float f = 1.f)
+    {
+        clock.advance(30);
+        flow->stepFlow(f);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    void untilSettled(int limit = 400)
+    {
+        for (int i = 0; i < limit && flow->transition != NoTransition; ++i)
+            frame();
+    }
+    // From start-up through the welcome screen and the menu into the chosen mode.
+    void play(int option)
+    {
+        start();
+        flow->clickAnywhere();
+        untilSettled();
+        flow->clickOption(option);
+        for (int i = 0; i < 100 && (flow->screen == Screen::Choose || flow->transition != NoTransition); ++i)
+            frame();
+    }
+
+    test::TempDir content, data;
+    ManualClock clock;
+    test::RecordingSound sound;
+    test::RecordingParticles particles;
+    StdRandom random{3};
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<GameFlow> flow;
+};
+
+TEST_F(FlowTest, TitlesFollowTheScreens)
+{
+    start();
+    frame();
+    EXPECT_EQ(flow->titleText(), "Welcome!");
+    EXPECT_EQ(sound.played.front(), SoundCue::Intro);
+    flow->clickAnywhere();
+    frame();
+    EXPECT_EQ(flow->titleText(), "Please Wait...");
+    untilSettled();
+    frame();
+    EXPECT_EQ(flow->titleText(), "Choose It GOOD!");
+    flow->clickOption(1);
+    for (int i = 0; i < 100 && flow->screen != Screen::Playing; ++i)
+        frame();
+    frame();
+    EXPECT_EQ(flow->titleText(), "Puzzle Number 1");
+    EXPECT_EQ(flow->status.redLabel, "Need Red");
+
+    play(2);
+    frame();
+    EXPECT_EQ(flow->titleText(), "Chain Level 1");
+    EXPECT_EQ(flow->status.redLabel, "Red Count");
+    play(3);
+    frame();
+    EXPECT_EQ(flow->screen, Screen::Help);
+    EXPECT_EQ(flow->titleText(), "Guidly Helps!");
+}
+
+TEST_F(FlowTest, SolvingAPuzzleOpensTheNextAndRemembersIt)
+{
+    play(1);
+    ASSERT_EQ(flow->screen, Screen::Playing);
+    EXPECT_EQ(dialogs.levelDialogs, 1);
+    EXPECT_EQ(flow->runState, RunState::WaitingToBegin);
+    flow->clickAnywhere();
+    EXPECT_EQ(flow->runState, RunState::Running);
+    flow->board.redCount = 1;
+    frame();
+    EXPECT_EQ(flow->outcome, Outcome::Solved);
+    EXPECT_EQ(flow->board.level, 2);
+    EXPECT_EQ(flow->maxLevelReached, 2);
+    EXPECT_EQ(readBytes(data.file(GamePaths::playerLevel())), std::string("\x02\0\0\0", 4));
+    EXPECT_EQ(sound.count(SoundCue::NewLevel), 1);
+    untilSettled();
+    EXPECT_EQ(flow->screen, Screen::Result);
+    flow->clickAnywhere();
+    untilSettled();
+    EXPECT_EQ(flow->screen, Screen::Playing);
+    EXPECT_EQ(flow->goal.needRed, 2);
+    EXPECT_EQ(flow->outcome, Outcome::Open);
+    EXPECT_EQ(flow->board.redCount, 0);
+}
+
+TEST_F(FlowTest, TheDeadlineDecidesBetweenSolvedAndTimeUp)
+{
+    // Goal met in the last frame before the deadline: solved.
+    play(1);
+    flow->clickAnywhere();
+    clock.set(flow->puzzleDeadline - 31);
+    flow->board.redCount = 1;
+    frame();
+    EXPECT_EQ(flow->outcome, Outcome::Solved);
+
+    // One frame late: time up, and meeting the goal afterwards changes nothing.
+    play(1);
+    flow->clickAnywhere();
+    clock.set(flow->puzzleDeadline - 29);
+    frame();
+    EXPECT_EQ(flow->outcome, Outcome::TimeUp);
+    flow->board.redCount = 1;
+    frame();
+    EXPECT_EQ(flow->outcome, Outcome::TimeUp);
+    untilSettled();
+    EXPECT_EQ(flow->screen, Screen::Result);
+    EXPECT_EQ(flow->tryCount, 0); // time up does not count a try
+    flow->clickAnywhere();
+    untilSettled();
+    EXPECT_EQ(flow->board.level, 1);
+    EXPECT_EQ(flow->outcome, Outcome::Open);
+}
+
+TEST_F(FlowTest, DeadlineIsHeldWhileWaitingAndPaused)
+{
+    play(1);
+    const float full = 60.f;
+    frames(200); // waiting for the first click
+    flow->clickAnywhere();
+    frame();
+    EXPECT_NEAR(flow->timeLeft, full, 0.1);
+    frames(100);
+    EXPECT_NEAR(flow->timeLeft, full - 3.0, 0.1);
+    flow->togglePause();
+    EXPECT_TRUE(dialogs.pauseChecked);
+    EXPECT_EQ(flow->runState, RunState::Paused);
+    flow->clickCell(5, 5); // ignored while paused
+    EXPECT_EQ(flow->board.cell(5, 5).phase, CellPhase::Resting);
+    frames(1000);
+    flow->otherKey();
+    frames(10);
+    flow->togglePause();
+    EXPECT_FALSE(dialogs.pauseChecked);
+    frame();
+    EXPECT_NEAR(flow->timeLeft, full - 3.0, 0.15);
+    EXPECT_EQ(flow->outcome, Outcome::Open);
+}
+
+TEST_F(FlowTest, PiecesUsedUpEndsThePuzzle)
+{
+    content.write(GamePaths::puzzleLevel(1), levelText({}, 60, 1, 0, 0, "RG"));
+    play(1);
+    flow->clickAnywhere();
+    EXPECT_EQ(flow->board.queue[2], BoxColour::None);
+    flow->clickCell(0, 0);
+    flow->clickCell(5, 5);
+    flow->clickCell(9, 9); // a None box: uses up nothing but a queue entry
+    for (int i = 0; i < 40 && flow->outcome == Outcome::Open; ++i)
+        frame();
+    EXPECT_EQ(flow->outcome, Outcome::PiecesDone);
+}
+
+TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
+{
+    content.write(GamePaths::puzzleLevel(2), levelText({"RR........", "RR........", "..GB......", "..G......."}, 60, 1, 0, 0, "BRGB"));
+    content.write(GamePaths::solution(2), "1 3 3 3 500\n");
+    dialogs.levelChoice = {true, 2};
+    records::writePlayerLevel(data.file(GamePaths::playerLevel()), 2);
+    play(1);
+    ASSERT_EQ(flow->board.level, 2);
+    EXPECT_EQ(dialogs.lastMaxLevel, 2);
+    flow->clickAnywhere();
+    flow->clickSolveButton();
+    EXPECT_EQ(flow->outcome, Outcome::Open);
+    for (int t = 1; t <= 3; ++t) {
+        dialogs.restartAnswers.push_back(true);
+        flow->newGame();
+        EXPECT_EQ(flow->tryCount, t);
+        EXPECT_EQ(flow->board.level, 2);
+        EXPECT_EQ(flow->screen, Screen::Playing);
+    }
+    EXPECT_EQ(readBytes(data.file(GamePaths::tryCount(2))), std::string("\x03\0\0\0", 4));
+    flow->clickAnywhere();
+    flow->clickSolveButton();
+    ASSERT_EQ(flow->outcome, Outcome::ShowingSolution);
+    EXPECT_EQ(flow->board.queue[0], BoxColour::Blue);
+    flow->clickAnywhere();
+    dialogs.restartAnswers.push_back(true); // "Restart Puzzle?" after watching
+    for (int i = 0; i < 600 && flow->outcome == Outcome::ShowingSolution; ++i)
+        frame();
+    EXPECT_EQ(flow->outcome, Outcome::Replay);
+    EXPECT_EQ(flow->board.level, 2);
+    EXPECT_EQ(flow->board.redCount, 1);
+}
+
+TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
+{
+    records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
+    struct Case {
+        LevelChoice choice;
+        int level;
+    };
+    for (const Case& k : {Case{{false, 3}, 1}, Case{{true, 3}, 3}, Case{{true, 0}, 1}, Case{{true, 50}, 3}}) {
+        dialogs.levelChoice = k.choice;
+        play(1);
+        EXPECT_EQ(flow->board.level, k.level);
+        EXPECT_EQ(flow->goal.needRed, k.level);
+    }
+}
+
+TEST_F(FlowTest, NewOnTheResultScreenGoesStraightToTheMenu)
+{
+    play(1);
+    flow->clickAnywhere();
+    flow->board.redCount = 1;
+    frame();
+    ASSERT_EQ(flow->transition, GameToResult);
+    flow->newGame(); // during the result slide: nothing
+    EXPECT_EQ(flow->transition, GameToResult);
+    untilSettled();
+    ASSERT_EQ(flow->screen, Screen::Result);
+    flow->newGame();
+    EXPECT_EQ(flow->screen, Screen::Choose);
+    EXPECT_EQ(flow->transition, NoTransition);
+    EXPECT_EQ(flow->board.level, 1);
+}
+
+TEST_F(FlowTest, AfterTheLastPuzzleComesGameOver)
+{
+    dialogs.levelChoice = {true, 3};
+    records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
+    play(1);
+    ASSERT_EQ(flow->puzzleCount, 4);
+    flow->clickAnywhere();
+    flow->board.redCount = 3;
+    frame();
+    untilSettled();
+    ASSERT_EQ(flow->screen, Screen::Result);
+    EXPECT_EQ(flow->board.level, flow->puzzleCount); // the all-puzzles-done picture
+    flow->clickAnywhere();
+    for (int i = 0; i < 100 && flow->screen != Screen::GameOver; ++i)
+        frame();
+    EXPECT_EQ(flow->screen, Screen::GameOver);
+}
+
+TEST_F(FlowTest, WithoutPuzzlesTheLevelDialogLeadsToGameOver)
+{
+    std::filesystem::remove_all(content.path() / "Levels/Puzzle");
+    play(1);
+    EXPECT_EQ(flow->puzzleCount, 1);
+    EXPECT_EQ(dialogs.levelDialogs, 1);
+    frames(20);
+    EXPECT_EQ(flow->screen, Screen::GameOver);
+}
+
+TEST_F(FlowTest, ChainLevelRisesAtTwentyTimesTheLevel)
+{
+    play(2);
+    ASSERT_EQ(flow->screen, Screen::Playing);
+    flow->board.redCount = 10;
+    flow->board.blueCount = 9;
+    frame();
+    EXPECT_EQ(flow->board.level, 1);
+    flow->board.greenCount = 1;
+    frame();
+    EXPECT_EQ(flow->board.level, 2);
+    EXPECT_TRUE(flow->newLevelBanner);
+    EXPECT_EQ(flow->runState, RunState::Running);
+    EXPECT_EQ(flow->board.cell(9, 0).state, CellState::Blocked); // level 2's wall, top left of the screen
+    flow->board.greenCount = 20;
+    frame();
+    EXPECT_EQ(flow->board.level, 2);
+    flow->board.greenCount = 21;
+    frame();
+    EXPECT_EQ(flow->board.level, 3);
+    // The banner crosses for 121 frames, then ends.
+    frames(121);
+    EXPECT_FALSE(flow->newLevelBanner);
+}
+
+TEST_F(FlowTest, TimedDropsFallIntoTheInnerCellsAndStopWhenTheyAreFull)
+{
+    play(2);
+    flow->clickAnywhere();
+    const int placed = flow->board.placedCount;
+    frames(23000 / 30);
+    EXPECT_EQ(flow->board.placedCount, placed);
+    frames(1100 / 30);
+    EXPECT_EQ(flow->board.placedCount, placed + 2);
+    int falling = 0;
+    for (const Cell& c : flow->board.cells)
+        if (c.phase == CellPhase::Falling || c.state == CellState::Single) {
+            ++falling;
+            EXPECT_GE(c.x, 1);
+            EXPECT_GE(c.y, 1);
+        }
+    EXPECT_EQ(falling, 1);
+
+    // Every candidate cell taken, the top row free: the drop is skipped.
+    for (Cell& c : flow->board.cells)
+        if (c.x >= 1 && c.y >= 1)
+            c.state = CellState::Blocked;
+    flow->dropDeadline = clock.nowMs();
+    frame();
+    EXPECT_EQ(flow->screen, Screen::Playing);
+    for (const Cell& c : flow->board.cells) {
+        if (c.x == 0 || c.y == 0) {
+            EXPECT_EQ(c.state, CellState::Empty);
+        }
+    }
+}
+
+TEST_F(FlowTest, AFullBoardEndsTheChainGameAndEntersTheScore)
+{
+    play(2);
+    flow->clickAnywhere();
+    flow->board.score = 5000;
+    for (Cell& c : flow->board.cells)
+        c.state = CellState::Blocked;
+    frame();
+    EXPECT_EQ(flow->screen, Screen::GameOver);
+    untilSettled();
+    flow->clickAnywhere();
+    EXPECT_EQ(dialogs.nameDialogs, 1);
+    EXPECT_EQ(dialogs.tableDialogs, 1);
+    EXPECT_EQ(flow->highScores.entries[7].name, "Tester");
+    EXPECT_EQ(flow->highScores.entries[7].score, 5000);
+    EXPECT_EQ(flow->board.score, 0);
+    const HighScoreTable saved = records::loadHighScores(data.file(GamePaths::highScores()));
+    EXPECT_EQ(saved, flow->highScores);
+    untilSettled();
+    EXPECT_EQ(flow->screen, Screen::Choose);
+}
+
+TEST_F(FlowTest, NewDuringAChainGameEntersTheScoreAndCountsATry)
+{
+    play(2);
+    flow->clickAnywhere();
+    flow->board.score = 20000;
+    dialogs.name = "";
+    flow->newGame();
+    EXPECT_EQ(flow->highScores.entries[0].name, "NoNameEntered");
+    EXPECT_EQ(flow->highScores.entries[1].name, "Vemokrat!");
+    EXPECT_EQ(flow->highScores.entries[1].score, 11000);
+    EXPECT_EQ(flow->transition, GameToMenu);
+    EXPECT_EQ(dialogs.hides, 1);
+    untilSettled();
+    EXPECT_EQ(flow->screen, Screen::Choose);
+}
+
+class HelpFlowTest : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        const auto shipped = test::sourceDir() / "cubrix/data";
+        std::filesystem::copy(shipped / "Help", content.path() / "Help", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(shipped / "Levels/Cont/Level1.box", content.path() / GamePaths::chainLevel(1),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(HelpFlowTest, TheHelpScriptDemonstratesMergesAndAChain)
+{
+    play(3);
+    ASSERT_EQ(flow->screen, Screen::Help);
+    ASSERT_FALSE(flow->helpScript.entries.empty());
+    EXPECT_EQ(flow->board.queue[0], flow->helpScript.entries[2].colour);
+    int placed = 0;
+    int maxShown = 0;
+    for (int i = 0; i < 5000 && !flow->helpScript.atEnd(); ++i) {
+        frame();
+        maxShown = std::max(maxShown, static_cast<int>(flow->shownPictures.size()));
+        for (const ScriptEntry& e : flow->shownPictures) {
+            EXPECT_GE(e.slot, 1);
+            EXPECT_LE(e.slot, 3);
+            EXPECT_LE(e.slideFrames, 21);
+        }
+        placed = std::max(placed, flow->board.placedCount);
+    }
+    EXPECT_TRUE(flow->helpScript.atEnd());
+    EXPECT_EQ(maxShown, 3);
+    EXPECT_GE(flow->board.redCount, 1);
+    EXPECT_GE(flow->board.greenCount, 1);
+    EXPECT_EQ(flow->runState, RunState::Running);
+    EXPECT_GE(sound.count(SoundCue::Place), 10);
+    // No timed drops on the help screen, though its timer runs.
+    int boxes = 0;
+    for (const Cell& c : flow->board.cells)
+        boxes += c.state != CellState::Empty && c.state != CellState::Blocked;
+    frames(30000 / 30);
+    int after = 0;
+    for (const Cell& c : flow->board.cells)
+        after += c.state != CellState::Empty && c.state != CellState::Blocked;
+    EXPECT_EQ(after, boxes);
+}
+
+TEST_F(HelpFlowTest, AClickBringsTheNextHelpEntryAtOnce)
+{
+    play(3);
+    ASSERT_TRUE(flow->currentHelpPicture() != nullptr);
+    const std::size_t cursor = flow->helpScript.cursor;
+    flow->clickAnywhere();
+    frame();
+    EXPECT_EQ(flow->helpScript.cursor, cursor + 1);
+    EXPECT_EQ(flow->shownPictures.size(), 1u);
+}
+
+} // namespace
+} // namespace cubrix
