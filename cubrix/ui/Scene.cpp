@@ -68,7 +68,7 @@ const GLfloat NoEmission[4] = {0.f, 0.f, 0.f, 1.f};
 
 // How far the merge lift and the menu zoom move a box towards the viewer per
 // unit of lift or per frame.
-constexpr float LiftDepth = 0.06f;
+constexpr float LiftDepth = 0.04f;
 constexpr float ZoomDepth = 0.3f;
 
 // A cube of the given side centred on the origin, with face normals.
@@ -128,7 +128,7 @@ bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glClearColor(0, 0, 0, 0);
+    glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -289,7 +289,8 @@ float Scene::shakeStep()
 void Scene::draw(const GameFlow &flow, const ParticleField &particles, const TitleCubes &title)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0.1f, 0.1f, 0.15f, 0.f);
+    // Opaque: the view is composed with the window, so alpha must stay 1.
+    glClearColor(0.1f, 0.1f, 0.15f, 1.f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // The light is given in eye coordinates.
@@ -661,8 +662,10 @@ void Scene::drawHelpPictures(const GameFlow &flow)
 
 void Scene::drawPauseCover(const GameFlow &flow)
 {
+    // Drawn over whatever the board holds, even a box lifted towards the viewer.
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
     glColor4f(0, 0, 0, 1);
     plainQuad(-3, 3, 3, -3, HelpZ);
     beginOverlay();
