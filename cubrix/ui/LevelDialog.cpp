@@ -46,7 +46,9 @@ LevelDialog::LevelDialog(int maxLevelReached, QWidget *parent)
     row->addLayout(arrows);
     row->addStretch();
     layout->addLayout(row);
-    auto *hint = new QLabel(QStringLiteral("Levels 1 to %1 are open").arg(max_), this);
+    auto *hint = new QLabel(max_ == 1 ? QStringLiteral("Level 1 is open so far")
+                                      : QStringLiteral("Levels 1 to %1 are open").arg(max_),
+                            this);
     hint->setAlignment(Qt::AlignCenter);
     layout->addWidget(hint);
 

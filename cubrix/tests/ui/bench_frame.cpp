@@ -64,6 +64,8 @@ void makeBusy(CubrixView &view)
             }
         }
     }
+    if (qEnvironmentVariableIsSet("BENCH_NO_PARTICLES"))
+        return;
     for (int i = 0; i < 100; ++i) {
         const cubrix::Cell &c = board.cells[i];
         view.burst(c.x, c.y, 100, 0.325f - c.posX, 0.3f - c.posY, static_cast<cubrix::BoxColour>(1 + i % 6), 20);
@@ -109,10 +111,13 @@ int main(int argc, char **argv)
         logic.push_back(logicMs);
         view.doneCurrent();
     }
+    view.makeCurrent();
+    const QString renderer = QString::fromLatin1(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    view.doneCurrent();
     std::sort(total.begin(), total.end());
     std::sort(logic.begin(), logic.end());
     const double median = total[total.size() / 2];
-    std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    std::printf("renderer: %s\n", qPrintable(renderer));
     std::printf("live_particles: %d\n", view.particles().liveCount());
     std::printf("frame_logic_ms: %.3f\n", logic[logic.size() / 2]);
     std::printf("frame_ms: %.3f\n", median);
