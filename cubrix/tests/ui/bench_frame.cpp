@@ -64,11 +64,13 @@ void makeBusy(CubrixView &view)
             }
         }
     }
-    if (qEnvironmentVariableIsSet("BENCH_NO_PARTICLES"))
-        return;
+    // Every emitter bursts as the game bursts them: a destroyed single box
+    // gives 15 particles of life 20, a fired large box 43 of life 10.
     for (int i = 0; i < 100; ++i) {
         const cubrix::Cell &c = board.cells[i];
-        view.burst(c.x, c.y, 100, 0.325f - c.posX, 0.3f - c.posY, static_cast<cubrix::BoxColour>(1 + i % 6), 20);
+        const bool large = i % 4 == 0;
+        view.burst(c.x, c.y, large ? 43 : 15, 0.325f - c.posX, 0.3f - c.posY,
+                   static_cast<cubrix::BoxColour>(1 + i % 6), large ? 10 : 20);
     }
 }
 
@@ -97,8 +99,8 @@ int main(int argc, char **argv)
     CubrixView &view = *frame.view();
     std::vector<double> logic, total;
     for (int round = 0; round < 60; ++round) {
-        // Re-arm every 15 frames so the emitters stay full.
-        if (round % 15 == 0)
+        // Re-arm every 10 frames so the emitters stay busy.
+        if (round % 10 == 0)
             makeBusy(view);
         view.makeCurrent();
         QElapsedTimer t;
