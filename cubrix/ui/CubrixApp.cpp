@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
@@ -49,6 +50,7 @@ int runCubrix(QApplication &app)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Cubrix"));
     const QString content = contentDirectory();
     SoundBoard sound(content + QStringLiteral("/Sounds"), showMessage);
+    QApplication::setWindowIcon(QIcon(content + QStringLiteral("/cubrix.png")));
     MainFrame frame(gamePaths(content), content, sound, showMessage);
     frame.resize(960, 640);
     frame.show();

@@ -137,6 +137,8 @@ int main(int argc, char **argv)
     frame.newAction()->trigger();
     p.toMenu();
     p.click(p.option(2));
+    p.waitFor([&] { return p.flow().chooseFrames >= 14; }, 5000);
+    p.shot("menu-choice");
     p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
     if (p.flow().runState == RunState::WaitingToBegin)
         p.click(p.view()->scenePoint(0, 0));
