@@ -114,6 +114,45 @@ int main(int argc, char **argv)
     p.shot("puzzle-waiting");
     p.click(p.view()->scenePoint(0, 0));
     p.settle(300);
+    // The speed buttons.
+    auto check = [](bool ok, const char *what) {
+        if (!ok)
+            std::printf("CHECK FAILED: %s\n", what);
+    };
+    p.click(p.view()->scenePoint(-4.0f, 2.8f));
+    check(p.flow().board.chargeRate == cubrix::BoardGame::FastCharge, "fast button");
+    p.settle(200);
+    p.shot("puzzle-fast");
+    p.click(p.view()->scenePoint(-4.0f, 1.1f));
+    check(p.flow().board.chargeRate == cubrix::BoardGame::SlowCharge, "slow button");
+    // From the third try the solve button shows the solution; its end asks
+    // whether to restart (inside a frame, so frames run behind the question).
+    p.flow().tryCount = 3;
+    p.settle(200);
+    p.shot("puzzle-solve-button");
+    bool asked = false;
+    p.answer([&](QWidget *w) {
+        auto *q = qobject_cast<QuestionDialog *>(w);
+        if (!q)
+            return false;
+        asked = true;
+        QTest::qWait(300);
+        q->grab().save(p.out + "/restart-question.png");
+        QTest::mouseClick(q->noButton(), Qt::LeftButton);
+        return true;
+    });
+    p.click(p.view()->scenePoint(-4.0f, -0.05f));
+    check(p.flow().outcome == cubrix::Outcome::ShowingSolution, "solve button");
+    p.waitFor([&] { return p.flow().screen == Screen::Result && p.flow().transition == 0; }, 30000);
+    check(asked, "question after the solution");
+    check(p.flow().outcome == cubrix::Outcome::Solved, "solved after the solution");
+    p.settle(300);
+    p.shot("result-solved");
+    // On to level 2.
+    p.click(p.view()->rect().center());
+    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
+    p.click(p.view()->scenePoint(0, 0));
+    p.settle(300);
     // A few boxes from the level's list.
     const int cells[][2] = {{4, 4}, {5, 4}, {4, 5}, {5, 5}, {7, 2}, {2, 7}};
     for (auto &c : cells) {
