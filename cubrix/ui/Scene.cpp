@@ -497,13 +497,13 @@ void Scene::drawBoxes(const BoardGame &board)
 {
     glEnable(GL_LIGHTING);
     for (const Cell &c : board.cells)
-        drawBox(c, board);
+        drawBox(c);
     resetBoxLight();
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
     glDisable(GL_LIGHTING);
 }
 
-void Scene::drawBox(const Cell &c, const BoardGame &board)
+void Scene::drawBox(const Cell &c)
 {
     const bool falling = c.phase == CellPhase::Falling;
     const bool single = falling || c.state == CellState::Single;
@@ -553,7 +553,6 @@ void Scene::drawBox(const Cell &c, const BoardGame &board)
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
     }
     glPopMatrix();
-    (void)board;
 }
 
 void Scene::drawParticles(const ParticleField &particles)

@@ -108,7 +108,7 @@ private:
     void drawQueue(const cubrix::BoardGame &board);
     void drawCellSquares(const cubrix::BoardGame &board);
     void drawBoxes(const cubrix::BoardGame &board);
-    void drawBox(const cubrix::Cell &c, const cubrix::BoardGame &board);
+    void drawBox(const cubrix::Cell &c);
     void drawParticles(const ParticleField &particles);
     void drawSideButtons(const cubrix::GameFlow &flow);
     void drawGoals(const cubrix::GameFlow &flow);
