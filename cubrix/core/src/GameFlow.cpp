@@ -1,6 +1,7 @@
 #include "cubrix/GameFlow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -99,9 +100,14 @@ void GameFlow::updateTitle()
     switch (screen) {
     case Screen::Welcome: title_ = "Welcome!"; break;
     case Screen::Choose: title_ = "Choose It GOOD!"; break;
-    case Screen::Playing:
-        title_ = (board.puzzleMode ? "Puzzle Number " : "Chain Level ") + numberText(board.level);
+    case Screen::Playing: {
+        // Built in place: the title is refreshed every frame and must not allocate.
+        char text[48];
+        std::snprintf(text, sizeof text, "%s%s", board.puzzleMode ? "Puzzle Number " : "Chain Level ",
+                      numberText(board.level).c_str());
+        title_.assign(text);
         break;
+    }
     case Screen::Help: title_ = "Guidly Helps!"; break;
     case Screen::GameOver: title_ = "Try Again!"; break;
     case Screen::Result: break;

@@ -116,6 +116,28 @@ TEST_F(FlowTest, TitlesFollowTheScreens)
     EXPECT_EQ(flow->titleText(), "Guidly Helps!");
 }
 
+TEST_F(FlowTest, SlidesScaleWithTheSpeedFactor)
+{
+    for (float f : {1.f, 2.f}) {
+        start();
+        flow->clickAnywhere();
+        int n = 0;
+        while (flow->transition != NoTransition && n < 100) {
+            clock.advance(30);
+            flow->stepFlow(f);
+            ++n;
+        }
+        // 9 board units at 0.2 f a frame: about 45 frames, half as many at f = 2.
+        if (f == 1.f) {
+            EXPECT_GE(n, 45);
+            EXPECT_LE(n, 46);
+        } else {
+            EXPECT_EQ(n, 23);
+        }
+        EXPECT_EQ(flow->screen, Screen::Choose);
+    }
+}
+
 TEST_F(FlowTest, SolvingAPuzzleOpensTheNextAndRemembersIt)
 {
     play(1);
@@ -394,6 +416,30 @@ TEST_F(FlowTest, NewDuringAChainGameEntersTheScoreAndCountsATry)
     EXPECT_EQ(dialogs.hides, 1);
     untilSettled();
     EXPECT_EQ(flow->screen, Screen::Choose);
+}
+
+TEST_F(FlowTest, AChainGameThroughEveryLayoutEndsWhenTheBoardFills)
+{
+    // The shipped layouts, walls appearing under boxes and vanishing again.
+    const auto shipped = test::sourceDir() / "cubrix/data/Levels/Cont";
+    std::filesystem::copy(shipped, content.path() / "Levels/Cont",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    play(2);
+    flow->clickAnywhere();
+    int dissolved = 0;
+    for (int i = 0; i < 30000 && flow->screen == Screen::Playing; ++i) {
+        if (i % 40 == 0)
+            flow->clickCell(static_cast<int>(random.next() % 10), static_cast<int>(random.next() % 10));
+        if (i % 150 == 149)
+            flow->board.redCount = flow->board.level * 20; // on to the next level
+        for (const Cell& c : flow->board.cells)
+            dissolved += c.dissolving;
+        frame(i % 3 ? 1.f : 2.75f);
+    }
+    EXPECT_EQ(flow->screen, Screen::GameOver);
+    EXPECT_GT(flow->board.level, 12);
+    EXPECT_GT(dissolved, 0) << "level " << flow->board.level;
+    EXPECT_TRUE(flow->board.boardFull());
 }
 
 class HelpFlowTest : public FlowTest {

@@ -204,6 +204,7 @@ def puzzles():
     # 17. Two chains from one spark.
     lv = Level("Fork", 150, (2, 0, 2), extra="GR")
     lv.pre_block(0, 1, "RRRR").pre_block(8, 1, "RRRR")
+    lv.move(4, 9, "G")  # a green nobody needs: out of every reach
     lv.block(2, 2, "BBBB")
     lv.block(6, 2, "BBBB")
     lv.block(4, 3, "RGGR").trigger()
@@ -223,6 +224,7 @@ def puzzles():
     lv = Level("Twice round", 180, (2, 2, 2), extra="")
     lv.pre_block(6, 2, "BBBB").pre_block(4, 4, "RRRR").pre_block(2, 6, "GGGG").pre_block(0, 8, "BBBB")
     lv.block(2, 8, "RRRR")
+    lv.move(9, 9, "B")  # a blue in between: keep it away from the yellow
     lv.block(4, 8, "GGGG")
     lv.block(8, 0, "RGGR").trigger()
     L.append(lv)
@@ -249,6 +251,7 @@ def puzzles():
     lv.wall(0, 3, 1, 3, 0, 4, 1, 4, 4, 3, 5, 3, 4, 4, 5, 4, 2, 5, 3, 5, 2, 6, 3, 6, 6, 5, 7, 5, 6, 6, 7, 6)
     lv.pre_block(0, 5, "GGGG")
     lv.block(2, 3, "RRRR")
+    lv.move(9, 6, "G")  # one green too many: only the far corner keeps it harmless
     lv.block(4, 5, "BBBB")
     lv.block(6, 3, "RGGR").trigger()
     L.append(lv)
@@ -256,6 +259,7 @@ def puzzles():
     # 23. Deep chain against the clock.
     lv = Level("Domino", 75, (2, 1, 1), extra="")
     lv.pre_block(6, 2, "RRRR").pre_block(4, 4, "GGGG").pre_block(2, 6, "BBBB").pre_block(0, 8, "RRRR")
+    lv.move(9, 9, "R", gap=400).move(0, 0, "B", gap=400)  # two strays first
     lv.block(8, 0, "GGBB", gap=400).trigger()
     L.append(lv)
 
@@ -266,7 +270,9 @@ def puzzles():
     lv.pre_block(0, 4, "RRRR").pre_block(8, 4, "RRRR")
     lv.pre_block(2, 6, "GGGG").pre_block(6, 6, "GGGG")
     lv.pre_block(4, 8, "BBBB")
+    lv.move(0, 1, "G")
     lv.block(6, 8, "RRRR")
+    lv.move(9, 1, "B")
     lv.block(4, 0, "RGGR").trigger()
     L.append(lv)
     return L
@@ -292,12 +298,12 @@ CHAIN_LAYOUTS = [
      ".#......#.", "..#....#..", "#........#", "#...##...#", "###....###"],
     ["####..####", "#........#", "#..#..#..#", "#........#", "....##....",
      "....##....", "#........#", "#..#..#..#", "#........#", "####..####"],
-    ["#.#.##.#.#", "..........", "#..#..#..#", "..........", ".#.#..#.#.",
-     ".#.#..#.#.", "..........", "#..#..#..#", "..........", "#.#.##.#.#"],
+    ["###.##.###", "#........#", "#.#....#.#", "..#.##.#..", "....##....",
+     "....##....", "..#.##.#..", "#.#....#.#", "#........#", "###.##.###"],
     ["####..####", "#..#..#..#", "#........#", "##.#..#.##", "....##....",
      "....##....", "##.#..#.##", "#........#", "#..#..#..#", "####..####"],
-    ["##.####.##", "#...##...#", ".#......#.", "#..#..#..#", "#...##...#",
-     "#...##...#", "#..#..#..#", ".#......#.", "#...##...#", "##.####.##"],
+    ["##.####.##", "#...##...#", ".#..##..#.", "#..#..#..#", "#...##...#",
+     "#...##...#", "#..#..#..#", ".#..##..#.", "#...##...#", "##.####.##"],
     ["###.##.###", "#.#....#.#", "##..##..##", "#..#..#..#", "..#.##.#..",
      "..#.##.#..", "#..#..#..#", "##..##..##", "#.#....#.#", "###.##.###"],
 ]
