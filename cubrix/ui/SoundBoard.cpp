@@ -1,6 +1,8 @@
 #include "SoundBoard.h"
 
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -41,14 +43,18 @@ void SoundBoard::load()
     if (loaded_)
         return;
     loaded_ = true;
-    auto open = [this](const QString &name, bool loop) -> QSoundEffect * {
+    audioDevice_ = !QMediaDevices::audioOutputs().isEmpty();
+    auto open = [this](const QString &name, bool loop, bool *found) -> QSoundEffect * {
         const QString path = soundDir_ + QLatin1Char('/') + name;
         const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable()) {
+        *found = info.isFile() && info.isReadable();
+        if (!*found) {
             if (report_)
                 report_(QStringLiteral("Media not found."));
             return nullptr;
         }
+        if (!audioDevice_)
+            return nullptr;
         auto *effect = new QSoundEffect(this);
         effect->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
         if (loop)
@@ -58,7 +64,7 @@ void SoundBoard::load()
     for (int i = 0; i < cubrix::SoundCueCount; ++i) {
         const auto cue = static_cast<SoundCue>(i);
         Player &p = players_[i];
-        p.effect = open(fileName(cue), cue == SoundCue::MenuMusic || cue == SoundCue::GameMusic);
+        p.effect = open(fileName(cue), cue == SoundCue::MenuMusic || cue == SoundCue::GameMusic, &p.found);
         if (p.effect && !(cue == SoundCue::MenuMusic || cue == SoundCue::GameMusic)) {
             connect(p.effect, &QSoundEffect::playingChanged, this, [this, i] {
                 if (!players_[i].effect->isPlaying() && players_[i].effect->status() == QSoundEffect::Ready)
@@ -67,7 +73,8 @@ void SoundBoard::load()
         }
     }
     // Loaded with the effects; no cue plays it.
-    shake_ = open(QStringLiteral("Shake.wav"), false);
+    bool shakeFound = false;
+    shake_ = open(QStringLiteral("Shake.wav"), false, &shakeFound);
 }
 
 void SoundBoard::play(SoundCue cue)
@@ -75,11 +82,13 @@ void SoundBoard::play(SoundCue cue)
     if (!(isMusic(cue) ? musicOn_ : soundOn_))
         return;
     Player &p = players_[static_cast<int>(cue)];
-    if (!p.effect)
+    if (!p.found)
         return;
     // Starting a cue restarts it from the beginning.
-    p.effect->stop();
-    p.effect->play();
+    if (p.effect) {
+        p.effect->stop();
+        p.effect->play();
+    }
     p.active = true;
 }
 
@@ -111,6 +120,6 @@ void SoundBoard::setMusicOn(bool on)
 
 bool SoundBoard::isActive(SoundCue cue) const { return players_[static_cast<int>(cue)].active; }
 
-bool SoundBoard::isAvailable(SoundCue cue) const { return players_[static_cast<int>(cue)].effect != nullptr; }
+bool SoundBoard::isAvailable(SoundCue cue) const { return players_[static_cast<int>(cue)].found; }
 
 } // namespace cubrix_ui

@@ -27,7 +27,9 @@ public:
     SoundBoard(QString soundDir, Reporter report, QObject *parent = nullptr);
     ~SoundBoard() override;
 
-    // Creates the players and starts loading every file (once).
+    // Checks every file and, when the machine has an audio output, creates the
+    // players and starts loading them (once). Without an output the cues keep
+    // their on/off state but make no sound.
     void load();
     bool loaded() const { return loaded_; }
 
@@ -52,13 +54,15 @@ public:
 
 private:
     struct Player {
-        QSoundEffect *effect = nullptr;
+        bool found = false;             // the file exists
+        QSoundEffect *effect = nullptr; // none without an audio device
         bool active = false;
     };
     QString soundDir_;
     Reporter report_;
     std::array<Player, cubrix::SoundCueCount> players_{};
     QSoundEffect *shake_ = nullptr;
+    bool audioDevice_ = false;
     bool loaded_ = false;
     bool soundOn_ = true;
     bool musicOn_ = true;

@@ -23,7 +23,7 @@ TitleCubes::TitleCubes()
 {
     const int columns = 6 * 6 - 1;
     const float left = -(columns - 1) * Pitch / 2;
-    const float top = 1.3f + 3 * Pitch;
+    const float top = 0.9f + 3 * Pitch;
     std::uint32_t seed = 1;
     int n = 0;
     for (int letter = 0; letter < 6; ++letter) {

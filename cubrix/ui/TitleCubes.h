@@ -16,8 +16,8 @@ struct TitleCube {
 class TitleCubes {
 public:
     static constexpr int Count = 95;
-    static constexpr float Size = 0.17f;  // side of one cube
-    static constexpr float Pitch = 0.21f; // distance between neighbours
+    static constexpr float Size = 0.2f;   // side of one cube
+    static constexpr float Pitch = 0.25f; // distance between neighbours
 
     // Colours come from a fixed sequence, so the logo looks the same at every start.
     TitleCubes();
