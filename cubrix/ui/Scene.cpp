@@ -1,5 +1,9 @@
 #include "Scene.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -124,6 +128,11 @@ float slideOffset(bool incoming, bool outgoing, float slide)
     return 0.f;
 }
 
+Scene::Scene(Reporter report) : report_(std::move(report)) {}
+
+// The particle buffer is released with the textures while the context is current.
+Scene::~Scene() = default;
+
 bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std::string &textureDir)
 {
     glMatrixMode(GL_MODELVIEW);
@@ -192,6 +201,7 @@ unsigned Scene::textureFor(int id) const
 
 void Scene::release()
 {
+    particleBuffer_.reset();
     for (unsigned &t : fixed_) {
         if (t)
             glDeleteTextures(1, &t);
@@ -555,13 +565,10 @@ void Scene::drawBox(const Cell &c)
     glPopMatrix();
 }
 
-void Scene::drawParticles(const ParticleField &particles)
+void Scene::drawParticleQuads(const ParticleField &particles, unsigned texture)
 {
-    const unsigned name = textureFor(TexParticle);
-    if (!name)
-        return;
     beginOverlay();
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
     for (int e = 0; e < ParticleField::EmitterCount; ++e) {
         const ParticleEmitter &em = particles.emitter(e);
@@ -579,6 +586,66 @@ void Scene::drawParticles(const ParticleField &particles)
     }
     glEnd();
     endOverlay();
+}
+
+void Scene::drawParticles(const ParticleField &particles)
+{
+    const unsigned name = textureFor(TexParticle);
+    if (!name || particles.liveCount() == 0)
+        return;
+    // Particles are soft, additive and often large: on a software renderer
+    // their fill dominates the frame. They are summed into a half-size buffer
+    // and added to the picture in one pass, which looks the same for blurry
+    // blobs at a quarter of the fill. Adding is order-free, so the result only
+    // differs by the resolution.
+    QOpenGLContext *ctx = QOpenGLContext::currentContext();
+    const int w = std::max(1, width_ / 2), h = std::max(1, height_ / 2);
+    if (!ctx || !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
+        drawParticleQuads(particles, name);
+        return;
+    }
+    if (!particleBuffer_ || particleBuffer_->size() != QSize(w, h))
+        particleBuffer_ = std::make_unique<QOpenGLFramebufferObject>(w, h, QOpenGLFramebufferObject::NoAttachment,
+                                                                     GL_TEXTURE_2D, GL_RGBA8);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (!particleBuffer_->isValid() || !particleBuffer_->bind()) {
+        drawParticleQuads(particles, name);
+        return;
+    }
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawParticleQuads(particles, name);
+    ctx->functions()->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.1f, 0.1f, 0.15f, 1.f);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, particleBuffer_->texture());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(-1, -1);
+    glTexCoord2f(1, 0), glVertex2f(1, -1);
+    glTexCoord2f(1, 1), glVertex2f(1, 1);
+    glTexCoord2f(0, 1), glVertex2f(-1, 1);
+    glEnd();
+    endOverlay();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void Scene::drawSideButtons(const GameFlow &flow)

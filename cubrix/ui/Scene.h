@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <cubrix/GameFlow.h>
 
 #include "ParticleField.h"
 #include "TitleCubes.h"
+
+class QOpenGLFramebufferObject;
 
 namespace cubrix_ui {
 
@@ -71,7 +74,8 @@ class Scene {
 public:
     using Reporter = std::function<void(const std::string &)>;
 
-    explicit Scene(Reporter report) : report_(std::move(report)) {}
+    explicit Scene(Reporter report);
+    ~Scene();
 
     // Lights, material and textures: the help script's pictures (found through
     // paths) and the fixed table under textureDir. A missing picture leaves its
@@ -110,6 +114,7 @@ private:
     void drawBoxes(const cubrix::BoardGame &board);
     void drawBox(const cubrix::Cell &c);
     void drawParticles(const ParticleField &particles);
+    void drawParticleQuads(const ParticleField &particles, unsigned texture);
     void drawSideButtons(const cubrix::GameFlow &flow);
     void drawGoals(const cubrix::GameFlow &flow);
     void drawNumber(int n, float x, float y, float r, float g, float b, float a);
@@ -124,6 +129,7 @@ private:
     Reporter report_;
     std::array<unsigned, TexFixedCount> fixed_{};
     std::map<int, unsigned> help_;
+    std::unique_ptr<QOpenGLFramebufferObject> particleBuffer_;
     int width_ = 0, height_ = 0;
     std::uint32_t shakeSeed_ = 77;
 };
