@@ -75,25 +75,9 @@ const GLfloat NoEmission[4] = {0.f, 0.f, 0.f, 1.f};
 constexpr float LiftDepth = 0.04f;
 constexpr float ZoomDepth = 0.3f;
 
-// A cube of the given side centred on the origin, with face normals.
-void cube(float side)
-{
-    const float h = side / 2;
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glVertex3f(-h, -h, h), glVertex3f(h, -h, h), glVertex3f(h, h, h), glVertex3f(-h, h, h);
-    glNormal3f(0, 0, -1);
-    glVertex3f(-h, -h, -h), glVertex3f(-h, h, -h), glVertex3f(h, h, -h), glVertex3f(h, -h, -h);
-    glNormal3f(0, 1, 0);
-    glVertex3f(-h, h, -h), glVertex3f(-h, h, h), glVertex3f(h, h, h), glVertex3f(h, h, -h);
-    glNormal3f(0, -1, 0);
-    glVertex3f(-h, -h, -h), glVertex3f(h, -h, -h), glVertex3f(h, -h, h), glVertex3f(-h, -h, h);
-    glNormal3f(1, 0, 0);
-    glVertex3f(h, -h, -h), glVertex3f(h, h, -h), glVertex3f(h, h, h), glVertex3f(h, -h, h);
-    glNormal3f(-1, 0, 0);
-    glVertex3f(-h, -h, -h), glVertex3f(-h, -h, h), glVertex3f(-h, h, h), glVertex3f(-h, h, -h);
-    glEnd();
-}
+// The particle buffer is this many times smaller than the view on each side.
+constexpr int ParticleScale = 2;
+
 
 void plainQuad(float left, float top, float right, float bottom, float z)
 {
@@ -351,15 +335,9 @@ void Scene::drawBackground()
 void Scene::drawTitle(const TitleCubes &title, float dy)
 {
     glEnable(GL_LIGHTING);
-    for (const TitleCube &c : title.cubes()) {
-        setBoxLight(static_cast<BoxColour>(c.colour));
-        glPushMatrix();
-        glTranslatef(c.x, c.y + dy, BoardZ);
-        glRotatef(static_cast<float>(c.angle), 1, 1, 1);
-        cube(TitleCubes::Size);
-        glPopMatrix();
-    }
-    resetBoxLight();
+    for (const TitleCube &c : title.cubes())
+        cubes_.add(c.colour, {c.x, c.y + dy, BoardZ, static_cast<float>(c.angle), 1, 1, 1, TitleCubes::Size});
+    flushCubes();
     glDisable(GL_LIGHTING);
 }
 
@@ -380,30 +358,23 @@ void Scene::drawMenu(const GameFlow &flow, const TitleCubes &title, float dy)
     const int chosen = std::abs(flow.choice);
     glEnable(GL_LIGHTING);
     for (int option = 1; option <= 3; ++option) {
-        setBoxLight(static_cast<BoxColour>(option));
         const bool isChosen = option == chosen;
         const int frames = flow.chooseFrames;
         const bool single = isChosen && (flow.choice < 0 || frames > 10);
         if (single) {
             const float z = flow.choice > 0 ? ZoomDepth * static_cast<float>(20 - frames) : 0.f;
-            glPushMatrix();
-            glTranslatef(-2.05f, rowY[option - 1], BoardZ + z);
-            glRotatef(static_cast<float>(title.cubes()[(option - 1) * 4].angle), 1, 1, 1);
-            cube(0.36f);
-            glPopMatrix();
+            const float angle = static_cast<float>(title.cubes()[(option - 1) * 4].angle);
+            cubes_.add(option, {-2.05f, rowY[option - 1], BoardZ + z, angle, 1, 1, 1, 0.36f});
             continue;
         }
         const float z = isChosen && flow.choice > 0 ? ZoomDepth * static_cast<float>(frames) : 0.f;
         for (int k = 0; k < 3; ++k) {
             const TitleCube &c = title.cubes()[(option - 1) * 4 + k];
-            glPushMatrix();
-            glTranslatef(-2.3f + 0.25f * k, rowY[option - 1], BoardZ + z);
-            glRotatef(static_cast<float>(c.angle), 1, 1, 1);
-            cube(0.17f);
-            glPopMatrix();
+            cubes_.add(option, {-2.3f + 0.25f * k, rowY[option - 1], BoardZ + z, static_cast<float>(c.angle), 1, 1, 1,
+                                0.17f});
         }
     }
-    resetBoxLight();
+    flushCubes();
     glDisable(GL_LIGHTING);
     glPopMatrix();
 }
@@ -471,15 +442,10 @@ void Scene::drawGrid()
 void Scene::drawQueue(const BoardGame &board)
 {
     glEnable(GL_LIGHTING);
-    for (int i = 0; i < BoardGame::QueueLength; ++i) {
-        setBoxLight(board.queue[i]);
-        glPushMatrix();
-        glTranslatef(-5.25f, 3.3f - 0.4625f * static_cast<float>(i), BoardZ);
-        glRotatef(board.queueSpin[i], 0, 1, 0);
-        cube(0.3f);
-        glPopMatrix();
-    }
-    resetBoxLight();
+    for (int i = 0; i < BoardGame::QueueLength; ++i)
+        cubes_.add(cubrix::toInt(board.queue[i]),
+                   {-5.25f, 3.3f - 0.4625f * static_cast<float>(i), BoardZ, board.queueSpin[i], 0, 1, 0, 0.3f});
+    flushCubes();
     glDisable(GL_LIGHTING);
 }
 
@@ -508,8 +474,7 @@ void Scene::drawBoxes(const BoardGame &board)
     glEnable(GL_LIGHTING);
     for (const Cell &c : board.cells)
         drawBox(c);
-    resetBoxLight();
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
+    flushCubes();
     glDisable(GL_LIGHTING);
 }
 
@@ -520,49 +485,60 @@ void Scene::drawBox(const Cell &c)
     const bool large = !falling && c.state == CellState::Anchor;
     if (!single && !large)
         return;
-    setBoxLight(c.colour);
-    glPushMatrix();
-    glTranslatef(-c.posX, -c.posY, BoardZ + 0.001f);
+    float x = -c.posX, y = -c.posY, z = BoardZ + 0.001f;
     if (single) {
         if (falling) {
-            glTranslatef(0.05f * (c.posX - 4.9f) * c.lift, 0.05f * (3.f + c.posY) * c.lift, 0);
+            // Flies in from beside the head of the queue.
+            x += 0.05f * (c.posX - 4.9f) * c.lift;
+            y += 0.05f * (3.f + c.posY) * c.lift;
         } else {
             if (c.phase == CellPhase::RisingAnchor || c.phase == CellPhase::RisingMember ||
                 c.phase == CellPhase::MemberDone)
-                glTranslatef(0, 0, c.lift * LiftDepth);
+                z += c.lift * LiftDepth;
             if (c.timer != 0.f) {
                 const float a = std::abs(c.timer);
-                glTranslatef(shakeStep() * a, shakeStep() * a, shakeStep() * a);
+                x += shakeStep() * a, y += shakeStep() * a, z += shakeStep() * a;
             }
         }
-        glTranslatef(0.3f, 0.3f, 0.15f);
-        if (!falling)
-            glRotatef(c.spin, 1, 1, 1);
-        cube(0.3f);
-    } else {
-        const bool charging = (cubrix::isMixed(c.colour) && c.phase == CellPhase::Formed) || c.hit == 1;
-        if (c.phase == CellPhase::Merging)
-            glTranslatef(0, 0, c.lift * LiftDepth);
-        if (c.dissolving) {
-            const float a = std::abs(c.timer);
-            glTranslatef(shakeStep() * a, shakeStep() * a, 0);
-        }
-        if (charging && c.lift > 0) {
-            glTranslatef(shakeStep() * c.lift, shakeStep() * c.lift, 0);
-            const BoxColour target = cubrix::targetColour(c.colour);
-            const float other = std::max(0.f, c.lift - 1.f);
-            GLfloat glow[4] = {other, other, other, 1.f};
-            const int channel = cubrix::toInt(target) - 1;
-            if (channel >= 0 && channel < 3)
-                glow[channel] = c.lift;
-            glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, glow);
-        }
-        glTranslatef(0.6f, 0.6f, 0.3f);
-        glRotatef(c.spin, 1, 1, 1);
-        cube(0.6f);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
+        cubes_.add(cubrix::toInt(c.colour), {x + 0.3f, y + 0.3f, z + 0.15f, falling ? 0.f : c.spin, 1, 1, 1, 0.3f});
+        return;
     }
-    glPopMatrix();
+    const bool charging = (cubrix::isMixed(c.colour) && c.phase == CellPhase::Formed) || c.hit == 1;
+    if (c.phase == CellPhase::Merging)
+        z += c.lift * LiftDepth;
+    if (c.dissolving) {
+        const float a = std::abs(c.timer);
+        x += shakeStep() * a, y += shakeStep() * a;
+    }
+    const CubeInstance cube{x + 0.6f, y + 0.6f, z + 0.3f, c.spin, 1, 1, 1, 0.6f};
+    if (!(charging && c.lift > 0)) {
+        cubes_.add(cubrix::toInt(c.colour), cube);
+        return;
+    }
+    // A charging box jitters and glows in its target's colour, turning white
+    // before it fires; it is drawn on its own for its emission.
+    CubeInstance shaken = cube;
+    shaken.x += shakeStep() * c.lift;
+    shaken.y += shakeStep() * c.lift;
+    const BoxColour target = cubrix::targetColour(c.colour);
+    const float other = std::max(0.f, c.lift - 1.f);
+    GLfloat glow[4] = {other, other, other, 1.f};
+    const int channel = cubrix::toInt(target) - 1;
+    if (channel >= 0 && channel < 3)
+        glow[channel] = c.lift;
+    setBoxLight(c.colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, glow);
+    glBegin(GL_QUADS);
+    CubeBatch::emitCube(shaken);
+    glEnd();
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
+    resetBoxLight();
+}
+
+void Scene::flushCubes()
+{
+    cubes_.flush([this](int colour) { setBoxLight(static_cast<BoxColour>(colour)); });
+    resetBoxLight();
 }
 
 void Scene::drawParticleQuads(const ParticleField &particles, unsigned texture)
@@ -599,7 +575,7 @@ void Scene::drawParticles(const ParticleField &particles)
     // blobs at a quarter of the fill. Adding is order-free, so the result only
     // differs by the resolution.
     QOpenGLContext *ctx = QOpenGLContext::currentContext();
-    const int w = std::max(1, width_ / 2), h = std::max(1, height_ / 2);
+    const int w = std::max(1, width_ / ParticleScale), h = std::max(1, height_ / ParticleScale);
     if (!ctx || !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
         drawParticleQuads(particles, name);
         return;

@@ -13,6 +13,7 @@
 
 #include <cubrix/GameFlow.h>
 
+#include "CubeBatch.h"
 #include "ParticleField.h"
 #include "TitleCubes.h"
 
@@ -121,6 +122,7 @@ private:
     void drawHelpPictures(const cubrix::GameFlow &flow);
     void drawHelpPicture(int id, float x, float y);
     void drawPauseCover(const cubrix::GameFlow &flow);
+    void flushCubes();
     void setBoxLight(cubrix::BoxColour colour);
     void resetBoxLight();
     float shakeStep();
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> particleBuffer_;
     int width_ = 0, height_ = 0;
     std::uint32_t shakeSeed_ = 77;
+    CubeBatch cubes_;
 };
 
 // Offset along y of content while a slide runs: outgoing content moves down by

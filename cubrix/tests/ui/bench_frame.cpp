@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "CubrixApp.h"
@@ -98,6 +99,9 @@ int main(int argc, char **argv)
     }
     CubrixView &view = *frame.view();
     std::vector<double> logic, total;
+    // Processor time of all threads (the renderer's included): steadier than
+    // wall time on a busy machine.
+    const std::clock_t cpuStart = std::clock();
     for (int round = 0; round < 60; ++round) {
         // Re-arm every 10 frames so the emitters stay busy.
         if (round % 10 == 0)
@@ -113,6 +117,7 @@ int main(int argc, char **argv)
         logic.push_back(logicMs);
         view.doneCurrent();
     }
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / total.size();
     view.makeCurrent();
     const QString renderer = QString::fromLatin1(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     view.doneCurrent();
@@ -124,5 +129,6 @@ int main(int argc, char **argv)
     std::printf("frame_logic_ms: %.3f\n", logic[logic.size() / 2]);
     std::printf("frame_ms: %.3f\n", median);
     std::printf("frame_budget_share_percent: %.1f\n", median / 30.0 * 100.0);
+    std::printf("frame_cpu_ms_all_threads: %.3f\n", cpuMs);
     return 0;
 }

@@ -206,7 +206,7 @@ int main(int argc, char **argv)
     // charges, then the particles fly.
     p.waitFor([&] {
         const auto &a = board.cell(4, 4);
-        return a.state == cubrix::CellState::Anchor && a.lift > 1.2f;
+        return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.2f;
     }, 15000);
     p.shot("chain-charging");
     p.waitFor([&] { return p.view()->particles().liveCount() > 40; }, 15000);
