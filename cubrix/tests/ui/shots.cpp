@@ -55,13 +55,17 @@ struct Player {
     // Answers the next modal dialog with f once it shows.
     void answer(std::function<bool(QWidget *)> f)
     {
+        // The pending timer owns the poll; it holds itself only weakly.
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [f, poll] {
+        std::weak_ptr<std::function<void()>> weak = poll;
+        *poll = [f, weak] {
             QWidget *w = QApplication::activeModalWidget();
-            if (!w || !f(w))
-                QTimer::singleShot(30, *poll);
+            if (!w || !f(w)) {
+                if (auto self = weak.lock())
+                    QTimer::singleShot(30, [self] { (*self)(); });
+            }
         };
-        QTimer::singleShot(30, *poll);
+        QTimer::singleShot(30, [poll] { (*poll)(); });
     }
 };
 
