@@ -18,10 +18,13 @@ int main(int argc, char **argv)
         if (dlopen(driver, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE))
             break;
     }
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (ctest's discovery) needs no display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     QStandardPaths::setTestModeEnabled(true);
     cubrix_ui::setDefaultSurfaceFormat();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cubrix-tests"));
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
