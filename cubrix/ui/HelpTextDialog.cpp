@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace cubrix_ui {
@@ -27,7 +28,10 @@ HelpTextDialog::HelpTextDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     for (const QString &t : texts()) {
-        auto *label = new QLabel(t, this);
+        // The long runs of spaces in the texts are there to start a new line.
+        QString shown = t;
+        shown.replace(QRegularExpression(QStringLiteral(" {3,}")), QStringLiteral("\n"));
+        auto *label = new QLabel(shown, this);
         label->setWordWrap(true);
         label->setFixedWidth(400);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);

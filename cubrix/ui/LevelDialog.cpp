@@ -18,7 +18,8 @@ LevelDialog::LevelDialog(int maxLevelReached, QWidget *parent)
     : QDialog(parent), max_(std::max(1, maxLevelReached)), field_(new QLineEdit(QStringLiteral("1"), this)),
       up_(new QToolButton(this)), down_(new QToolButton(this))
 {
-    setWindowTitle(QStringLiteral("Cubrix"));
+    // The dialog has no caption of its own; its text says what it asks.
+    setWindowTitle(QStringLiteral(" "));
     auto *layout = new QVBoxLayout(this);
     auto *caption = new QLabel(QStringLiteral("Choose Your Level"), this);
     QFont f = caption->font();

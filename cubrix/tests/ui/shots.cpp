@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "CubrixApp.h"
+#include "HelpTextDialog.h"
 #include "LevelDialog.h"
 #include "MainFrame.h"
 #include "QuestionDialog.h"
@@ -98,6 +99,12 @@ int main(int argc, char **argv)
 
     p.settle(1500);
     p.shot("welcome");
+    {
+        HelpTextDialog help(&frame);
+        help.show();
+        QTest::qWait(100);
+        help.grab().save(p.out + "/help-text.png");
+    }
     p.toMenu();
     p.settle(500);
     p.shot("menu");
