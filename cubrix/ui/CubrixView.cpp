@@ -128,6 +128,20 @@ void CubrixView::initializeGL()
     fpsTimer_.start();
 }
 
+void CubrixView::showEvent(QShowEvent *event)
+{
+    QOpenGLWidget::showEvent(event);
+    if (contextChecked_)
+        return;
+    contextChecked_ = true;
+    // When the platform cannot make a context at all, the widget never calls
+    // initializeGL: say so once the first paint has had its chance.
+    QTimer::singleShot(1000, this, [this] {
+        if (!context() || !context()->isValid())
+            report_(QStringLiteral("wglCreateContext failed."));
+    });
+}
+
 void CubrixView::resizeGL(int w, int h)
 {
     if (w <= 0 || h <= 0)

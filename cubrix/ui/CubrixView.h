@@ -111,6 +111,7 @@ protected:
     void paintGL() override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void stepFrame(double tickMs);
@@ -138,6 +139,7 @@ private:
     int frameDepth_ = 0;
     bool sceneReady_ = false;
     bool coordsShown_ = false;
+    bool contextChecked_ = false;
     QString lastTitle_;
     QMetaObject::Connection contextGone_;
 };
