@@ -40,29 +40,29 @@ void box(QPainter &p, QRectF r, char c)
 // A small diagram under the text: a row of items, each a box colour letter,
 // a 2 by 2 square ("[rrgb]"), a large box ("<r>"), or an arrow or sign
 // written as itself ("=", "+", ">").
-void diagram(QPainter &p, const QString &spec, double y)
+void diagram(QPainter &p, const QString &pattern, double y)
 {
     struct Item {
         QString text;
         double width;
     };
     std::vector<Item> items;
-    for (int i = 0; i < spec.size();) {
-        if (spec[i] == '[') {
-            const int end = spec.indexOf(']', i);
-            items.push_back({spec.mid(i, end - i + 1), 40});
+    for (int i = 0; i < pattern.size();) {
+        if (pattern[i] == '[') {
+            const int end = pattern.indexOf(']', i);
+            items.push_back({pattern.mid(i, end - i + 1), 40});
             i = end + 1;
-        } else if (spec[i] == '<') {
-            items.push_back({spec.mid(i, 3), 40});
+        } else if (pattern[i] == '<') {
+            items.push_back({pattern.mid(i, 3), 40});
             i += 3;
-        } else if (spec[i] == ' ') {
+        } else if (pattern[i] == ' ') {
             items.push_back({QString(), 4});
             ++i;
-        } else if (QString("rgbymc").contains(spec[i])) {
-            items.push_back({spec.mid(i, 1), 22});
+        } else if (QString("rgbymc").contains(pattern[i])) {
+            items.push_back({pattern.mid(i, 1), 22});
             ++i;
         } else {
-            items.push_back({spec.mid(i, 1), 22});
+            items.push_back({pattern.mid(i, 1), 22});
             ++i;
         }
     }
@@ -105,7 +105,7 @@ struct Card {
     const char *name;
     const char *title;
     const char *body;
-    const char *picture; // diagram spec, or empty
+    const char *picture; // diagram pattern, or empty
 };
 
 const Card Cards[] = {
