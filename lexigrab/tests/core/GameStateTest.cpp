@@ -339,6 +339,7 @@ TEST_F(CoreFixture, ResetClearsTheGameButKeepsThePlayers)
     EXPECT_EQ(state.LastClaim.word, "");
     EXPECT_EQ(state.lastTypedWord, "");
     EXPECT_FALSE(state.paused);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause); // running again, so no Unpause
     EXPECT_TRUE(state.inProgress);
     EXPECT_FALSE(state.PenaltyLock);
     EXPECT_TRUE(platform.enterWordEnabled);
