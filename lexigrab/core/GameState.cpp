@@ -303,6 +303,8 @@ void GameState::LeaveGame()
     StopComputer();
     isHost = false;
     connected = false;
+    // Unknown until the next host announces it.
+    hostTurnMethod = kTurnRandomly;
     ResetGame();
     inProgress = false;
     for (int id : {kTurnTimer, kClockTimer, kComputerStartTimer, kGateTimer})

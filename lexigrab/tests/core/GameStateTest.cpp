@@ -227,6 +227,18 @@ TEST_F(CoreFixture, ClientFollowsTheHostsClockAndAsksForPauses)
     state.pool.remaining = 0;
     state.TurnLetter();
     EXPECT_TRUE(platform.questions.empty());
+
+    // Leaving forgets the host's turn method: a host that turns by hand
+    // never announces it, so the next game must not inherit a clock.
+    state.ApplyHostTurnMethod(kTurnAtInterval);
+    state.LeaveGame();
+    EXPECT_EQ(state.hostTurnMethod, kTurnRandomly);
+    state.connected = true;
+    platform.ClearRecords();
+    state.Pause();
+    state.ClockTick();
+    EXPECT_TRUE(platform.sent.empty());
+    EXPECT_TRUE(platform.clockDraws.empty());
 }
 
 TEST_F(CoreFixture, ClientReplicaTakesTheHostsLists)
