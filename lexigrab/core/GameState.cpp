@@ -74,6 +74,7 @@ void GameState::ResetPool()
 void GameState::ResetGame()
 {
     auto lock = Lock();
+    const bool wasPaused = paused;
     ResetPool();
     tableCount = 0;
     for (TeamSide& side : sides)
@@ -96,6 +97,9 @@ void GameState::ResetGame()
         platform_.StopTimer(kTurnTimer);
         platform_.StopTimer(kClockTimer);
         StartTurnClock();
+        // A game reset while paused runs again: offer Pause, not Unpause.
+        if (wasPaused && (connected || vsComputer))
+            platform_.ShowTurnButton(TurnButton::Pause);
     }
     platform_.Redraw();
 }
@@ -299,6 +303,8 @@ void GameState::LeaveGame()
     StopComputer();
     isHost = false;
     connected = false;
+    // Unknown until the next host announces it.
+    hostTurnMethod = kTurnRandomly;
     ResetGame();
     inProgress = false;
     for (int id : {kTurnTimer, kClockTimer, kComputerStartTimer, kGateTimer})

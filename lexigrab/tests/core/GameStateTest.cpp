@@ -227,6 +227,18 @@ TEST_F(CoreFixture, ClientFollowsTheHostsClockAndAsksForPauses)
     state.pool.remaining = 0;
     state.TurnLetter();
     EXPECT_TRUE(platform.questions.empty());
+
+    // Leaving forgets the host's turn method: a host that turns by hand
+    // never announces it, so the next game must not inherit a clock.
+    state.ApplyHostTurnMethod(kTurnAtInterval);
+    state.LeaveGame();
+    EXPECT_EQ(state.hostTurnMethod, kTurnRandomly);
+    state.connected = true;
+    platform.ClearRecords();
+    state.Pause();
+    state.ClockTick();
+    EXPECT_TRUE(platform.sent.empty());
+    EXPECT_TRUE(platform.clockDraws.empty());
 }
 
 TEST_F(CoreFixture, ClientReplicaTakesTheHostsLists)
@@ -339,6 +351,7 @@ TEST_F(CoreFixture, ResetClearsTheGameButKeepsThePlayers)
     EXPECT_EQ(state.LastClaim.word, "");
     EXPECT_EQ(state.lastTypedWord, "");
     EXPECT_FALSE(state.paused);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause); // running again, so no Unpause
     EXPECT_TRUE(state.inProgress);
     EXPECT_FALSE(state.PenaltyLock);
     EXPECT_TRUE(platform.enterWordEnabled);
