@@ -325,6 +325,8 @@ void Main::GameOverClick()
     highScoreRank_ = table_.Rank(game_.Score());
     if (highScoreRank_ == 0) {
         game_.StopGame();
+        // Game over left the keyboard on Exit, the one button still enabled.
+        gameButton_->setFocus();
         return;
     }
     highScore_->setText(FormatNumber(game_.Score()));
@@ -372,6 +374,8 @@ void Main::CancelButtonClick()
     gameButton_->setEnabled(true);
     game_.StopGame();
     ShowPanel(Panel::Scores);
+    // Not left in the hidden name box.
+    gameButton_->setFocus();
 }
 
 void Main::ShowHighScores()

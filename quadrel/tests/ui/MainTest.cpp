@@ -305,6 +305,8 @@ TEST_F(MainTest, EscapeInTheNameBoxCancels)
     EXPECT_EQ(Text("sScore1"), "10,000");
     EXPECT_TRUE(Child("GameButton")->isEnabled());
     EXPECT_EQ(window->windowTitle(), "Quadrel");
+    // The keyboard is back on New Game, not on a hidden or stray control.
+    EXPECT_EQ(window->focusWidget(), Child("GameButton")) << window->focusWidget()->objectName().toStdString();
 }
 
 TEST_F(MainTest, EmptyNameIsStoredAsSomebodyAndNamesStopAtTwelve)
@@ -328,6 +330,7 @@ TEST_F(MainTest, ScoreOutsideTheTableGoesStraightBack)
     EXPECT_TRUE(Visible("ScoreFrame"));
     EXPECT_TRUE(Visible("TitleScreen"));
     EXPECT_TRUE(Child("GameButton")->isEnabled());
+    EXPECT_EQ(window->focusWidget(), Child("GameButton")) << window->focusWidget()->objectName().toStdString();
     EXPECT_TRUE(Store().allKeys().isEmpty());
 }
 
