@@ -174,6 +174,34 @@ TEST_F(MainTest, SelectAndRemoveGroupsWithTheMouse)
     EXPECT_EQ(window->game().BlocksLeft(), 6);
 }
 
+// Two quick clicks on different pictures are two clicks, though the system
+// may report the second as a double-click on the picture under the mouse.
+TEST_F(MainTest, DoubleClickStartedElsewhereIsAClick)
+{
+    NewGameWith({"..........", "RRYYGGBBRY"});
+    const int red = CellIndex(10, 1), yellow = CellIndex(10, 3);
+    QTest::mouseClick(Block(red), Qt::LeftButton);
+    ASSERT_TRUE(window->game().IsSelected(red));
+    QTest::mouseDClick(Block(yellow), Qt::LeftButton);
+    QTest::mouseRelease(Block(yellow), Qt::LeftButton);
+    EXPECT_TRUE(window->game().IsSelected(yellow));
+    EXPECT_FALSE(window->game().IsSelected(red));
+    EXPECT_EQ(window->game().BlocksLeft(), 10);
+
+    // The first click takes the round banner away; the second lands on the
+    // new board.
+    Click("MixButton");
+    window->game().LoadBoard(Board({"......RYGB"}));
+    window->ScrambleTimerTick();
+    ASSERT_TRUE(Visible("Round2"));
+    Click("Round2");
+    window->game().LoadBoard(Board({"........GG"}));
+    QTest::mouseDClick(Block(CellIndex(10, 10)), Qt::LeftButton);
+    QTest::mouseRelease(Block(CellIndex(10, 10)), Qt::LeftButton);
+    EXPECT_EQ(window->game().SelectedCount(), 2);
+    EXPECT_EQ(Text("AddScore"), " +202");
+}
+
 TEST_F(MainTest, RoundBannerStartsTheNextRound)
 {
     NewGameWith({"......RYGB"});
