@@ -320,6 +320,22 @@ TEST_F(MainTest, GameOverThenNameEntryWithEnter)
     EXPECT_EQ(Text("sScore3"), "9,000");
 }
 
+// New Game is disabled at game over; the keyboard must not fall to Exit, where
+// a space typed ahead of the name entry would end the program and lose the
+// score.
+TEST_F(MainTest, GameOverKeepsTheKeyboardOffExit)
+{
+    Click(QStringLiteral("GameButton"));
+    window->game().AddToScore(5000);
+    RunOutTheClock();
+    ASSERT_TRUE(Visible(QStringLiteral("GameOver")));
+    EXPECT_NE(window->focusWidget(), Child("ExitButton"));
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_Space);
+    EXPECT_TRUE(window->isVisible());
+    Click(QStringLiteral("GameOver"));
+    EXPECT_TRUE(Visible("NewHighScoreFrame"));
+}
+
 TEST_F(MainTest, EscapeInTheNameBoxCancels)
 {
     FinishWithScore(20000);
