@@ -65,6 +65,10 @@ int BiggestGroupCell(Main& window)
 
 int main(int argc, char** argv)
 {
+    // The window is small: pictures are taken at twice its size unless the
+    // caller sets a scale of its own.
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: quadrel-screenshots <output dir>\n");
