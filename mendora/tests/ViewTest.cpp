@@ -281,6 +281,24 @@ TEST_F(ViewTest, PiecesBeyondTheDrawingAreaCanStillBePicked) {
   EXPECT_EQ(QColor(Shown(*view).pixel(from)), CQuorvaneView::PieceColour(piece + 1));
 }
 
+TEST_F(ViewTest, ReleaseOutsideTheViewLeavesThePieceWhereItWas) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const mendora::CPuzzleMesh& mesh = view->Mesh();
+  const int piece = mesh.PieceAt(0);
+  const QPoint from = PointOn(mesh, piece);
+  // Left of and above the view, and past its right edge: no press could pick
+  // the piece up again there.
+  for (QPoint outside : {QPoint(-400, -300), QPoint(Port()->width() + 500, from.y())}) {
+    const int dx = mesh.Piece(piece).dx, dy = mesh.Piece(piece).dy;
+    Drag(from, outside - from);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(mesh.Piece(piece).dx, dx) << outside.x();
+    EXPECT_EQ(mesh.Piece(piece).dy, dy) << outside.x();
+    EXPECT_EQ(view->HitTest(from), piece);
+    EXPECT_EQ(Shown(*view), Expected(*view));
+  }
+}
+
 TEST_F(ViewTest, OtherButtonsDoNotDrag) {
   view->GeneratePuzzleWithSeed(kSeed);
   const int piece = view->Mesh().PieceAt(view->Mesh().PieceCount() - 1);
