@@ -299,6 +299,27 @@ TEST_F(ViewTest, ReleaseOutsideTheViewLeavesThePieceWhereItWas) {
   }
 }
 
+TEST_F(ViewTest, GenerateDuringADragStartsAfresh) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const QPoint from = PointOn(view->Mesh(), view->Mesh().PieceAt(0));
+  QTest::mousePress(Port(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(Port(), from + QPoint(60, 40));
+  ASSERT_TRUE(view->IsDragging());
+  view->GeneratePuzzleWithSeed(kSeed + 1);
+  EXPECT_FALSE(view->IsDragging());
+  EXPECT_EQ(view->DragPiece(), -1);
+  // The new puzzle is shown, not the picture of the old drag, and the release
+  // of the old drag moves none of its pieces.
+  EXPECT_EQ(Shown(*view), Expected(*view));
+  QTest::mouseRelease(Port(), Qt::LeftButton, {}, from + QPoint(60, 40));
+  mendora::CShapeLibrary shapes;
+  auto reference = std::make_unique<mendora::CPuzzleMesh>();
+  mendora::CLibcRandom random;
+  std::string cause;
+  mendora::BuildPuzzle(*reference, shapes, kSeed + 1, random, cause);
+  EXPECT_EQ(mendora::DescribePuzzle(view->Mesh()), mendora::DescribePuzzle(*reference));
+}
+
 TEST_F(ViewTest, OtherButtonsDoNotDrag) {
   view->GeneratePuzzleWithSeed(kSeed);
   const int piece = view->Mesh().PieceAt(view->Mesh().PieceCount() - 1);

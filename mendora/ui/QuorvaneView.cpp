@@ -242,6 +242,11 @@ void CQuorvaneView::scrollContentsBy(int, int) { viewport()->update(); }
 void CQuorvaneView::GeneratePuzzle() { GeneratePuzzleWithSeed(static_cast<int32_t>(std::time(nullptr))); }
 
 void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
+  // A drag in progress belongs to the old puzzle: its pictures and its piece
+  // mean nothing in the new one.
+  m_bDragging = false;
+  m_bFrameReady = false;
+  m_nDragPiece = -1;
   m_nSeed = seed;
   std::string cause;
   if (!mendora::BuildPuzzle(*m_mesh, m_shapes, seed, *m_random, cause)) {
