@@ -443,6 +443,23 @@ TEST_F(FrameTest, WindowMenusToolbarAndStatusBar) {
   EXPECT_TRUE(frame->statusBar()->isVisible());
 }
 
+TEST(FrameSize, CanvasFitsWithoutNeedlessScrollBars) {
+  // A frame of 500 x 400 whose view has 480 x 300 without bars lacks 480 x 500
+  // of the 960 x 800 canvas; the bars are 14 wide and 16 high.
+  const QSize frame(500, 400), room(480, 300), bars(14, 16);
+  struct Case {
+    QSize limit, expected;
+  } cases[] = {
+      {{2000, 2000}, {980, 900}},  // everything fits
+      {{1216, 760}, {994, 760}},   // too tall: room for the vertical bar, no horizontal one
+      {{990, 760}, {990, 760}},    // ... unless the width runs out too
+      {{900, 2000}, {900, 916}},   // too wide: room for the horizontal bar
+      {{900, 760}, {900, 760}},    // both bars
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CMainFrame::FittedSize(frame, room, bars, c.limit), c.expected) << c.limit.width() << "x" << c.limit.height();
+}
+
 TEST_F(FrameTest, GenerateFromMenuAndToolbar) {
   // Should the clock's seed fail, the error box is closed and the partial
   // puzzle is shown all the same.
