@@ -457,7 +457,8 @@ TEST(FrameSize, CanvasFitsWithoutNeedlessScrollBars) {
       {{900, 760}, {900, 760}},    // both bars
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CMainFrame::FittedSize(frame, room, bars, c.limit), c.expected) << c.limit.width() << "x" << c.limit.height();
+    EXPECT_EQ(CMainFrame::FittedSize(frame, room, bars, c.limit), c.expected)
+        << c.limit.width() << "x" << c.limit.height();
 }
 
 TEST_F(FrameTest, GenerateFromMenuAndToolbar) {
