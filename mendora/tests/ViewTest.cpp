@@ -281,6 +281,45 @@ TEST_F(ViewTest, PiecesBeyondTheDrawingAreaCanStillBePicked) {
   EXPECT_EQ(QColor(Shown(*view).pixel(from)), CQuorvaneView::PieceColour(piece + 1));
 }
 
+TEST_F(ViewTest, ReleaseOutsideTheViewLeavesThePieceWhereItWas) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const mendora::CPuzzleMesh& mesh = view->Mesh();
+  const int piece = mesh.PieceAt(0);
+  const QPoint from = PointOn(mesh, piece);
+  // Left of and above the view, and past its right edge: no press could pick
+  // the piece up again there.
+  for (QPoint outside : {QPoint(-400, -300), QPoint(Port()->width() + 500, from.y())}) {
+    const int dx = mesh.Piece(piece).dx, dy = mesh.Piece(piece).dy;
+    Drag(from, outside - from);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(mesh.Piece(piece).dx, dx) << outside.x();
+    EXPECT_EQ(mesh.Piece(piece).dy, dy) << outside.x();
+    EXPECT_EQ(view->HitTest(from), piece);
+    EXPECT_EQ(Shown(*view), Expected(*view));
+  }
+}
+
+TEST_F(ViewTest, GenerateDuringADragStartsAfresh) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const QPoint from = PointOn(view->Mesh(), view->Mesh().PieceAt(0));
+  QTest::mousePress(Port(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(Port(), from + QPoint(60, 40));
+  ASSERT_TRUE(view->IsDragging());
+  view->GeneratePuzzleWithSeed(kSeed + 1);
+  EXPECT_FALSE(view->IsDragging());
+  EXPECT_EQ(view->DragPiece(), -1);
+  // The new puzzle is shown, not the picture of the old drag, and the release
+  // of the old drag moves none of its pieces.
+  EXPECT_EQ(Shown(*view), Expected(*view));
+  QTest::mouseRelease(Port(), Qt::LeftButton, {}, from + QPoint(60, 40));
+  mendora::CShapeLibrary shapes;
+  auto reference = std::make_unique<mendora::CPuzzleMesh>();
+  mendora::CLibcRandom random;
+  std::string cause;
+  mendora::BuildPuzzle(*reference, shapes, kSeed + 1, random, cause);
+  EXPECT_EQ(mendora::DescribePuzzle(view->Mesh()), mendora::DescribePuzzle(*reference));
+}
+
 TEST_F(ViewTest, OtherButtonsDoNotDrag) {
   view->GeneratePuzzleWithSeed(kSeed);
   const int piece = view->Mesh().PieceAt(view->Mesh().PieceCount() - 1);
@@ -402,6 +441,24 @@ TEST_F(FrameTest, WindowMenusToolbarAndStatusBar) {
   EXPECT_FALSE(frame->statusBar()->isVisible());
   frame->Command("actionStatusBar")->trigger();
   EXPECT_TRUE(frame->statusBar()->isVisible());
+}
+
+TEST(FrameSize, CanvasFitsWithoutNeedlessScrollBars) {
+  // A frame of 500 x 400 whose view has 480 x 300 without bars lacks 480 x 500
+  // of the 960 x 800 canvas; the bars are 14 wide and 16 high.
+  const QSize frame(500, 400), room(480, 300), bars(14, 16);
+  struct Case {
+    QSize limit, expected;
+  } cases[] = {
+      {{2000, 2000}, {980, 900}},  // everything fits
+      {{1216, 760}, {994, 760}},   // too tall: room for the vertical bar, no horizontal one
+      {{990, 760}, {990, 760}},    // ... unless the width runs out too
+      {{900, 2000}, {900, 916}},   // too wide: room for the horizontal bar
+      {{900, 760}, {900, 760}},    // both bars
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CMainFrame::FittedSize(frame, room, bars, c.limit), c.expected)
+        << c.limit.width() << "x" << c.limit.height();
 }
 
 TEST_F(FrameTest, GenerateFromMenuAndToolbar) {

@@ -220,8 +220,12 @@ void CQuorvaneView::mouseReleaseEvent(QMouseEvent* event) {
   m_bDragging = false;
   m_bFrameReady = false;
   QAbstractScrollArea::mouseReleaseEvent(event);
-  if (m_nDragPiece >= 0) {
-    const QPoint moved = event->position().toPoint() - m_ptDragStart;
+  // The pointer stays grabbed while the button is down, so the release may come
+  // from outside the view. A piece dropped there could land where no press can
+  // reach it again; it stays where it was instead.
+  const QPoint released = event->position().toPoint();
+  if (m_nDragPiece >= 0 && viewport()->rect().contains(released)) {
+    const QPoint moved = released - m_ptDragStart;
     m_mesh->MovePiece(m_nDragPiece, moved.x(), moved.y());
   }
   viewport()->repaint();
@@ -238,6 +242,11 @@ void CQuorvaneView::scrollContentsBy(int, int) { viewport()->update(); }
 void CQuorvaneView::GeneratePuzzle() { GeneratePuzzleWithSeed(static_cast<int32_t>(std::time(nullptr))); }
 
 void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
+  // A drag in progress belongs to the old puzzle: its pictures and its piece
+  // mean nothing in the new one.
+  m_bDragging = false;
+  m_bFrameReady = false;
+  m_nDragPiece = -1;
   m_nSeed = seed;
   std::string cause;
   if (!mendora::BuildPuzzle(*m_mesh, m_shapes, seed, *m_random, cause)) {
