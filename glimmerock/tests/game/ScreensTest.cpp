@@ -55,10 +55,12 @@ TEST_F(Screens_, StartScreenTakesAnyKeyOrEitherMouseButton)
 {
     ASSERT_EQ(CurrentMode(), Screens().init);
     EXPECT_FALSE(CursorShown);
-    // Entering the start screen loads the other screens too.
+    // Entering the start screen loads the game screen; the windows and the
+    // closing screen wait for their first use.
     EXPECT_TRUE(main.Loaded);
-    EXPECT_TRUE(Screens().hiScores->Loaded);
-    EXPECT_TRUE(Screens().nagScreen->Loaded);
+    EXPECT_FALSE(Screens().newName->Loaded);
+    EXPECT_FALSE(Screens().hiScores->Loaded);
+    EXPECT_FALSE(Screens().nagScreen->Loaded);
 
     QueueInput(InputEvent{InputMessage::RightDown, 2, (300u << 16) | 100u});
     HeadlessGame::pump();
@@ -260,7 +262,8 @@ TEST_F(Screens_, WindowsAreCentredFromTheirSizeFiles)
         {Screens().newName, 250, 175, 300, 150},
         {Screens().hiScores, 200, 85, 400, 330},
     };
-    Screens().message->Load();
+    for (const auto& c : cases)
+        c.mode->Load();
     for (const auto& c : cases) {
         EXPECT_EQ(c.mode->X, c.x) << c.mode->Name;
         EXPECT_EQ(c.mode->Y, c.y) << c.mode->Name;
