@@ -376,6 +376,42 @@ TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
     EXPECT_EQ(CurrentMode(), &main);
 }
 
+TEST_F(Screens_, LongNamesStopShortOfTheScoreColumn)
+{
+    enterGame();
+    tHiScoresMode& hi = *Screens().hiScores;
+    // Row 1 drawn with the given name; the pixels of the row's band.
+    auto rowWith = [&](const std::string& name) {
+        HighScores().insert(1, name, 1234567);
+        HeadlessGame::asDispatched([&] { PushMode(&hi); });
+        const int top = hi.Y + tHiScoresMode::RowOffset(1);
+        std::vector<uint16_t> band;
+        for (int y = top; y < top + 19; ++y)
+            for (int x = hi.X; x < hi.X + hi.Width; ++x)
+                band.push_back(ComposeSurface->PixelAt(x, y));
+        HeadlessGame::asDispatched([&] { PopMode(); });
+        return band;
+    };
+    const auto without = rowWith("");
+    SelectFont(1);
+    SetTextSpacing(0);
+    const int scoreLeft = hi.X + 310 - TextWidth("1234567") / 2;
+    for (const std::string& name : {std::string(20, 'W'), std::string(32, 'M')}) {
+        const auto with = rowWith(name);
+        bool drawn = false;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < hi.Width; ++x) {
+                const size_t i = static_cast<size_t>(y * hi.Width + x);
+                if (with[i] == without[i])
+                    continue;
+                drawn = true;
+                ASSERT_LT(hi.X + x, scoreLeft - tHiScoresMode::NameGap + 1) << name << ": the name runs into the score";
+            }
+        EXPECT_TRUE(drawn) << name;
+    }
+    EXPECT_EQ(HighScores().entry(1).name, std::string(32, 'M')) << "only the drawing is shortened";
+}
+
 TEST_F(Screens_, ScoreFileIsReadFromTheWritableDirectory)
 {
     ScoreTable t;
