@@ -376,6 +376,85 @@ TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
     EXPECT_EQ(CurrentMode(), &main);
 }
 
+// Where two pictures of one mode differ inside its window: the changed
+// pixels' bounding box.
+struct Extent {
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    int midX() const { return (minX + maxX) / 2; }
+};
+
+std::vector<uint16_t> windowPixels(const tmode& m)
+{
+    std::vector<uint16_t> px;
+    for (int y = m.Y; y < m.Y + m.Height; ++y)
+        for (int x = m.X; x < m.X + m.Width; ++x)
+            px.push_back(ComposeSurface->PixelAt(x, y));
+    return px;
+}
+
+Extent difference(const tmode& m, const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+{
+    Extent e;
+    for (int y = 0; y < m.Height; ++y)
+        for (int x = 0; x < m.Width; ++x)
+            if (a[static_cast<size_t>(y * m.Width + x)] != b[static_cast<size_t>(y * m.Width + x)]) {
+                e.minX = std::min(e.minX, m.X + x);
+                e.maxX = std::max(e.maxX, m.X + x);
+                e.minY = std::min(e.minY, m.Y + y);
+                e.maxY = std::max(e.maxY, m.Y + y);
+            }
+    return e;
+}
+
+TEST_F(Screens_, NameEntryAndScoreTableTextPositions)
+{
+    enterGame();
+    auto shown = [&](tmode& m, const std::function<void()>& setUp) {
+        setUp();
+        HeadlessGame::asDispatched([&] { PushMode(&m); });
+        auto px = windowPixels(m);
+        HeadlessGame::asDispatched([&] { PopMode(); });
+        return px;
+    };
+    SelectFont(1);
+    const int lineHeight = FontHeight();
+    auto expectLine = [&](const Extent& e, int top, int centreX, const char* what) {
+        EXPECT_GE(e.minY, top) << what;
+        EXPECT_LT(e.minY, top + 6) << what;
+        EXPECT_LT(e.maxY, top + lineHeight) << what;
+        EXPECT_NEAR(e.midX(), centreX, 4) << what;
+    };
+
+    // Name entry: the score line and the place line, both centred on x 401.
+    tnewnamemode& entry = *Screens().newName;
+    auto withScore = [&](int score, int rank) {
+        return shown(entry, [&] {
+            rules.setScore(score);
+            rules.setNewRank(rank);
+        });
+    };
+    const auto base = withScore(5, 1);
+    expectLine(difference(entry, base, withScore(77777, 1)), entry.Y + 36, 401, "You have got ... scores");
+    expectLine(difference(entry, base, withScore(5, 10)), entry.Y + 56, 401, "and gain ... place!");
+
+    // Score table row 4: the name from x + 110, the score centred on x + 310.
+    tHiScoresMode& hi = *Screens().hiScores;
+    auto withEntry = [&](const std::string& name, int score) {
+        return shown(hi, [&] {
+            HighScores().resetToDefaults();
+            HighScores().insert(4, name, score);
+        });
+    };
+    const auto plain = withEntry("", 4444);
+    const Extent name = difference(hi, plain, withEntry("Garnet", 4444));
+    EXPECT_GE(name.minX, hi.X + 110);
+    EXPECT_LT(name.minX, hi.X + 113);
+    EXPECT_GE(name.minY, hi.Y + tHiScoresMode::RowOffset(4));
+    EXPECT_LT(name.maxY, hi.Y + tHiScoresMode::RowOffset(4) + lineHeight);
+    expectLine(difference(hi, plain, withEntry("", 4444444)), hi.Y + tHiScoresMode::RowOffset(4), hi.X + 310,
+               "score");
+}
+
 TEST_F(Screens_, LongNamesStopShortOfTheScoreColumn)
 {
     enterGame();
