@@ -55,10 +55,12 @@ TEST_F(Screens_, StartScreenTakesAnyKeyOrEitherMouseButton)
 {
     ASSERT_EQ(CurrentMode(), Screens().init);
     EXPECT_FALSE(CursorShown);
-    // Entering the start screen loads the other screens too.
+    // Entering the start screen loads the game screen; the windows and the
+    // closing screen wait for their first use.
     EXPECT_TRUE(main.Loaded);
-    EXPECT_TRUE(Screens().hiScores->Loaded);
-    EXPECT_TRUE(Screens().nagScreen->Loaded);
+    EXPECT_FALSE(Screens().newName->Loaded);
+    EXPECT_FALSE(Screens().hiScores->Loaded);
+    EXPECT_FALSE(Screens().nagScreen->Loaded);
 
     QueueInput(InputEvent{InputMessage::RightDown, 2, (300u << 16) | 100u});
     HeadlessGame::pump();
@@ -260,7 +262,8 @@ TEST_F(Screens_, WindowsAreCentredFromTheirSizeFiles)
         {Screens().newName, 250, 175, 300, 150},
         {Screens().hiScores, 200, 85, 400, 330},
     };
-    Screens().message->Load();
+    for (const auto& c : cases)
+        c.mode->Load();
     for (const auto& c : cases) {
         EXPECT_EQ(c.mode->X, c.x) << c.mode->Name;
         EXPECT_EQ(c.mode->Y, c.y) << c.mode->Name;
@@ -371,6 +374,121 @@ TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
     HeadlessGame::key(27);  // Close
     HeadlessGame::pump();
     EXPECT_EQ(CurrentMode(), &main);
+}
+
+// Where two pictures of one mode differ inside its window: the changed
+// pixels' bounding box.
+struct Extent {
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    int midX() const { return (minX + maxX) / 2; }
+};
+
+std::vector<uint16_t> windowPixels(const tmode& m)
+{
+    std::vector<uint16_t> px;
+    for (int y = m.Y; y < m.Y + m.Height; ++y)
+        for (int x = m.X; x < m.X + m.Width; ++x)
+            px.push_back(ComposeSurface->PixelAt(x, y));
+    return px;
+}
+
+Extent difference(const tmode& m, const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+{
+    Extent e;
+    for (int y = 0; y < m.Height; ++y)
+        for (int x = 0; x < m.Width; ++x)
+            if (a[static_cast<size_t>(y * m.Width + x)] != b[static_cast<size_t>(y * m.Width + x)]) {
+                e.minX = std::min(e.minX, m.X + x);
+                e.maxX = std::max(e.maxX, m.X + x);
+                e.minY = std::min(e.minY, m.Y + y);
+                e.maxY = std::max(e.maxY, m.Y + y);
+            }
+    return e;
+}
+
+TEST_F(Screens_, NameEntryAndScoreTableTextPositions)
+{
+    enterGame();
+    auto shown = [&](tmode& m, const std::function<void()>& setUp) {
+        setUp();
+        HeadlessGame::asDispatched([&] { PushMode(&m); });
+        auto px = windowPixels(m);
+        HeadlessGame::asDispatched([&] { PopMode(); });
+        return px;
+    };
+    SelectFont(1);
+    const int lineHeight = FontHeight();
+    auto expectLine = [&](const Extent& e, int top, int centreX, const char* what) {
+        EXPECT_GE(e.minY, top) << what;
+        EXPECT_LT(e.minY, top + 6) << what;
+        EXPECT_LT(e.maxY, top + lineHeight) << what;
+        EXPECT_NEAR(e.midX(), centreX, 4) << what;
+    };
+
+    // Name entry: the score line and the place line, both centred on x 401.
+    tnewnamemode& entry = *Screens().newName;
+    auto withScore = [&](int score, int rank) {
+        return shown(entry, [&] {
+            rules.setScore(score);
+            rules.setNewRank(rank);
+        });
+    };
+    const auto base = withScore(5, 1);
+    expectLine(difference(entry, base, withScore(77777, 1)), entry.Y + 36, 401, "You have got ... scores");
+    expectLine(difference(entry, base, withScore(5, 10)), entry.Y + 56, 401, "and gain ... place!");
+
+    // Score table row 4: the name from x + 110, the score centred on x + 310.
+    tHiScoresMode& hi = *Screens().hiScores;
+    auto withEntry = [&](const std::string& name, int score) {
+        return shown(hi, [&] {
+            HighScores().resetToDefaults();
+            HighScores().insert(4, name, score);
+        });
+    };
+    const auto plain = withEntry("", 4444);
+    const Extent name = difference(hi, plain, withEntry("Garnet", 4444));
+    EXPECT_GE(name.minX, hi.X + 110);
+    EXPECT_LT(name.minX, hi.X + 113);
+    EXPECT_GE(name.minY, hi.Y + tHiScoresMode::RowOffset(4));
+    EXPECT_LT(name.maxY, hi.Y + tHiScoresMode::RowOffset(4) + lineHeight);
+    expectLine(difference(hi, plain, withEntry("", 4444444)), hi.Y + tHiScoresMode::RowOffset(4), hi.X + 310,
+               "score");
+}
+
+TEST_F(Screens_, LongNamesStopShortOfTheScoreColumn)
+{
+    enterGame();
+    tHiScoresMode& hi = *Screens().hiScores;
+    // Row 1 drawn with the given name; the pixels of the row's band.
+    auto rowWith = [&](const std::string& name) {
+        HighScores().insert(1, name, 1234567);
+        HeadlessGame::asDispatched([&] { PushMode(&hi); });
+        const int top = hi.Y + tHiScoresMode::RowOffset(1);
+        std::vector<uint16_t> band;
+        for (int y = top; y < top + 19; ++y)
+            for (int x = hi.X; x < hi.X + hi.Width; ++x)
+                band.push_back(ComposeSurface->PixelAt(x, y));
+        HeadlessGame::asDispatched([&] { PopMode(); });
+        return band;
+    };
+    const auto without = rowWith("");
+    SelectFont(1);
+    SetTextSpacing(0);
+    const int scoreLeft = hi.X + 310 - TextWidth("1234567") / 2;
+    for (const std::string& name : {std::string(20, 'W'), std::string(32, 'M')}) {
+        const auto with = rowWith(name);
+        bool drawn = false;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < hi.Width; ++x) {
+                const size_t i = static_cast<size_t>(y * hi.Width + x);
+                if (with[i] == without[i])
+                    continue;
+                drawn = true;
+                ASSERT_LT(hi.X + x, scoreLeft - tHiScoresMode::NameGap + 1) << name << ": the name runs into the score";
+            }
+        EXPECT_TRUE(drawn) << name;
+    }
+    EXPECT_EQ(HighScores().entry(1).name, std::string(32, 'M')) << "only the drawing is shortened";
 }
 
 TEST_F(Screens_, ScoreFileIsReadFromTheWritableDirectory)
