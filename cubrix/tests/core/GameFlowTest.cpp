@@ -348,6 +348,63 @@ TEST_F(FlowTest, ChainLevelRisesAtTwentyTimesTheLevel)
     EXPECT_FALSE(flow->newLevelBanner);
 }
 
+TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
+{
+    play(2);
+    BoardGame& b = flow->board;
+    auto largeRed = [&](int x, int y) {
+        for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+            Cell& c = b.cell(x + dx, y + dy);
+            c.state = CellState::Single;
+            c.colour = BoxColour::Red;
+            c.lift = 0;
+        }
+        b.findSquares();
+        for (int i = 0; i < 40 && b.cell(x, y).phase != CellPhase::Formed; ++i)
+            b.stepCells(1.f);
+        ASSERT_EQ(b.cell(x, y).state, CellState::Anchor);
+    };
+    b.cell(9, 0).state = CellState::Single; // wall under a single box
+    b.cell(9, 0).colour = BoxColour::Green;
+    b.cell(7, 0).state = CellState::Blocked; // a wall that stays
+    largeRed(5, 0);                          // wall under the anchor
+    largeRed(1, 2);                          // wall under the member (2, 3)
+    b.cell(4, 5).state = CellState::Blocked; // a wall that goes
+    // Screen columns run from x = 9 on the left.
+    content.write(GamePaths::chainLevel(2), levelText({"999.9.....", "..........", "..........", ".......9.."}, 0, 0, 0, 0, "RGB"));
+    const int activations = sound.count(SoundCue::Activate);
+    b.level = 2;
+    flow->loadLevel();
+
+    EXPECT_EQ(b.cell(9, 0).hit, 1);
+    EXPECT_EQ(b.cell(9, 0).dissolving, 1);
+    EXPECT_FLOAT_EQ(b.cell(9, 0).timer, -1.f);
+    EXPECT_EQ(sound.count(SoundCue::Activate), activations + 1);
+    EXPECT_EQ(b.cell(8, 0).state, CellState::Blocked);
+    EXPECT_EQ(b.cell(7, 0).state, CellState::Blocked);
+    EXPECT_EQ(b.cell(5, 0).dissolving, 1);
+    EXPECT_FLOAT_EQ(b.cell(5, 0).timer, -1.f);
+    EXPECT_EQ(b.cell(2, 3).dissolving, 1);
+    EXPECT_EQ(b.cell(1, 2).dissolving, 0); // follows its member at its next step
+    EXPECT_EQ(b.cell(4, 5).state, CellState::Empty);
+    EXPECT_EQ(b.levelLayout[5][0], 9);
+    EXPECT_EQ(b.levelLayout[6][0], 0);
+
+    frames(15);
+    const struct {
+        int x, y;
+        CellState state;
+    } after[] = {
+        {9, 0, CellState::Blocked}, {5, 0, CellState::Blocked}, {6, 0, CellState::Empty}, {6, 1, CellState::Empty},
+        {5, 1, CellState::Empty},   {2, 3, CellState::Blocked}, {1, 2, CellState::Empty}, {2, 2, CellState::Empty},
+        {1, 3, CellState::Empty},
+    };
+    for (const auto& k : after)
+        EXPECT_EQ(b.cell(k.x, k.y).state, k.state) << k.x << "," << k.y;
+    EXPECT_EQ(b.redCount, 0); // dissolving scores and counts nothing
+    EXPECT_EQ(b.score, 0);
+}
+
 TEST_F(FlowTest, TimedDropsFallIntoTheInnerCellsAndStopWhenTheyAreFull)
 {
     play(2);
