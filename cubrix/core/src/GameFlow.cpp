@@ -446,9 +446,13 @@ void GameFlow::newGame()
             screen = Screen::Choose;
             transition = GameToMenu;
             slide = 0;
-            if (tryCount < std::numeric_limits<int>::max())
-                ++tryCount;
-            writeTryCount();
+            // Only a puzzle counts a try: the level number of a chain game or the
+            // help is not a puzzle's, and its count would unlock that solution.
+            if (board.puzzleMode) {
+                if (tryCount < std::numeric_limits<int>::max())
+                    ++tryCount;
+                writeTryCount();
+            }
             services_.panels.hidePanels();
         }
     }

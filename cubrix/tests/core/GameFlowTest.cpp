@@ -263,6 +263,25 @@ TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
     EXPECT_EQ(flow->board.redCount, 1);
 }
 
+TEST_F(FlowTest, NewCountsATryOnlyForAPuzzle)
+{
+    content.write(GamePaths::helpScript(), "1 0 0 1 100\n");
+    const std::string le0("\0\0\0\0", 4), le1("\x01\0\0\0", 4);
+    struct Case {
+        int option, level;
+        std::string tries;
+    };
+    for (const Case& k : {Case{1, 1, le1}, Case{2, 4, le0}, Case{3, 1, le0}}) {
+        std::filesystem::remove_all(data.path() / "Levels");
+        play(k.option);
+        flow->clickAnywhere();
+        flow->board.level = k.level;
+        flow->newGame();
+        EXPECT_EQ(flow->transition, GameToMenu) << k.option;
+        EXPECT_EQ(readBytes(data.file(GamePaths::tryCount(k.level))), k.tries) << "option " << k.option;
+    }
+}
+
 TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
 {
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
