@@ -467,6 +467,10 @@ void GameFlow::newGame()
         board.placedCount = 0;
         board.redCount = board.greenCount = board.blueCount = 0;
         board.piecePos = 0;
+        // The fast and slow buttons belong to puzzles; a chain game and the help
+        // charge at the slow rate, as every later chain level does.
+        if (!board.puzzleMode)
+            board.chargeRate = BoardGame::SlowCharge;
 
         const std::string first = board.puzzleMode ? GamePaths::puzzleLevel(1) : GamePaths::chainLevel(1);
         const LevelData data = readLevelFile(services_.paths.readPath(first), goal, board);

@@ -282,6 +282,23 @@ TEST_F(FlowTest, NewCountsATryOnlyForAPuzzle)
     }
 }
 
+TEST_F(FlowTest, ChainGamesAndTheHelpStartAtTheSlowCharge)
+{
+    for (int option : {2, 3}) {
+        play(1);
+        flow->clickAnywhere();
+        flow->clickFastButton();
+        ASSERT_EQ(flow->board.chargeRate, BoardGame::FastCharge);
+        flow->newGame();
+        untilSettled();
+        ASSERT_EQ(flow->screen, Screen::Choose);
+        flow->clickOption(option);
+        for (int i = 0; i < 100 && (flow->screen == Screen::Choose || flow->transition != NoTransition); ++i)
+            frame();
+        EXPECT_EQ(flow->board.chargeRate, BoardGame::SlowCharge) << "option " << option;
+    }
+}
+
 TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
 {
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
