@@ -715,6 +715,9 @@ void GameFlow::clickSolveButton()
     if (!clickStartsPlay() || !board.puzzleMode || !solveAvailable())
         return;
     loadLevel();
+    // The click on the button starts the level: the playback is watched from its
+    // first box rather than behind the picture that waits for a click.
+    runState = RunState::Running;
     solutionStart = static_cast<double>(now());
     readScriptFile(services_.paths.readPath(GamePaths::solution(board.level)), solutionScript);
     board.clearPieceList();

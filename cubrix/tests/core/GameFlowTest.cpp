@@ -253,7 +253,12 @@ TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
     flow->clickAnywhere();
     flow->clickSolveButton();
     ASSERT_EQ(flow->outcome, Outcome::ShowingSolution);
-    EXPECT_EQ(flow->board.queue[0], BoxColour::Blue);
+    // The playback is watched from its start: no picture waits for a click over it.
+    EXPECT_EQ(flow->runState, RunState::Running);
+    frame();
+    EXPECT_EQ(flow->board.cell(6, 3).phase, CellPhase::Falling);
+    EXPECT_EQ(flow->board.queue[0], BoxColour::Red);
+    EXPECT_NEAR(flow->timeLeft, 60.f, 0.1f);
     flow->clickAnywhere();
     dialogs.restartAnswers.push_back(true); // "Restart Puzzle?" after watching
     for (int i = 0; i < 600 && flow->outcome == Outcome::ShowingSolution; ++i)
