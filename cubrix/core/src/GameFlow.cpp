@@ -364,11 +364,14 @@ void GameFlow::startGame()
     slide = 0;
     transition = NoTransition;
     if (board.puzzleMode && board.level == 1) {
-        const LevelChoice picked = services_.dialogs.chooseLevel(maxLevelReached);
+        // Levels reached that have a puzzle file: after the last puzzle the highest
+        // level reached is one beyond it, which would load an empty board.
+        const int highest = std::max(1, std::min(maxLevelReached, puzzleCount - 1));
+        const LevelChoice picked = services_.dialogs.chooseLevel(highest);
         int level = 1;
         if (picked.spinUsed)
             level = picked.level == 0 ? 1 : picked.level;
-        board.level = std::clamp(level, 1, std::max(1, maxLevelReached));
+        board.level = std::clamp(level, 1, highest);
         loadLevel();
     }
     if (help) {

@@ -306,16 +306,21 @@ TEST_F(FlowTest, ChainGamesAndTheHelpStartAtTheSlowCharge)
 
 TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
 {
-    records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
     struct Case {
+        int reached;
         LevelChoice choice;
         int level;
     };
-    for (const Case& k : {Case{{false, 3}, 1}, Case{{true, 3}, 3}, Case{{true, 0}, 1}, Case{{true, 50}, 3}}) {
+    // Three puzzle files: a player who has solved them all restarts at the last one.
+    for (const Case& k : {Case{3, {false, 3}, 1}, Case{3, {true, 3}, 3}, Case{3, {true, 0}, 1}, Case{3, {true, 50}, 3},
+                          Case{4, {true, 4}, 3}}) {
+        records::writePlayerLevel(data.file(GamePaths::playerLevel()), k.reached);
         dialogs.levelChoice = k.choice;
         play(1);
         EXPECT_EQ(flow->board.level, k.level);
         EXPECT_EQ(flow->goal.needRed, k.level);
+        EXPECT_EQ(flow->screen, Screen::Playing);
+        EXPECT_EQ(dialogs.lastMaxLevel, std::min(k.reached, 3));
     }
 }
 
