@@ -94,6 +94,5 @@ void OpenWebPage(const std::string& url)
 
 void ClearInputQueue()
 {
-    // The engine hands out its queue read-only; the queue itself is not const.
-    const_cast<std::deque<InputEvent>&>(PendingInput()).clear();
+    ClearPendingInput();
 }
