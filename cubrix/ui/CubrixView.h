@@ -139,6 +139,7 @@ private:
     int frameDepth_ = 0;
     bool sceneReady_ = false;
     bool coordsShown_ = false;
+    bool pauseChecked_ = false;
     bool contextChecked_ = false;
     QString lastTitle_;
     QMetaObject::Connection contextGone_;

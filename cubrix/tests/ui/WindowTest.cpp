@@ -192,6 +192,12 @@ TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
     const StatusPanel *time = view()->panel(CubrixView::TimePanel);
     EXPECT_TRUE(time->isVisible());
     EXPECT_EQ(time->geometry(), QRect(view()->rect().center().x() - 65, 0, 130, 14));
+    // New while paused leaves the pause: the check mark goes with it.
+    QTest::keyClick(view(), Qt::Key_P);
+    ASSERT_TRUE(frame_->pauseAction()->isChecked());
+    frame_->newAction()->trigger();
+    EXPECT_NE(flow().runState, RunState::Paused);
+    EXPECT_TRUE(waitFor([this] { return !frame_->pauseAction()->isChecked(); }));
 }
 
 TEST_F(Window, ResetScoresAnsweredNoLeavesTheTable)
