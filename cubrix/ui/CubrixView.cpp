@@ -193,6 +193,10 @@ void CubrixView::stepFrame(double tickMs)
     if (playBlockShown(flow))
         particles_.step();
     writePanels();
+    // New and level loads leave the pause without toggling it: the check
+    // mark follows the state, not only the toggles.
+    if ((flow.runState == RunState::Paused) != pauseChecked_)
+        setPauseChecked(flow.runState == RunState::Paused);
     const QString title = text(flow.titleText());
     if (title != lastTitle_) {
         lastTitle_ = title;
@@ -268,7 +272,11 @@ void CubrixView::hidePanels()
     }
 }
 
-void CubrixView::setPauseChecked(bool checked) { emit pauseCheckChanged(checked); }
+void CubrixView::setPauseChecked(bool checked)
+{
+    pauseChecked_ = checked;
+    emit pauseCheckChanged(checked);
+}
 
 void CubrixView::setCoordinatesShown(bool shown)
 {

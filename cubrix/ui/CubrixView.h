@@ -51,6 +51,7 @@ public:
 
     cubrix::GameFlow &flow() { return *flow_; }
     const ParticleField &particles() const { return particles_; }
+    const Scene &scene() const { return scene_; }
     StatusPanel *panel(PanelId id) const { return panels_[id]; }
     bool sceneReady() const { return sceneReady_; }
     double lastSpeedFactor() const { return frameClock_.factor(); }
@@ -139,6 +140,7 @@ private:
     int frameDepth_ = 0;
     bool sceneReady_ = false;
     bool coordsShown_ = false;
+    bool pauseChecked_ = false;
     bool contextChecked_ = false;
     QString lastTitle_;
     QMetaObject::Connection contextGone_;

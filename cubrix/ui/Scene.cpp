@@ -140,22 +140,23 @@ bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std
     glEnable(GL_NORMALIZE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
+    help_.clear();
     for (const cubrix::ScriptEntry &e : flow.helpScript.entries) {
         if (e.kind == cubrix::ScriptEntry::Picture && !help_.count(e.pictureId))
-            loadTexture(e.pictureId, paths.readPath(e.picture));
+            help_[e.pictureId].path = paths.readPath(e.picture);
     }
-    for (int id = 1; id < TexFixedCount; ++id) {
-        if (FixedFiles[id])
-            loadTexture(id, textureDir + "/" + FixedFiles[id]);
-    }
+    for (int id = 0; id < TexFixedCount; ++id)
+        fixed_[id] = TextureSlot{FixedFiles[id] ? textureDir + "/" + FixedFiles[id] : std::string()};
+    textureFor(TexBackground);
     return true;
 }
 
-void Scene::loadTexture(int id, const std::string &path)
+unsigned Scene::uploadTexture(const std::string &path)
 {
+    // The decoded picture lives only until the upload.
     std::optional<RgbImage> image = path.empty() ? std::nullopt : loadBitmap24(path);
     if (!image)
-        return;
+        return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -166,34 +167,52 @@ void Scene::loadTexture(int id, const std::string &path)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  image->rgb.data());
-    if (id >= TexHelpFirst)
-        help_[id] = name;
-    else
-        fixed_[id] = name;
+    return name;
 }
 
-bool Scene::hasTexture(int id) const { return textureFor(id) != 0; }
-
-unsigned Scene::textureFor(int id) const
+Scene::TextureSlot *Scene::slotFor(int id)
 {
     if (id >= TexHelpFirst) {
         auto it = help_.find(id);
-        return it == help_.end() ? 0 : it->second;
+        return it == help_.end() ? nullptr : &it->second;
     }
-    return id > 0 && id < TexFixedCount ? fixed_[id] : 0;
+    return id > 0 && id < TexFixedCount ? &fixed_[id] : nullptr;
+}
+
+unsigned Scene::textureFor(int id)
+{
+    TextureSlot *slot = slotFor(id);
+    if (!slot)
+        return 0;
+    if (!slot->tried) {
+        slot->tried = true;
+        slot->name = uploadTexture(slot->path);
+    }
+    return slot->name;
+}
+
+bool Scene::textureLoaded(int id) const
+{
+    if (id >= TexHelpFirst) {
+        auto it = help_.find(id);
+        return it != help_.end() && it->second.name != 0;
+    }
+    return id > 0 && id < TexFixedCount && fixed_[id].name != 0;
 }
 
 void Scene::release()
 {
     particleBuffer_.reset();
-    for (unsigned &t : fixed_) {
-        if (t)
-            glDeleteTextures(1, &t);
-        t = 0;
-    }
-    for (auto &[id, t] : help_)
-        glDeleteTextures(1, &t);
-    help_.clear();
+    auto drop = [](TextureSlot &slot) {
+        if (slot.name)
+            glDeleteTextures(1, &slot.name);
+        slot.name = 0;
+        slot.tried = false;
+    };
+    for (TextureSlot &slot : fixed_)
+        drop(slot);
+    for (auto &[id, slot] : help_)
+        drop(slot);
 }
 
 void Scene::projection()

@@ -78,9 +78,12 @@ public:
     explicit Scene(Reporter report);
     ~Scene();
 
-    // Lights, material and textures: the help script's pictures (found through
-    // paths) and the fixed table under textureDir. A missing picture leaves its
-    // texture empty. Returns false after reporting a failure.
+    // Lights, material and the texture table: the help script's pictures (found
+    // through paths) and the fixed pictures under textureDir. Only the
+    // background is loaded here; every other picture is loaded the first time
+    // it is drawn, once, so that start-up holds only what the welcome screen
+    // shows. A missing picture leaves its texture empty. Returns false after
+    // reporting a failure.
     bool init(const cubrix::GameFlow &flow, const cubrix::GamePaths &paths, const std::string &textureDir);
     // Viewport and projection for a client area in device pixels; false (after
     // reporting) when the graphics library refuses.
@@ -93,13 +96,22 @@ public:
     // Deletes the textures.
     void release();
 
-    bool hasTexture(int id) const;
+    // True when the picture of a texture id has been loaded into an image
+    // (loading nothing itself).
+    bool textureLoaded(int id) const;
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    void loadTexture(int id, const std::string &path);
-    unsigned textureFor(int id) const;
+    struct TextureSlot {
+        std::string path; // empty: no picture for this id
+        unsigned name = 0; // the texture, 0 while not loaded or missing
+        bool tried = false;
+    };
+    static unsigned uploadTexture(const std::string &path);
+    TextureSlot *slotFor(int id);
+    // The texture of an id, loading its picture on first use; 0 without one.
+    unsigned textureFor(int id);
     void beginOverlay(bool depthTest = false);
     void endOverlay();
     void quad(int texture, float left, float top, float right, float bottom, float z, float r, float g, float b,
@@ -129,8 +141,8 @@ private:
     void projection();
 
     Reporter report_;
-    std::array<unsigned, TexFixedCount> fixed_{};
-    std::map<int, unsigned> help_;
+    std::array<TextureSlot, TexFixedCount> fixed_{};
+    std::map<int, TextureSlot> help_;
     std::unique_ptr<QOpenGLFramebufferObject> particleBuffer_;
     int width_ = 0, height_ = 0;
     std::uint32_t shakeSeed_ = 77;

@@ -105,6 +105,10 @@ TEST_F(Window, StartsOnTheWelcomeScreenWithoutErrors)
     EXPECT_TRUE(sound_->isActive(cubrix::SoundCue::Intro));
     // The panels stay hidden until a game starts.
     EXPECT_FALSE(view()->panel(CubrixView::ScorePanel)->isVisible());
+    // Pictures load when first drawn: the welcome screen needs only the background.
+    EXPECT_TRUE(view()->scene().textureLoaded(TexBackground));
+    for (int id : {TexMenuPuzzle, TexGameOver, TexParticle, TexDigit0})
+        EXPECT_FALSE(view()->scene().textureLoaded(id)) << "texture " << id;
 }
 
 TEST_F(Window, FirstFrameRunsAtSpeedOneAndAStallIsCapped)
@@ -121,6 +125,8 @@ TEST_F(Window, MenuOptionsPickTheirChoice)
     toMenu();
     for (int option = 1; option <= 3; ++option)
         EXPECT_EQ(view()->pickAt(optionPoint(option), false), option) << "option " << option;
+    for (int id : {TexMenuPuzzle, TexMenuChain, TexMenuHelp})
+        EXPECT_TRUE(view()->scene().textureLoaded(id)) << "texture " << id;
     // Away from the words nothing is picked.
     EXPECT_EQ(view()->pickAt(view()->scenePoint(0, 2.5f), false), PickNothing);
     click(optionPoint(3));
@@ -192,6 +198,12 @@ TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
     const StatusPanel *time = view()->panel(CubrixView::TimePanel);
     EXPECT_TRUE(time->isVisible());
     EXPECT_EQ(time->geometry(), QRect(view()->rect().center().x() - 65, 0, 130, 14));
+    // New while paused leaves the pause: the check mark goes with it.
+    QTest::keyClick(view(), Qt::Key_P);
+    ASSERT_TRUE(frame_->pauseAction()->isChecked());
+    frame_->newAction()->trigger();
+    EXPECT_NE(flow().runState, RunState::Paused);
+    EXPECT_TRUE(waitFor([this] { return !frame_->pauseAction()->isChecked(); }));
 }
 
 TEST_F(Window, ResetScoresAnsweredNoLeavesTheTable)

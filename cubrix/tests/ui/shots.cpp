@@ -1,5 +1,6 @@
 // Plays through the game's screens with the mouse and saves a picture of each:
-//   cubrix-shots <output directory>
+//   cubrix-screenshots <output directory>
+// Pictures are named cubrix-<screen>.png, as in the project's screenshot folder.
 // Needs an X display with OpenGL (Xvfb). Used to check the looks of every
 // screen; the pictures are not compared with anything.
 #include <QApplication>
@@ -35,9 +36,10 @@ struct Player {
     void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(view(), b, {}, p); }
     bool waitFor(const std::function<bool()> &f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
     void settle(int ms) { QTest::qWait(ms); }
+    QString file(const char *name) const { return out + "/cubrix-" + name + ".png"; }
     void shot(const char *name)
     {
-        const QString path = out + "/" + name + ".png";
+        const QString path = file(name);
         frame.grab().save(path);
         std::printf("%s\n", qPrintable(path));
     }
@@ -78,7 +80,7 @@ int main(int argc, char **argv)
     setDefaultSurfaceFormat();
     QApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: cubrix-shots <output directory>\n");
+        std::fprintf(stderr, "usage: cubrix-screenshots <output directory>\n");
         return 2;
     }
     QDir().mkpath(argv[1]);
@@ -103,7 +105,7 @@ int main(int argc, char **argv)
         HelpTextDialog help(&frame);
         help.show();
         QTest::qWait(100);
-        help.grab().save(p.out + "/help-text.png");
+        help.grab().save(p.file("help-text"));
     }
     p.toMenu();
     p.settle(500);
@@ -115,7 +117,7 @@ int main(int argc, char **argv)
         if (!d)
             return false;
         QTest::qWait(400);
-        d->grab().save(p.out + "/level-dialog.png");
+        d->grab().save(p.file("level-dialog"));
         d->accept();
         return true;
     });
@@ -148,7 +150,7 @@ int main(int argc, char **argv)
             return false;
         asked = true;
         QTest::qWait(300);
-        q->grab().save(p.out + "/restart-question.png");
+        q->grab().save(p.file("restart-question"));
         QTest::mouseClick(q->noButton(), Qt::LeftButton);
         return true;
     });
@@ -244,14 +246,14 @@ int main(int argc, char **argv)
             return false;
         QTest::keyClicks(w->focusWidget() ? w->focusWidget() : w, "Player One");
         QTest::qWait(200);
-        w->grab().save(p.out + "/name-entry.png");
+        w->grab().save(p.file("name-entry"));
         QTest::keyClick(w, Qt::Key_Return);
         p.answer([&](QWidget *t) {
             if (t->windowTitle() != "Cubrix's Highest's Scores")
                 return false;
             QTest::qWait(200);
-            t->grab().save(p.out + "/high-scores.png");
-            std::printf("%s\n", qPrintable(p.out + "/high-scores.png"));
+            t->grab().save(p.file("high-scores"));
+            std::printf("%s\n", qPrintable(p.file("high-scores")));
             QTest::keyClick(t, Qt::Key_Return);
             return true;
         });
