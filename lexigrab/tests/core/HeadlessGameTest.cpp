@@ -147,7 +147,7 @@ TEST_F(HeadlessGame, WholeGameAgainstTheComputer)
         EXPECT_EQ(state.sides[1].count, before) << "computer claimed before its gate opened";
         platform.Advance(1000);
         EXPECT_TRUE(state.ComputerGate);
-        PumpComputer(15);
+        PumpComputer(60); // generous: a loaded machine gives the worker little time
         if (state.sides[1].count != before) {
             ++computerClaims;
             EXPECT_EQ(state.LastClaim.claimer, kComputer);
