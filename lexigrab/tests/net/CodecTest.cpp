@@ -135,12 +135,12 @@ TEST(PlayerList, BroadcastRebuildsInReverseOrder)
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l.rows()[0].name, "Bo");
     EXPECT_EQ(l.rows()[2].name, "Host");
-    // Sending the list and applying it on the other side gives the same rows.
+    // Sending the list and applying it on the other side gives the same rows
+    // in the same order, so every player sees one list.
     PlayerList copy;
     copy.applyBroadcast(l.encode());
-    PlayerList back;
-    back.applyBroadcast(copy.encode());
-    EXPECT_EQ(back.rows(), l.rows());
+    EXPECT_EQ(copy.rows(), l.rows());
+    EXPECT_EQ(l.encode(), "Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
 }
 
 TEST(PlayerList, RoutingNeverIncludesTheHost)
