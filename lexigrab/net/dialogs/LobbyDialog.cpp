@@ -45,7 +45,8 @@ QString Latin1(const QByteArray& b)
 } // namespace
 
 LobbyDialog::LobbyDialog(const QStringList& servers, const QString& name, const QString& skill, QWidget* parent)
-    : QDialog(parent), name_(name), skill_(skill)
+    : QDialog(parent), name_(QString::fromStdString(FieldText(name.toStdString()))),
+      skill_(QString::fromStdString(FieldText(skill.toStdString())))
 {
     for (const QString& s : servers)
         if (!s.trimmed().isEmpty())

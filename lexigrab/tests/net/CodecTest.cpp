@@ -108,6 +108,11 @@ TEST(WireFormat, WordListsAndChatText)
     EXPECT_TRUE(DecodeWordList("").empty());
     EXPECT_EQ(EncodeWordList({"CATS", "DOGS"}), "CATS DOGS ");
     EXPECT_EQ(CutAtMessageStart("a <b> c"), "a ");
+    // A name with "|" would split its row and shift every row after it.
+    EXPECT_EQ(FieldText("Ann|Team 1|-1"), "AnnTeam 1-1");
+    EXPECT_EQ(FieldText("Bo<Z4"), "Bo");
+    const std::vector<PlayerRow> rows = {{FieldText("A|b"), "Expert", "Team 1", "0"}, {"Cy", "Novice", "Team 2", "1"}};
+    EXPECT_EQ(DecodeRows(EncodeRows(rows)), rows);
 }
 
 TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)

@@ -1,8 +1,8 @@
 // Three real game views (host, player, spectator), each with its own settings,
-// meeting through a real
-// lexigrab-lobby process on loopback: Multiplayer Game in the welcome dialog,
-// the lobby, hosting and joining, the team selection, a word typed into the
-// client's entry box, and both disconnects.
+// meeting through a real lexigrab-lobby process on loopback: Multiplayer Game
+// in the welcome dialog, the lobby, hosting and joining, the team selection, a
+// word typed into the client's entry box, what the spectator sees, and the
+// disconnects.
 #include <gtest/gtest.h>
 
 #include <QApplication>
