@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "DialogBanner.h"
 #include "LobbyDialog.h"
 #include "MainDictionary.h"
 #include "NetworkGame.h"
@@ -118,6 +119,7 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
     ASSERT_TRUE(WaitFor([&] { return hostLobby.isRegistered() && guestLobby.isRegistered(); }, 15000));
     EXPECT_EQ(hostLobby.windowTitle(), "Connected to Lexigrab Server");
     ASSERT_TRUE(WaitFor([&] { return hostLobby.playersList()->topLevelItemCount() == 2; }));
+    EXPECT_TRUE(hostLobby.banner()->status().contains("2 players online")) << hostLobby.banner()->status().toStdString();
 
     guestLobby.chatLine()->setText("hello lobby");
     guestLobby.sendChat();
