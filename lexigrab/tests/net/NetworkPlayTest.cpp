@@ -160,6 +160,15 @@ TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
     EXPECT_EQ(guest.view->sideTeam(true), "Team 2");
     EXPECT_EQ(host.view->sideTeam(false), "Team 2");
 
+    // A client's Pause stops the clock everywhere; the stale count is not left showing.
+    ASSERT_TRUE(WaitFor([&] { return guest.view->clockShown().has_value(); }));
+    guest.view->control(CLexigrabView::kPauseGame)->click();
+    ASSERT_TRUE(WaitFor([&] { return host.state().paused && guest.state().paused; }));
+    EXPECT_FALSE(guest.view->clockShown().has_value());
+    EXPECT_TRUE(guest.view->control(CLexigrabView::kUnpauseGame)->isVisible());
+    guest.view->control(CLexigrabView::kUnpauseGame)->click();
+    ASSERT_TRUE(WaitFor([&] { return !guest.state().paused && guest.view->clockShown().has_value(); }));
+
     // Gus types a word made of table letters and presses Enter.
     {
         auto lock = host.state().Lock();
