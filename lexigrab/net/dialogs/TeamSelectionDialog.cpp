@@ -57,8 +57,10 @@ TeamSelectionDialog::TeamSelectionDialog(bool host, QWidget* parent) : QDialog(p
         group->addButton(teams_[i], i);
         teamLayout->addWidget(teams_[i]);
         connect(teams_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on && !updating_)
+            if (on && !updating_) {
                 emit teamChosen(QString::fromLatin1(kTeamNames[i]));
+                chatLine_->setFocus();  // ready to tell the others
+            }
         });
     }
 
