@@ -24,7 +24,13 @@ LobbyServerCore::LobbyServerCore(LobbyOutlet& outlet, LobbyLimits limits, uint64
 
 void LobbyServerCore::logLine(const std::string& line)
 {
-    outlet_.log(line);
+    // Names and chat come from clients: no control character may start a fake
+    // line or move the operator's terminal about.
+    std::string clean = line;
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    outlet_.log(clean);
 }
 
 bool LobbyServerCore::onConnect(int connection, const std::string& address, int64_t nowMs)

@@ -15,7 +15,8 @@ struct Recorder : LobbyOutlet {
     std::vector<int> closed;
     void send(int c, std::string_view b) override { sent.emplace_back(c, std::string(b)); }
     void close(int c) override { closed.push_back(c); }
-    void log(std::string_view) override {}
+    std::vector<std::string> logged;
+    void log(std::string_view line) override { logged.emplace_back(line); }
 
     std::vector<std::string> to(int c) const
     {
@@ -105,6 +106,18 @@ TEST(LobbyServerCore, CrowdedLobbyGetsFewerListUpdates)
     l.tick(150);
     EXPECT_EQ(lists(), before + 2);
     EXPECT_EQ(l.core.registeredCount(), 1198u);
+}
+
+TEST(LobbyServerCore, LogLinesCarryNoControlCharacters)
+{
+    Lobby l;
+    l.join(1, "Eve\n2030-01-01T00:00:00 player 9 registered as Admin\x1b[2J");
+    l.core.onData(1, "<SAhi\r\nthere", l.now);
+    l.tick();
+    ASSERT_FALSE(l.out.logged.empty());
+    for (const std::string& line : l.out.logged)
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }), 0)
+            << line;
 }
 
 TEST(LobbyServerCore, ChatIsRelayedInTheSendersOwnName)
