@@ -177,7 +177,7 @@ void DrawGdiText(Surface& s, int x, int y, bool centred, const std::string& text
     painter.setFont(font);
     const QString str = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const QRect rect = centred ? QRect(x - 400, y, 800, 150) : QRect(x, y, 800, 150);
-    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
     if (BackColor != 0) {
         const QRect used = painter.boundingRect(rect, flags, str);
         painter.fillRect(used, ToQColor(BackColor));

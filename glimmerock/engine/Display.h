@@ -30,9 +30,9 @@ extern SurfacePtr HandSurface;        // "Mouse\hand.bmp" or null
 
 // ---- Drawing state ----
 extern uint32_t CurrentColor;   // FillSurface: the pixel value; DrawGdiText/DrawFrame: 0xRRGGBB
-extern uint32_t BackColor;      // GDI text background 0xRRGGBB; 0 means transparent
-extern std::string FontFace;    // GDI typeface, "Times new roman" at start
-extern int FontWeight;          // GDI weight, 400 normal, 700 bold
+extern uint32_t BackColor;      // DrawGdiText background 0xRRGGBB; 0 means transparent
+extern std::string FontFace;    // DrawGdiText typeface, "Times new roman" at start
+extern int FontWeight;          // DrawGdiText weight, 400 normal, 700 bold
 extern bool CursorShown;        // the software cursor is drawn
 extern int CursorPictureIndex;  // last picture copied into CursorSurface (1 at start)
 extern int CursorX, CursorY;    // pointer position in screen coordinates

@@ -7,6 +7,8 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -126,6 +128,13 @@ uint32_t SampleLinear(const Bitmap32& src, float sx, float sy)
     return out;
 }
 
+// start + |b - a|, kept within int: a script may give any corner.
+int DerivedEnd(int start, int a, int b)
+{
+    const int64_t end = int64_t(start) + std::llabs(int64_t(b) - int64_t(a));
+    return static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
+}
+
 void Blt(TLayer& L)
 {
     const Bitmap32& src = *L.source;
@@ -134,8 +143,8 @@ void Blt(TLayer& L)
         return;
     if (L.SX2 == -1) L.SX2 = sw - 1;
     if (L.SY2 == -1) L.SY2 = sh - 1;
-    if (L.X2 == -1) L.X2 = L.X1 + std::abs(L.SX2 - L.SX1);
-    if (L.Y2 == -1) L.Y2 = L.Y1 + std::abs(L.SY2 - L.SY1);
+    if (L.X2 == -1) L.X2 = DerivedEnd(L.X1, L.SX1, L.SX2);
+    if (L.Y2 == -1) L.Y2 = DerivedEnd(L.Y1, L.SY1, L.SY2);
     L.SX1 = std::clamp(L.SX1, 0, sw - 1);
     L.SX2 = std::clamp(L.SX2, 0, sw - 1);
     L.SY1 = std::clamp(L.SY1, 0, sh - 1);

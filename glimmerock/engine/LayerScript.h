@@ -11,6 +11,11 @@
 // Words: BLT DIRECT FLIPX FLIPY LINEAR NEAREST ALPHA TRANSPNONE TRANSPBLACK
 // TRANSPALPHA SRCCOPY ADD SUB MODULATE CLIP SCALE TILE KERNING GRAYSCALE
 // DUOTONE1.
+//
+// The source layer stays from one line to the next, and a line's implicit
+// BLT runs after everything else on it, DIRECT included: a text line that
+// should leave the canvas alone makes its source a black fill and its blit
+// transparent ("FILL=0 TRANSPBLACK TEXT=Hello X=10 Y=10 DIRECT").
 #pragma once
 
 #include "engine/Surface.h"

@@ -220,12 +220,14 @@ bool SampleDecode(const uint8_t* in, size_t inSize, int bits, bool withHeader, s
     const uint8_t* src = in + header;
     const size_t srcSize = inSize - header;
     uint8_t* o = out.data() + header;
-    int acc = 0;
+    // Only the low 16 bits of the running sum are ever written, so it is kept
+    // unsigned: a long climb wraps instead of overflowing.
+    uint32_t acc = 0;
     uint64_t pos = 0;
     for (size_t k = 0; k < samples; ++k) {
         const uint32_t c = ReadBits(src, srcSize, pos, bits);
         pos += bits;
-        acc += table[c];
+        acc += static_cast<uint32_t>(table[c]);
         o[2 * k] = static_cast<uint8_t>(acc & 0xFF);
         o[2 * k + 1] = static_cast<uint8_t>((acc >> 8) & 0xFF);
     }
@@ -331,13 +333,16 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
     const PackageEntry& e = g_reader.entries[index - 1];
     if (e.unpackedSize > g_maxUnpacked)
         return ReadStatus::UnpackFailed;
-    std::vector<uint8_t> stored(e.storedSize);
+    std::vector<uint8_t> stored;
     {
         std::ifstream in(g_reader.path, std::ios::binary);
         in.seekg(0, std::ios::end);
         const uint64_t size = uint64_t(in.tellg());
+        // The directory is outside data: check the entry lies in the file
+        // before allocating anything for it.
         if (!in || e.storedSize == 0 || uint64_t(e.offset) + e.storedSize > size)
             return ReadStatus::ReadFailed;
+        stored.resize(e.storedSize);
         in.seekg(e.offset);
         if (!in.read(reinterpret_cast<char*>(stored.data()), e.storedSize))
             return ReadStatus::ReadFailed;

@@ -26,6 +26,8 @@ struct CacheEntry {
 std::vector<CacheEntry> g_cache;
 std::set<std::string> g_loading;  // names being loaded, to stop scripts that name themselves
 
+int g_maxPictureSide = 8192;
+
 bool HasExtension(const std::string& name) { return name.size() >= 4 && name[name.size() - 4] == '.'; }
 
 // Splits at the last "\" or "/": directory part (without separator) and file part.
@@ -112,58 +114,79 @@ SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, con
 
 } // namespace
 
-SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
+int MaxPictureSide() { return g_maxPictureSide; }
+void SetMaxPictureSide(int side) { g_maxPictureSide = std::max(1, side); }
+
+namespace {
+
+struct JpegPixels {
+    int width = 0, height = 0, components = 0;
+    std::vector<uint8_t> rows;
+};
+
+// All libjpeg work happens here: no C++ object of this frame changes after
+// setjmp, so the jump back on an error is safe.
+bool DecodeJpegRows(const std::vector<uint8_t>& data, JpegPixels& out)
 {
-    if (data.empty())
-        return nullptr;
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.emit_message = JpegSilence;
-    SurfacePtr result;
-    std::vector<uint8_t> row;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return nullptr;
+        return false;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0
+        || cinfo.image_width > unsigned(MaxPictureSide()) || cinfo.image_height > unsigned(MaxPictureSide())) {
         jpeg_destroy_decompress(&cinfo);
-        return nullptr;
+        return false;
     }
-    cinfo.out_color_space = JCS_RGB;
+    cinfo.out_color_space = cinfo.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     cinfo.dct_method = JDCT_IFAST;
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(MaxPictureSide)
-        || cinfo.image_height > unsigned(MaxPictureSide)) {
-        jpeg_destroy_decompress(&cinfo);
-        return nullptr;
-    }
     jpeg_start_decompress(&cinfo);
-    PumpMessages();
-    const int w = static_cast<int>(cinfo.output_width);
-    const int h = static_cast<int>(cinfo.output_height);
-    result = CreateSystemSurface(w, h);
-    row.resize(size_t(w) * cinfo.output_components);
-    result->Lock();
+    out.width = static_cast<int>(cinfo.output_width);
+    out.height = static_cast<int>(cinfo.output_height);
+    out.components = cinfo.output_components;
+    const size_t stride = size_t(out.width) * size_t(out.components);
+    out.rows.assign(stride * size_t(out.height), 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rp = row.data();
-        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW rp = out.rows.data() + stride * cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1)
             break;
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
+{
+    if (data.empty())
+        return nullptr;
+    JpegPixels px;
+    PumpMessages();
+    if (!DecodeJpegRows(data, px) || (px.components != 1 && px.components != 3))
+        return nullptr;
+    PumpMessages();
+    SurfacePtr result = CreateSystemSurface(px.width, px.height);
+    result->Lock();
+    for (int y = 0; y < px.height; ++y) {
+        const uint8_t* row = px.rows.data() + size_t(y) * size_t(px.width) * size_t(px.components);
         uint16_t* out = result->Line(y);
-        if (cinfo.output_components == 3) {
-            for (int x = 0; x < w; ++x)
+        if (px.components == 3) {
+            for (int x = 0; x < px.width; ++x)
                 out[x] = RGBToPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
         } else {
-            for (int x = 0; x < w; ++x)
+            for (int x = 0; x < px.width; ++x)
                 out[x] = RGBToPixel(row[x], row[x], row[x]);
         }
     }
     result->Unlock();
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
     PumpMessages();
     return result;
 }
@@ -181,8 +204,8 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
     const int bits = Le16(&data[28]);
     const uint32_t compression = Le32(&data[30]);
     uint32_t colours = Le32(&data[46]);
-    if (width <= 0 || width > MaxPictureSide || rawHeight == 0 || rawHeight < -MaxPictureSide
-        || rawHeight > MaxPictureSide)
+    if (width <= 0 || width > MaxPictureSide() || rawHeight == 0 || rawHeight < -MaxPictureSide()
+        || rawHeight > MaxPictureSide())
         return nullptr;
     const bool bottomUp = rawHeight > 0;
     const int height = bottomUp ? rawHeight : -rawHeight;
@@ -222,7 +245,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
     QImage img;
     if (!img.loadFromData(data.data(), static_cast<int>(std::min<size_t>(data.size(), 0x7FFFFFFF)), "BMP"))
         return nullptr;
-    if (img.width() > MaxPictureSide || img.height() > MaxPictureSide)
+    if (img.width() > MaxPictureSide() || img.height() > MaxPictureSide())
         return nullptr;
     img = img.convertToFormat(DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555);
     SurfacePtr s = CreateSystemSurface(img.width(), img.height());
@@ -241,7 +264,7 @@ SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& na
     if (next >= lines.size())
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[next++], 2, name);
-    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide), std::clamp(size[1], 1, MaxPictureSide));
+    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     for (; next < lines.size(); ++next) {
         const std::string& line = lines[next];
         if (BlankLine(line))
@@ -271,7 +294,7 @@ SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& na
     if (lines.size() < 4)
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[0], 2, name);
-    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide), std::clamp(size[1], 1, MaxPictureSide));
+    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     const auto panel = ParseIntegers(lines[1], 3, name);
     const uint16_t panelPixel = RGBToPixel(panel[0], panel[1], panel[2]);
     CurrentColor = panelPixel;

@@ -35,5 +35,6 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data);
 SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& name);
 SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& name);
 
-// Largest picture width or height accepted from outside data.
-constexpr int MaxPictureSide = 8192;
+// Largest picture width or height accepted from outside data (8192 unless changed).
+int MaxPictureSide();
+void SetMaxPictureSide(int side);

@@ -67,6 +67,8 @@ void WindowDestroyed() { FatalStop(); }
 
 const std::deque<InputEvent>& PendingInput() { return g_queue; }
 
+void ClearPendingInput() { g_queue.clear(); }
+
 void EngineSleep(int ms)
 {
     if (g_platform)

@@ -70,6 +70,9 @@ void WindowActivated(bool active);
 [[noreturn]] void WindowDestroyed();
 
 const std::deque<InputEvent>& PendingInput();
+// Forgets every queued event that has not been dispatched yet (a screen that
+// must not act on keys or clicks made while it was busy).
+void ClearPendingInput();
 
 // One run of the pump; returns when no window event waits.
 void PumpMessages();

@@ -213,7 +213,8 @@ void FatalStop(const std::string& message)
         std::ofstream out(path, std::ios::trunc);
         out << message << '\n';
     }
-    EndProgram(0, message);
+    // A stop with a message is a failure and says so to whoever started us.
+    EndProgram(message.empty() ? 0 : 1, message);
 }
 
 std::string UpperAscii(std::string s)

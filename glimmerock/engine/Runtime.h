@@ -33,7 +33,8 @@ void SetLoggingEnabled(bool enabled);
 void StartLog();
 
 // Writes "DxClose launched" to the log; when a message is given, "Error.rep"
-// is created anew holding it as one line; then the program ends at once.
+// is created anew holding it as one line; then the program ends at once,
+// with exit code 1 when there was a message and 0 otherwise.
 [[noreturn]] void FatalStop(const std::string& message = std::string());
 
 // Ends the program with an exit code. Every way out of the engine goes

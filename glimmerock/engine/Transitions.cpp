@@ -39,21 +39,14 @@ void NormaliseMap(uint8_t* map, int size)
         map[i] = static_cast<uint8_t>((map[i] - lo) * 200 / hi);
 }
 
-void InitTransitions()
+namespace {
+// Rebuilds the angle and cross maps (released after start-up).
+void BuildShapeMaps()
 {
-    g_noise.assign(MapSize, 0);
+    if (!g_angle.empty())
+        return;
     g_angle.assign(MapSize, 0);
     g_cross.assign(MapSize, 0);
-    g_map8.assign(MapSize, 0);
-    g_map9.assign(MapSize, 0);
-    g_work.assign(MapSize, 0);
-
-    // Its own generator, so the game's random sequence is left alone.
-    std::minstd_rand rng(20061217u);
-    std::uniform_int_distribution<int> dist(0, 199);
-    for (auto& v : g_noise)
-        v = static_cast<uint8_t>(dist(rng));
-
     for (int k = -150; k <= 149; ++k) {
         for (int i = 0; i <= 199; ++i) {
             const int a = static_cast<int>(std::nearbyint(31.0 * std::atan((k + 0.5) / (i + 0.5)) + 50.0));
@@ -64,10 +57,27 @@ void InitTransitions()
                 }
         }
     }
-
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
             g_cross[size_t(y) * 800 + x] = static_cast<uint8_t>(std::min(std::abs(x - 400), std::abs(y - 300)) / 2);
+}
+} // namespace
+
+void InitTransitions()
+{
+    g_noise.assign(MapSize, 0);
+    g_map8.assign(MapSize, 0);
+    g_map9.assign(MapSize, 0);
+    g_work.assign(MapSize, 0);
+
+    // Its own generator, so the game's random sequence is left alone.
+    std::minstd_rand rng(20061217u);
+    std::uniform_int_distribution<int> dist(0, 199);
+    for (auto& v : g_noise)
+        v = static_cast<uint8_t>(dist(rng));
+
+    g_angle.clear();
+    BuildShapeMaps();
 
     for (int i = 0; i < MapSize; ++i)
         g_map8[i] = static_cast<uint8_t>((g_noise[i] + 3 * g_cross[i]) / 4);
@@ -82,15 +92,19 @@ void InitTransitions()
         }
     }
     NormaliseMap(g_map9.data(), MapSize);
+    // The angle and cross maps only feed maps 8 and 9; they are rebuilt if asked for.
+    std::vector<uint8_t>().swap(g_angle);
+    std::vector<uint8_t>().swap(g_cross);
 }
+
 
 const uint8_t* TransitionMapData(TransitionMap which)
 {
     EnsureMaps();
     switch (which) {
     case TransitionMap::Noise: return g_noise.data();
-    case TransitionMap::Angle: return g_angle.data();
-    case TransitionMap::Cross: return g_cross.data();
+    case TransitionMap::Angle: BuildShapeMaps(); return g_angle.data();
+    case TransitionMap::Cross: BuildShapeMaps(); return g_cross.data();
     case TransitionMap::Map8: return g_map8.data();
     case TransitionMap::Map9: return g_map9.data();
     }
@@ -111,17 +125,33 @@ int DissolvePass(uint8_t* work, int p)
     const Surface& src = *NextScreenSurface;
     int copied = 0;
     const uint8_t limit = static_cast<uint8_t>(std::clamp(p, 0, 254));
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    Bytes16 limits;
+    for (int k = 0; k < 16; ++k)
+        limits[k] = limit;
     for (int y = 0; y < ScreenHeight; ++y) {
-        uint8_t* m = work + size_t(y) * ScreenWidth;
-        const uint16_t* s = src.Line(y);
-        uint16_t* d = dst.Line(y);
-        for (int x = 0; x < ScreenWidth; ++x) {
-            if (m[x] <= limit) {
-                d[x] = s[x];
-                m[x] = 255;
-                ++copied;
+        uint8_t* __restrict m = work + size_t(y) * ScreenWidth;
+        const uint16_t* __restrict s = src.Line(y);
+        uint16_t* __restrict d = dst.Line(y);
+        unsigned rowCopied = 0;
+        // Sixteen map bytes at a time: runs with nothing due (not yet, or
+        // already done) are skipped whole.
+        for (int x0 = 0; x0 < ScreenWidth; x0 += 16) {
+            Bytes16 v;
+            std::memcpy(&v, m + x0, 16);
+            const Bytes16 due = v <= limits;
+            uint64_t halves[2];
+            std::memcpy(halves, &due, 16);
+            if ((halves[0] | halves[1]) == 0)
+                continue;
+            for (int x = x0; x < x0 + 16; ++x) {
+                const bool take = m[x] <= limit;
+                d[x] = take ? s[x] : d[x];
+                m[x] = take ? uint8_t(255) : m[x];
+                rowCopied += take;
             }
         }
+        copied += int(rowCopied);
     }
     return copied;
 }

@@ -1,6 +1,8 @@
 #include "ClaimSearch.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cstddef>
 
 namespace lexigrab {
@@ -128,6 +130,13 @@ private:
 };
 
 } // namespace
+
+std::string SortKey(std::string_view s)
+{
+    std::string key(s);
+    std::sort(key.begin(), key.end(), std::greater<>());
+    return key;
+}
 
 bool EndingRuleRefuses(std::string_view word, std::string_view base)
 {

@@ -45,6 +45,11 @@ struct ClaimView {
     const InvalidWordRecord* invalidWords = nullptr;
 };
 
+// The characters of s sorted in descending order ("STOP" and "POTS" give
+// "TSPO"): two strings are rearrangements of each other exactly when their
+// sort keys are equal.
+std::string SortKey(std::string_view s);
+
 // True when W, built on O, is refused by the ending rules: O + "S", "R",
 // "D", "Y" (one letter added); O + "ED", "ER", "ES", "LY" (two); O + "ING",
 // "EST", "FUL", "ERS", or O + its last letter + "ER" (three); O + "NESS",

@@ -46,7 +46,7 @@ void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSour
         Refuse(side, word, source);
         return;
     }
-    Apply(side, match, word);
+    state_.ApplyClaim(side, match, word);
 
     GamePlatform& platform = state_.Platform();
     state_.BroadcastLetterState();
@@ -59,44 +59,6 @@ void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSour
     platform.StartTimer(kClaimerTimer, 3000);
     platform.StartTimer(kClaimWordTimer, 3000);
     platform.Redraw();
-}
-
-void ClaimValidator::Apply(int side, const ClaimMatch& match, std::string_view word)
-{
-    TeamSide& own = state_.sides[side];
-    TeamSide& other = state_.sides[1 - side];
-    const std::string w(word);
-    switch (match.kind) {
-    case ClaimKind::Steal: {
-        const auto at = static_cast<std::size_t>(match.wordIndex);
-        WordHistory history = std::move(other.histories[at]);
-        history.push_back(w);
-        own.histories.push_back(std::move(history));
-        other.histories.erase(other.histories.begin() + match.wordIndex);
-        other.words.erase(other.words.begin() + match.wordIndex);
-        --other.count;
-        own.words.push_back(w);
-        ++own.count;
-        break;
-    }
-    case ClaimKind::Extend: {
-        const auto at = static_cast<std::size_t>(match.wordIndex);
-        own.histories[at].push_back(w);
-        own.words[at] = w;
-        break;
-    }
-    case ClaimKind::NewWord:
-        own.words.push_back(w);
-        own.histories.push_back(WordHistory{w});
-        ++own.count;
-        break;
-    case ClaimKind::None:
-        return;
-    }
-    // Highest position first, so the lower ones stay valid.
-    for (auto it = match.tablePositions.rbegin(); it != match.tablePositions.rend(); ++it)
-        state_.TableLetters.erase(static_cast<std::size_t>(*it), 1);
-    state_.tableCount -= static_cast<std::int32_t>(match.tablePositions.size());
 }
 
 void ClaimValidator::AnnounceInvalidWord(const std::string& name, std::string_view word)

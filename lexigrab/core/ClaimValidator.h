@@ -50,7 +50,6 @@ public:
     static int ConsultedRecord(int creditedSide) { return creditedSide; }
 
 private:
-    void Apply(int side, const ClaimMatch& match, std::string_view word);
     void Refuse(int side, std::string_view word, ClaimSource source);
     void AnnounceInvalidWord(const std::string& name, std::string_view word);
 

@@ -8,7 +8,7 @@
 
 namespace lexigrab {
 
-bool ComputerDictionary::Load(const std::string& path)
+bool ComputerDictionary::LoadComputerDictionary(const std::string& path)
 {
     std::string contents;
     if (!ReadWholeFile(path, contents))

@@ -23,7 +23,9 @@ class ComputerDictionary {
 public:
     // Appends every line of `path` (same format as the main dictionary).
     // Returns false when the file cannot be read; the list is then unchanged.
-    bool Load(const std::string& path);
+    bool LoadComputerDictionary(const std::string& path);
+    // The same as LoadComputerDictionary.
+    bool Load(const std::string& path) { return LoadComputerDictionary(path); }
     // Replaces the list (tests, fuzzing).
     void SetEntries(std::vector<std::string> entries);
 

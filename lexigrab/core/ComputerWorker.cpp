@@ -91,16 +91,17 @@ std::unique_lock<std::recursive_mutex> ComputerWorker::LockUnlessStopped()
 
 void ComputerWorker::Run()
 {
-    LowerThreadPriority();
     std::string path;
     {
         const auto lock = LockUnlessStopped();
         if (!lock.owns_lock())
             return;
         path = state_.computerDictionaryPath;
+        if (state_.computerAtIdlePriority)
+            LowerThreadPriority();
     }
     GamePlatform& platform = state_.Platform();
-    if (!dictionary_.Load(path)) {
+    if (!dictionary_.LoadComputerDictionary(path)) {
         platform.PostToWindowThread([&platform] { platform.ShowMessage(kComputerDictionaryLoadFailed); });
         return;
     }
@@ -111,8 +112,12 @@ void ComputerWorker::Run()
         const std::string& word = dictionary_.DrawWord(state_.Random());
         if (!SleepMs(state_.computerLevel))
             break;
-        if (state_.ComputerLevelIsNone() || !state_.ComputerGate)
+        if (state_.ComputerLevelIsNone() || !state_.ComputerGate) {
+            // Nothing may be tried: do not spin a core while the gate is shut.
+            if (state_.computerLevel == 0 && !SleepMs(1))
+                break;
             continue;
+        }
         ++tries_;
         bool claimable = false;
         {

@@ -74,6 +74,7 @@ void GameState::ResetPool()
 void GameState::ResetGame()
 {
     auto lock = Lock();
+    const bool wasPaused = paused;
     ResetPool();
     tableCount = 0;
     for (TeamSide& side : sides)
@@ -96,6 +97,9 @@ void GameState::ResetGame()
         platform_.StopTimer(kTurnTimer);
         platform_.StopTimer(kClockTimer);
         StartTurnClock();
+        // A game reset while paused runs again: offer Pause, not Unpause.
+        if (wasPaused && (connected || vsComputer))
+            platform_.ShowTurnButton(TurnButton::Pause);
     }
     platform_.Redraw();
 }
@@ -299,6 +303,8 @@ void GameState::LeaveGame()
     StopComputer();
     isHost = false;
     connected = false;
+    // Unknown until the next host announces it.
+    hostTurnMethod = kTurnRandomly;
     ResetGame();
     inProgress = false;
     for (int id : {kTurnTimer, kClockTimer, kComputerStartTimer, kGateTimer})
@@ -367,6 +373,46 @@ void GameState::RecordInvalidWord(int side, const std::string& word, bool withTi
     PenaltyLock = true;
     platform_.SetEnterWordEnabled(false);
     platform_.StartTimer(kPenaltyTimer, seconds * 1000);
+}
+
+void GameState::ApplyClaim(int side, const ClaimMatch& match, std::string_view word)
+{
+    auto lock = Lock();
+    assert(side == 0 || side == 1);
+    TeamSide& own = sides[side];
+    TeamSide& other = sides[1 - side];
+    const std::string w(word);
+    switch (match.kind) {
+    case ClaimKind::Steal: {
+        const auto at = static_cast<std::size_t>(match.wordIndex);
+        WordHistory history = std::move(other.histories[at]);
+        history.push_back(w);
+        own.histories.push_back(std::move(history));
+        other.histories.erase(other.histories.begin() + match.wordIndex);
+        other.words.erase(other.words.begin() + match.wordIndex);
+        --other.count;
+        own.words.push_back(w);
+        ++own.count;
+        break;
+    }
+    case ClaimKind::Extend: {
+        const auto at = static_cast<std::size_t>(match.wordIndex);
+        own.histories[at].push_back(w);
+        own.words[at] = w;
+        break;
+    }
+    case ClaimKind::NewWord:
+        own.words.push_back(w);
+        own.histories.push_back(WordHistory{w});
+        ++own.count;
+        break;
+    case ClaimKind::None:
+        return;
+    }
+    // Highest position first, so the lower ones stay valid.
+    for (auto it = match.tablePositions.rbegin(); it != match.tablePositions.rend(); ++it)
+        TableLetters.erase(static_cast<std::size_t>(*it), 1);
+    tableCount -= static_cast<std::int32_t>(match.tablePositions.size());
 }
 
 void GameState::BroadcastLetterState()

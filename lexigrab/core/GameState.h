@@ -36,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexigrab {
@@ -134,6 +135,9 @@ public:
     std::string lastTypedWord;
     // Where the computer opponent reads its word list.
     std::string computerDictionaryPath = kComputerDictionaryFileName;
+    // Whether the computer opponent's thread runs at idle priority. Only
+    // tests turn it off: on a busy machine an idle thread may not run at all.
+    bool computerAtIdlePriority = true;
 
     // The lock that serializes the computer opponent with the window thread.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const;
@@ -194,6 +198,10 @@ public:
     std::int32_t OwnCount() const { return sides[0].count; }
     std::int32_t OtherCount() const { return sides[1].count; }
 
+    // Applies a claim found by the claim search for `side`: a steal moves
+    // the word and its history over, an extension replaces the word in
+    // place, a new word starts a history; the used table letters go.
+    void ApplyClaim(int side, const ClaimMatch& match, std::string_view word);
     // Records `word` as refused for `side`; with `withTimeLock` the local
     // player's penalty lock starts when the individual penalty applies.
     void RecordInvalidWord(int side, const std::string& word, bool withTimeLock);

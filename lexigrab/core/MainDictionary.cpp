@@ -75,7 +75,7 @@ MainDictionary::~MainDictionary()
         loader_.join();
 }
 
-void MainDictionary::StartLoading(std::string path, GamePlatform& platform)
+void MainDictionary::LoadMainDictionary(std::string path, GamePlatform& platform)
 {
     if (started_)
         return;

@@ -30,7 +30,9 @@ public:
     // nothing. On failure the worker posts kDictionaryLoadFailed to the
     // window thread (GamePlatform::PostToWindowThread + ShowMessage) and the
     // list stays empty.
-    void StartLoading(std::string path, GamePlatform& platform);
+    void LoadMainDictionary(std::string path, GamePlatform& platform);
+    // The same as LoadMainDictionary.
+    void StartLoading(std::string path, GamePlatform& platform) { LoadMainDictionary(std::move(path), platform); }
     // Loads `path` on the calling thread (tests, tools). Returns false, with
     // the list left as it was, when the file cannot be read.
     bool LoadNow(const std::string& path);

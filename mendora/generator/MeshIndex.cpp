@@ -41,6 +41,20 @@ void CMeshIndex::ResetLattice(int x0, int y0, int width, int height) {
   for (long w = 0; w < words; ++w) m_lattice[w] = 0;
 }
 
+void CMeshIndex::SetBits(long first, long last) {
+  const auto mask = [](long from, long to) {  // bits from..to of one word, 0 <= from <= to < 64
+    return (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from);
+  };
+  const long w0 = first >> 6, w1 = last >> 6;
+  if (w0 == w1) {
+    m_lattice[w0] |= mask(first & 63, last & 63);
+    return;
+  }
+  m_lattice[w0] |= mask(first & 63, 63);
+  for (long w = w0 + 1; w < w1; ++w) m_lattice[w] = ~uint64_t{0};
+  m_lattice[w1] |= mask(0, last & 63);
+}
+
 void CMeshIndex::MarkNear(SPoint v, double limit) {
   if (!m_latticeUsable) return;
   // Every point that can pass the test lies within sqrt(limit) of v on both
@@ -77,8 +91,7 @@ void CMeshIndex::MarkNear(SPoint v, double limit) {
       if (near(mid)) lo = mid;
       else hi = mid - 1;
     }
-    for (long bit = r * m_latticeWidth + from, stop = r * m_latticeWidth + lo; bit <= stop; ++bit)
-      m_lattice[bit >> 6] |= uint64_t{1} << (bit & 63);
+    SetBits(r * m_latticeWidth + from, r * m_latticeWidth + lo);
   }
 }
 

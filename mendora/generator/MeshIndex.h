@@ -72,6 +72,8 @@ class CMeshIndex {
   int Column(double x) const { return Cell((x - m_x0) / m_cell, m_columns); }
   int Row(double y) const { return Cell((y - m_y0) / m_cell, m_rows); }
   // Floor of v clamped to 0..n-1.
+  // Sets the lattice bits first..last (bit numbers, first <= last).
+  void SetBits(long first, long last);
   static int Cell(double v, int n) {
     if (!(v >= 0)) return 0;
     if (v >= n) return n - 1;

@@ -32,7 +32,7 @@ class CCollector : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) m_ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
   }
   std::map<std::string, double> m_ms;
 };

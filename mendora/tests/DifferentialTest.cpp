@@ -1,7 +1,8 @@
 // The indexed generator against the plain one: every table identical, seed
-// after seed. The full 40000 attempts run on a share of the seeds; the rest use
-// fewer attempts, which makes sparser meshes with more refused and narrow
-// links, and keeps the run short under the sanitizers.
+// after seed. A fifth of the seeds run the whole Generate of the heart; the
+// rest use fewer attempts and the other shapes, which makes sparser meshes with
+// more refused and narrow links and failures, and keeps the run short under
+// the sanitizers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,10 +26,12 @@ TEST_P(DifferentialTest, IndexedMatchesPlain) {
   CLibcRandom random;
   for (int k = 0; k < kSeedsPerShard; ++k) {
     const int32_t seed = 1765000000 + GetParam() * kSeedsPerShard + k;
-    // Every tenth seed at full size; the others at 1/40 to 1/4 of the attempts.
-    const int attempts = k % 10 == 0 ? CPuzzleMesh::kFillAttempts : 1000 * (1 + k % 10);
-    const int slot = k % 10 == 5 ? (k % 20 == 5 ? CShapeLibrary::kEllipseSlot : CShapeLibrary::kWheelSlot)
-                                 : CShapeLibrary::kHeartSlot;
+    // Every fifth seed is a whole Generate of the heart; the others use 1/40
+    // to 1/4 of the attempts on the heart, the ellipse or the wheel.
+    const bool full = k % 5 == 0;
+    const int attempts = full ? CPuzzleMesh::kFillAttempts : 1000 * (1 + k % 10);
+    const int slots[3] = {CShapeLibrary::kHeartSlot, CShapeLibrary::kEllipseSlot, CShapeLibrary::kWheelSlot};
+    const int slot = full ? CShapeLibrary::kHeartSlot : slots[k % 3];
     bool ok[2];
     std::string cause[2];
     CPuzzleMesh* meshes[2] = {plain.get(), indexed.get()};

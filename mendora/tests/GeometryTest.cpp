@@ -42,6 +42,7 @@ TEST(CrossingAtHeight, ClosedBelowOpenAbove) {
       {{0, 0}, {10, 10}, -1, false, 0},
       {{0, 5}, {10, 5}, 5, false, 0},       // horizontal edges never cross
       {{0, 5}, {10, 5.0005}, 5, true, 5},   // almost flat: the midpoint
+      {{0, 0}, {10, 0.001}, 0, true, 0},    // a rise of exactly 0.001 is still interpolated
       {{2, -3}, {2, 7}, 4, true, 2},
   };
   for (const Case& c : cases) {

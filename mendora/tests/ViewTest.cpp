@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -232,6 +235,16 @@ TEST_F(ViewTest, ScrolledViewHitsAndDragsUnderThePointer) {
   view->horizontalScrollBar()->setValue(200);
   view->verticalScrollBar()->setValue(150);
   ASSERT_EQ(Scroll(*view), QPoint(200, 150));
+  // Lines are 10 pixels, pages 20, whatever the size of the window.
+  QScrollBar* bar = view->horizontalScrollBar();
+  EXPECT_EQ(bar->maximum(), 960 - view->viewport()->width());
+  EXPECT_EQ(bar->singleStep(), 10);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->value(), 220);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(bar->value(), 190);
+  bar->setValue(200);
   const mendora::CPuzzleMesh& mesh = view->Mesh();
   // A piece visible in the scrolled window.
   int piece = -1;
@@ -268,6 +281,45 @@ TEST_F(ViewTest, PiecesBeyondTheDrawingAreaCanStillBePicked) {
   EXPECT_EQ(QColor(Shown(*view).pixel(from)), CQuorvaneView::PieceColour(piece + 1));
 }
 
+TEST_F(ViewTest, ReleaseOutsideTheViewLeavesThePieceWhereItWas) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const mendora::CPuzzleMesh& mesh = view->Mesh();
+  const int piece = mesh.PieceAt(0);
+  const QPoint from = PointOn(mesh, piece);
+  // Left of and above the view, and past its right edge: no press could pick
+  // the piece up again there.
+  for (QPoint outside : {QPoint(-400, -300), QPoint(Port()->width() + 500, from.y())}) {
+    const int dx = mesh.Piece(piece).dx, dy = mesh.Piece(piece).dy;
+    Drag(from, outside - from);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(mesh.Piece(piece).dx, dx) << outside.x();
+    EXPECT_EQ(mesh.Piece(piece).dy, dy) << outside.x();
+    EXPECT_EQ(view->HitTest(from), piece);
+    EXPECT_EQ(Shown(*view), Expected(*view));
+  }
+}
+
+TEST_F(ViewTest, GenerateDuringADragStartsAfresh) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const QPoint from = PointOn(view->Mesh(), view->Mesh().PieceAt(0));
+  QTest::mousePress(Port(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(Port(), from + QPoint(60, 40));
+  ASSERT_TRUE(view->IsDragging());
+  view->GeneratePuzzleWithSeed(kSeed + 1);
+  EXPECT_FALSE(view->IsDragging());
+  EXPECT_EQ(view->DragPiece(), -1);
+  // The new puzzle is shown, not the picture of the old drag, and the release
+  // of the old drag moves none of its pieces.
+  EXPECT_EQ(Shown(*view), Expected(*view));
+  QTest::mouseRelease(Port(), Qt::LeftButton, {}, from + QPoint(60, 40));
+  mendora::CShapeLibrary shapes;
+  auto reference = std::make_unique<mendora::CPuzzleMesh>();
+  mendora::CLibcRandom random;
+  std::string cause;
+  mendora::BuildPuzzle(*reference, shapes, kSeed + 1, random, cause);
+  EXPECT_EQ(mendora::DescribePuzzle(view->Mesh()), mendora::DescribePuzzle(*reference));
+}
+
 TEST_F(ViewTest, OtherButtonsDoNotDrag) {
   view->GeneratePuzzleWithSeed(kSeed);
   const int piece = view->Mesh().PieceAt(view->Mesh().PieceCount() - 1);
@@ -276,6 +328,65 @@ TEST_F(ViewTest, OtherButtonsDoNotDrag) {
   EXPECT_FALSE(view->IsDragging());
   QTest::mouseRelease(Port(), Qt::RightButton, {}, at + QPoint(30, 30));
   EXPECT_EQ(view->Mesh().PieceAt(0), 0);
+}
+
+// Every draw 0: no interior point lands inside the heart, so the bare ring
+// cannot be triangulated and the last construction step fails.
+class CZeroRandom final : public mendora::IRandomSource {
+ public:
+  void Seed(uint32_t) override {}
+  int Draw() override { return 0; }
+};
+
+TEST(ViewFailure, FailureBoxThenPartialPuzzle) {
+  CZeroRandom zero;
+  CQuorvaneView view(nullptr, &zero);
+  view.resize(960, 800);
+  view.show();
+  view.OnInitialUpdate();
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  auto watch = HandleNextModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(box);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    EXPECT_EQ(box->parentWidget(), &view);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  });
+  view.GeneratePuzzleWithSeed(-1234);
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  const QByteArray expected("Puzzle creation failed.  Please try again.  \n\rCause=TD failed after EI(15)\n\rSeed=-1234");
+  EXPECT_EQ(view.LastMessage().toLatin1(), expected);
+  EXPECT_EQ(text, "Puzzle creation failed.  Please try again.  \nCause=TD failed after EI(15)\nSeed=-1234");
+  // The triangles that were found still make pieces, shown and draggable.
+  const mendora::CPuzzleMesh& mesh = view.Mesh();
+  ASSERT_EQ(mesh.PieceCount(), 9);
+  EXPECT_GT(mesh.TriangleCount(), 0);
+  EXPECT_EQ(Shown(view), Expected(view));
+  const int piece = mesh.PieceAt(0);
+  if (mesh.Piece(piece).triangleCount > 0) {
+    const QPoint at = PointOn(mesh, piece);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(view.IsDragging());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at + QPoint(5, 5));
+  }
+}
+
+TEST_F(ViewTest, CursorShowsWhatAPressWouldDo) {
+  view->GeneratePuzzleWithSeed(kSeed);
+  const int piece = view->Mesh().PieceAt(0);
+  const QPoint on = PointOn(view->Mesh(), piece);
+  QTest::mouseMove(Port(), on);
+  EXPECT_EQ(Port()->cursor().shape(), Qt::OpenHandCursor);
+  QTest::mousePress(Port(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(Port()->cursor().shape(), Qt::ClosedHandCursor);
+  QTest::mouseRelease(Port(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(Port()->cursor().shape(), Qt::OpenHandCursor);
+  QTest::mouseMove(Port(), QPoint(940, 740));  // beyond every piece
+  EXPECT_EQ(Port()->cursor().shape(), Qt::ArrowCursor);
 }
 
 class FrameTest : public ::testing::Test {
@@ -332,6 +443,24 @@ TEST_F(FrameTest, WindowMenusToolbarAndStatusBar) {
   EXPECT_TRUE(frame->statusBar()->isVisible());
 }
 
+TEST(FrameSize, CanvasFitsWithoutNeedlessScrollBars) {
+  // A frame of 500 x 400 whose view has 480 x 300 without bars lacks 480 x 500
+  // of the 960 x 800 canvas; the bars are 14 wide and 16 high.
+  const QSize frame(500, 400), room(480, 300), bars(14, 16);
+  struct Case {
+    QSize limit, expected;
+  } cases[] = {
+      {{2000, 2000}, {980, 900}},  // everything fits
+      {{1216, 760}, {994, 760}},   // too tall: room for the vertical bar, no horizontal one
+      {{990, 760}, {990, 760}},    // ... unless the width runs out too
+      {{900, 2000}, {900, 916}},   // too wide: room for the horizontal bar
+      {{900, 760}, {900, 760}},    // both bars
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CMainFrame::FittedSize(frame, room, bars, c.limit), c.expected)
+        << c.limit.width() << "x" << c.limit.height();
+}
+
 TEST_F(FrameTest, GenerateFromMenuAndToolbar) {
   // Should the clock's seed fail, the error box is closed and the partial
   // puzzle is shown all the same.
@@ -361,6 +490,21 @@ TEST_F(FrameTest, NewAndOpenLeaveThePuzzleAlone) {
   QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(mendora::DescribePuzzle(frame->View()->Mesh()), before);
   EXPECT_EQ(frame->windowTitle(), "Mendora");
+}
+
+TEST_F(FrameTest, PrintAsksForThePrinterAndCanBeCancelled) {
+  frame->View()->GeneratePuzzleWithSeed(kSeed);
+  bool asked = false;
+  auto watch = HandleNextModal([&](QWidget*) { asked = true; });
+  QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(asked);
+
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("puzzle.pdf"));
+  frame->PrintView(printer);
+  EXPECT_GT(QFileInfo(dir.filePath("puzzle.pdf")).size(), 1000);
 }
 
 TEST_F(FrameTest, InstructionsBox) {

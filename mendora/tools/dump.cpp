@@ -31,12 +31,9 @@ int main(int argc, char** argv) {
   if (ok) {
     std::printf("result ok\n");
   } else {
-    // The message's own line breaks are a line feed and a carriage return.
-    std::string message = mendora::FailureMessage(cause, seed);
-    std::string shown;
-    for (char c : message)
-      if (c != '\r') shown += c;
-    std::printf("result failed\n%s\n", shown.c_str());
+    // The message exactly as the player sees it: its line breaks are a line
+    // feed and a carriage return, which a terminal shows as plain breaks.
+    std::printf("result failed\n%s\n", mendora::FailureMessage(cause, seed).c_str());
   }
   std::fputs(mendora::DescribePuzzle(*mesh).c_str(), stdout);
   return 0;

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -50,11 +51,19 @@ CMainFrame::CMainFrame(CQuorvaneDoc* doc, QWidget* parent)
 
 void CMainFrame::FitCanvas() {
   layout()->activate();
-  const QSize room = m_view->RoomWithoutScrollBars();
-  QSize size = this->size() + QSize(CQuorvaneView::kCanvasWidth, CQuorvaneView::kCanvasHeight) - room;
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    size = size.boundedTo(screen->availableGeometry().size() * 0.95);
-  resize(size);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize limit = screen ? screen->availableGeometry().size() * 0.95 : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const QSize bars(m_view->verticalScrollBar()->sizeHint().width(), m_view->horizontalScrollBar()->sizeHint().height());
+  resize(FittedSize(size(), m_view->RoomWithoutScrollBars(), bars, limit));
+}
+
+QSize CMainFrame::FittedSize(QSize frame, QSize room, QSize bars, QSize limit) {
+  QSize size = frame + QSize(CQuorvaneView::kCanvasWidth, CQuorvaneView::kCanvasHeight) - room;
+  const bool tooTall = size.height() > limit.height();
+  const bool tooWide = size.width() > limit.width();
+  if (tooTall) size.rwidth() += bars.width();
+  if (tooWide) size.rheight() += bars.height();
+  return size.boundedTo(limit);
 }
 
 QAction* CMainFrame::MakeAction(const char* name, const QString& text, const QString& statusTip) {
@@ -209,6 +218,10 @@ void CMainFrame::OnFilePrint() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  PrintView(printer);
+}
+
+void CMainFrame::PrintView(QPrinter& printer) {
   QPainter painter(&printer);
   // The drawing area scaled to the page, keeping its proportions.
   const QRect page = painter.viewport();

@@ -9,6 +9,7 @@
 class CQuorvaneDoc;
 class CQuorvaneView;
 class QAction;
+class QPrinter;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -27,10 +28,18 @@ class CMainFrame : public QMainWindow {
   void OnFileNew();
   void OnFileOpen();
   void OnFilePrint();
+  // Prints the drawing area scaled to the page.
+  void PrintView(QPrinter& printer);
   // Makes the window just large enough for the whole canvas without scroll
   // bars, or as large as the screen allows. Called before and after the first
   // show, when the bars have their final sizes.
   void FitCanvas();
+  // The window size FitCanvas asks for: the frame's size grown by what the
+  // view lacks of the canvas (room is the view's space without scroll bars),
+  // kept within limit. Where one side has to stay short of the canvas, its
+  // scroll bar's breadth (bars: vertical width, horizontal height) is added
+  // across, so that the other side needs no bar of its own.
+  static QSize FittedSize(QSize frame, QSize room, QSize bars, QSize limit);
   // Reads the keyboard's lock states into the status bar.
   void RefreshIndicators();
 

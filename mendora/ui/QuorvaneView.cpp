@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtMath>
 #include <ctime>
 #include <string>
 
@@ -34,11 +35,12 @@ void PreparePainter(QPainter& p) {
 
 }  // namespace
 
-CQuorvaneView::CQuorvaneView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_mesh(std::make_unique<CPuzzleMesh>()) {
+CQuorvaneView::CQuorvaneView(QWidget* parent, mendora::IRandomSource* random)
+    : QAbstractScrollArea(parent), m_random(random ? random : &m_libcRandom), m_mesh(std::make_unique<CPuzzleMesh>()) {
   viewport()->setAutoFillBackground(false);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFrameShape(QFrame::NoFrame);
+  viewport()->setMouseTracking(true);
   // A click in the scroll bar's trough moves one page step, while the thumb
   // keeps the size of the visible part.
   for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
@@ -55,9 +57,17 @@ void CQuorvaneView::OnInitialUpdate() {
   UpdateScrollBars();
   if (m_bInitialised) return;
   m_bInitialised = true;
-  for (QImage* image : {&m_backgroundImage, &m_pieceImage, &m_pieceMask, &m_frameImage})
-    *image = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
-  m_frameImage.fill(Qt::white);
+  CreateDragImages();
+}
+
+// The pictures have as many pixels as the screen shows for the canvas, so a
+// dragged piece looks exactly like a painted one on scaled displays too.
+void CQuorvaneView::CreateDragImages() {
+  const qreal ratio = viewport()->devicePixelRatioF();
+  for (QImage* image : {&m_backgroundImage, &m_pieceImage, &m_pieceMask, &m_frameImage}) {
+    *image = QImage(qCeil(kCanvasWidth * ratio), qCeil(kCanvasHeight * ratio), QImage::Format_RGB32);
+    image->setDevicePixelRatio(ratio);
+  }
 }
 
 void CQuorvaneView::UpdateScrollBars() {
@@ -107,7 +117,8 @@ void CQuorvaneView::paintEvent(QPaintEvent*) {
   painter.fillRect(viewport()->rect(), Qt::white);
   const QPoint offset = ScrollOffset();
   if (m_bDragging && m_bFrameReady) {
-    painter.drawImage(-offset, m_frameImage, kDrawRect);
+    painter.setClipRect(kDrawRect.translated(-offset));
+    painter.drawImage(-offset, m_frameImage);
     return;
   }
   painter.translate(-offset);
@@ -130,6 +141,7 @@ int CQuorvaneView::HitTest(QPoint canvas) const {
 
 void CQuorvaneView::PrepareDragImages() {
   OnInitialUpdate();
+  if (m_pieceImage.devicePixelRatio() != viewport()->devicePixelRatioF()) CreateDragImages();
   const QColor black(Qt::black);
   {
     m_pieceMask.fill(Qt::white);
@@ -158,11 +170,11 @@ void CQuorvaneView::ComposeFrame(QPoint moved) {
   QPainter p(&m_frameImage);
   p.setClipRect(kDrawRect);
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(0, 0), m_backgroundImage, kDrawRect);
+  p.drawImage(QPoint(0, 0), m_backgroundImage);
   p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-  p.drawImage(moved, m_pieceMask, kDrawRect);
+  p.drawImage(moved, m_pieceMask);
   p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-  p.drawImage(moved, m_pieceImage, kDrawRect);
+  p.drawImage(moved, m_pieceImage);
 }
 
 void CQuorvaneView::mousePressEvent(QMouseEvent* event) {
@@ -180,11 +192,21 @@ void CQuorvaneView::mousePressEvent(QMouseEvent* event) {
   m_ptDragStart = device;
   m_bFrameReady = false;
   PrepareDragImages();
+  viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+// An open hand over a piece that a press would pick up, the arrow elsewhere.
+void CQuorvaneView::UpdateCursor(QPoint device) {
+  const bool over = HitTest(device + ScrollOffset()) >= 0;
+  viewport()->setCursor(over ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
 void CQuorvaneView::mouseMoveEvent(QMouseEvent* event) {
   QAbstractScrollArea::mouseMoveEvent(event);
-  if (!m_bDragging) return;
+  if (!m_bDragging) {
+    UpdateCursor(event->position().toPoint());
+    return;
+  }
   ComposeFrame(event->position().toPoint() - m_ptDragStart);
   m_bFrameReady = true;
   viewport()->update();
@@ -198,11 +220,16 @@ void CQuorvaneView::mouseReleaseEvent(QMouseEvent* event) {
   m_bDragging = false;
   m_bFrameReady = false;
   QAbstractScrollArea::mouseReleaseEvent(event);
-  if (m_nDragPiece >= 0) {
-    const QPoint moved = event->position().toPoint() - m_ptDragStart;
+  // The pointer stays grabbed while the button is down, so the release may come
+  // from outside the view. A piece dropped there could land where no press can
+  // reach it again; it stays where it was instead.
+  const QPoint released = event->position().toPoint();
+  if (m_nDragPiece >= 0 && viewport()->rect().contains(released)) {
+    const QPoint moved = released - m_ptDragStart;
     m_mesh->MovePiece(m_nDragPiece, moved.x(), moved.y());
   }
   viewport()->repaint();
+  UpdateCursor(event->position().toPoint());
 }
 
 void CQuorvaneView::resizeEvent(QResizeEvent* event) {
@@ -215,10 +242,14 @@ void CQuorvaneView::scrollContentsBy(int, int) { viewport()->update(); }
 void CQuorvaneView::GeneratePuzzle() { GeneratePuzzleWithSeed(static_cast<int32_t>(std::time(nullptr))); }
 
 void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
+  // A drag in progress belongs to the old puzzle: its pictures and its piece
+  // mean nothing in the new one.
+  m_bDragging = false;
+  m_bFrameReady = false;
+  m_nDragPiece = -1;
   m_nSeed = seed;
-  mendora::CLibcRandom random;
   std::string cause;
-  if (!mendora::BuildPuzzle(*m_mesh, m_shapes, seed, random, cause)) {
+  if (!mendora::BuildPuzzle(*m_mesh, m_shapes, seed, *m_random, cause)) {
     m_strMessage = QString::fromStdString(cause);
     m_strMessage = QString::fromStdString(mendora::FailureMessage(cause, seed));
     // Each line break of the message is a line feed and a carriage return; the
@@ -226,7 +257,9 @@ void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
     QString shown = m_strMessage;
     shown.remove(QLatin1Char('\r'));
     QMessageBox box(QMessageBox::Critical, tr("Error"), shown, QMessageBox::Ok, this);
+    box.setObjectName("failureBox");
     box.exec();
   }
   viewport()->repaint();
+  if (viewport()->underMouse()) UpdateCursor(viewport()->mapFromGlobal(QCursor::pos()));
 }

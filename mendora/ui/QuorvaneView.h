@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "PuzzleMesh.h"
+#include "RandomSource.h"
 #include "ShapeLibrary.h"
 
 class QPainter;
@@ -32,7 +33,9 @@ class CQuorvaneView : public QAbstractScrollArea {
   static constexpr int kPageStep = 20;
   static constexpr int kLineStep = 10;
 
-  explicit CQuorvaneView(QWidget* parent = nullptr);
+  // The random source defaults to the C library's generator; a caller may
+  // pass its own, which must outlive the view.
+  explicit CQuorvaneView(QWidget* parent = nullptr, mendora::IRandomSource* random = nullptr);
   ~CQuorvaneView() override;
 
   // Sets the scroll sizes and, the first time only, the drawing pictures.
@@ -75,9 +78,13 @@ class CQuorvaneView : public QAbstractScrollArea {
   QPoint ScrollOffset() const;
   void UpdateScrollBars();
   void DrawPiece(QPainter& painter, int piece, const QColor* solid) const;
+  void CreateDragImages();
   void PrepareDragImages();
+  void UpdateCursor(QPoint device);
   void ComposeFrame(QPoint moved);
 
+  mendora::CLibcRandom m_libcRandom;
+  mendora::IRandomSource* m_random;
   mendora::CShapeLibrary m_shapes;
   std::unique_ptr<mendora::CPuzzleMesh> m_mesh;
   QString m_strMessage;

@@ -201,6 +201,7 @@ void Main::BuildBoardArea()
     round2_ = makeOver("Round2", pictures_.round2);
     round3_ = makeOver("Round3", pictures_.round3);
     gameOver_ = makeOver("GameOver", pictures_.gameOver);
+    gameOver_->setFocusPolicy(Qt::ClickFocus);
     connect(round2_, &PictureBox::clicked, this, [this] { game_.RoundBannerClick(); });
     connect(round3_, &PictureBox::clicked, this, [this] { game_.RoundBannerClick(); });
     connect(gameOver_, &PictureBox::clicked, this, &Main::GameOverClick);
@@ -325,6 +326,8 @@ void Main::GameOverClick()
     highScoreRank_ = table_.Rank(game_.Score());
     if (highScoreRank_ == 0) {
         game_.StopGame();
+        // Game over left the keyboard on Exit, the one button still enabled.
+        gameButton_->setFocus();
         return;
     }
     highScore_->setText(FormatNumber(game_.Score()));
@@ -372,6 +375,8 @@ void Main::CancelButtonClick()
     gameButton_->setEnabled(true);
     game_.StopGame();
     ShowPanel(Panel::Scores);
+    // Not left in the hidden name box.
+    gameButton_->setFocus();
 }
 
 void Main::ShowHighScores()
@@ -451,6 +456,10 @@ void Main::SetPictureVisible(Picture picture, bool visible)
     box->setVisible(visible);
     if (visible)
         box->raise();
+    // Game over disables New Game, which would hand the keyboard to Exit: a
+    // stray space would then end the program before the score is entered.
+    if (visible && box == gameOver_)
+        gameOver_->setFocus();
 }
 
 void Main::ShowPanel(Panel panel)

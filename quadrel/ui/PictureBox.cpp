@@ -3,8 +3,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+const PictureBox* PictureBox::lastClicked_ = nullptr;
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
+}
+
+PictureBox::~PictureBox()
+{
+    if (lastClicked_ == this)
+        lastClicked_ = nullptr;
 }
 
 void PictureBox::setPicture(const QPixmap& picture)
@@ -40,8 +48,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     const bool click = pressed_ && !afterDoubleClick_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     afterDoubleClick_ = false;
-    if (click)
+    if (click) {
+        lastClicked_ = this;
         emit clicked();
+    }
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -49,6 +59,9 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     pressed_ = true;
-    afterDoubleClick_ = true;
-    emit doubleClicked();
+    // Two quick clicks on neighbouring pictures may come as a double-click on
+    // the second one: there it is the press of a click.
+    afterDoubleClick_ = lastClicked_ == this;
+    if (afterDoubleClick_)
+        emit doubleClicked();
 }

@@ -1,5 +1,6 @@
 #include "cubrix/BoardGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,14 @@ constexpr float SpinStep = 1.5f;
 
 bool isSingle(const Cell& c) { return c.state == CellState::Single; }
 bool isRising(const Cell& c) { return c.phase == CellPhase::RisingAnchor || c.phase == CellPhase::RisingMember; }
+
+// The whole points of a chain term, held within the score's range: the powers
+// grow past what an integer holds in a chain some seventy boxes deep.
+long long wholePoints(double points)
+{
+    constexpr double most = std::numeric_limits<int>::max();
+    return static_cast<long long>(std::min(std::floor(points), most));
+}
 
 } // namespace
 
@@ -331,7 +340,7 @@ void BoardGame::fireBox(int x, int y)
     else if (a.colour == BoxColour::Blue)
         ++blueCount;
     const long long multiplier = puzzleMode ? 1 : level;
-    addScore(static_cast<long long>(std::floor(std::pow(1.8, a.chain) + 2.0)) * multiplier);
+    addScore(wholePoints(std::pow(1.8, a.chain) + 2.0) * multiplier);
     a.chain += 1;
     if (maxChain < a.chain)
         maxChain = a.chain;
@@ -357,7 +366,7 @@ void BoardGame::fireBox(int x, int y)
                 clearBox(c);
                 burstAt(c, 15, c.colour, 20);
                 sound->play(SoundCue::Explode);
-                addScore(static_cast<long long>(std::floor(std::pow(1.6, chain))) * level + 1);
+                addScore(wholePoints(std::pow(1.6, chain)) * level + 1);
             } else if (c.state == CellState::Anchor && c.colour == target && c.phase != CellPhase::Merging) {
                 activate(c, chain);
             } else if (c.state == CellState::Member && c.anchor.valid()) {

@@ -364,11 +364,14 @@ void GameFlow::startGame()
     slide = 0;
     transition = NoTransition;
     if (board.puzzleMode && board.level == 1) {
-        const LevelChoice picked = services_.dialogs.chooseLevel(maxLevelReached);
+        // Levels reached that have a puzzle file: after the last puzzle the highest
+        // level reached is one beyond it, which would load an empty board.
+        const int highest = std::max(1, std::min(maxLevelReached, puzzleCount - 1));
+        const LevelChoice picked = services_.dialogs.chooseLevel(highest);
         int level = 1;
         if (picked.spinUsed)
             level = picked.level == 0 ? 1 : picked.level;
-        board.level = std::clamp(level, 1, std::max(1, maxLevelReached));
+        board.level = std::clamp(level, 1, highest);
         loadLevel();
     }
     if (help) {
@@ -446,9 +449,13 @@ void GameFlow::newGame()
             screen = Screen::Choose;
             transition = GameToMenu;
             slide = 0;
-            if (tryCount < std::numeric_limits<int>::max())
-                ++tryCount;
-            writeTryCount();
+            // Only a puzzle counts a try: the level number of a chain game or the
+            // help is not a puzzle's, and its count would unlock that solution.
+            if (board.puzzleMode) {
+                if (tryCount < std::numeric_limits<int>::max())
+                    ++tryCount;
+                writeTryCount();
+            }
             services_.panels.hidePanels();
         }
     }
@@ -463,6 +470,10 @@ void GameFlow::newGame()
         board.placedCount = 0;
         board.redCount = board.greenCount = board.blueCount = 0;
         board.piecePos = 0;
+        // The fast and slow buttons belong to puzzles; a chain game and the help
+        // charge at the slow rate, as every later chain level does.
+        if (!board.puzzleMode)
+            board.chargeRate = BoardGame::SlowCharge;
 
         const std::string first = board.puzzleMode ? GamePaths::puzzleLevel(1) : GamePaths::chainLevel(1);
         const LevelData data = readLevelFile(services_.paths.readPath(first), goal, board);
@@ -707,6 +718,9 @@ void GameFlow::clickSolveButton()
     if (!clickStartsPlay() || !board.puzzleMode || !solveAvailable())
         return;
     loadLevel();
+    // The click on the button starts the level: the playback is watched from its
+    // first box rather than behind the picture that waits for a click.
+    runState = RunState::Running;
     solutionStart = static_cast<double>(now());
     readScriptFile(services_.paths.readPath(GamePaths::solution(board.level)), solutionScript);
     board.clearPieceList();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -242,6 +243,20 @@ TEST_F(BoardTest, ChainScoresAtLevelOneAndInChainMode)
                 const int single = (k.single - 1) * level + 1;
                 EXPECT_EQ(board.score, large + single) << "chain " << k.chain << " level " << level;
             }
+}
+
+TEST_F(BoardTest, AVeryDeepChainHoldsTheScoreAtItsLimit)
+{
+    board.puzzleMode = false;
+    board.level = 7;
+    board.score = 100;
+    largeBox(4, 4, R, R, R, R);
+    board.cell(4, 4).chain = 120;
+    single(3, 3, G);
+    board.fireBox(4, 4);
+    EXPECT_EQ(board.score, std::numeric_limits<int>::max());
+    EXPECT_EQ(board.maxChain, 121);
+    EXPECT_EQ(board.redCount, 1);
 }
 
 TEST_F(BoardTest, OnlySingleColourBoxesCountAndOncePerBox)

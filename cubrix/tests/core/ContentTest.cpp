@@ -41,6 +41,16 @@ TEST(ContentTest, EveryPuzzleIsSolvedByItsSolutionAndNotByWaiting)
     }
 }
 
+TEST(ContentTest, TheCheckerNamesTheFileItCannotRead)
+{
+    const std::string level = (data() / GamePaths::puzzleLevel(1)).string();
+    const LevelCheckResult noSolution = checkLevel(level, "/nonexistent/Solution.box");
+    EXPECT_FALSE(noSolution.loaded);
+    EXPECT_NE(describe(noSolution).find("solution file /nonexistent/Solution.box"), std::string::npos) << describe(noSolution);
+    const LevelCheckResult noLevel = checkLevel("/nonexistent/Level.box", "");
+    EXPECT_NE(describe(noLevel).find("level file /nonexistent/Level.box"), std::string::npos) << describe(noLevel);
+}
+
 TEST(ContentTest, ChainLayoutsHoldOnlyFreeAndBlockedCells)
 {
     const int layouts = countFiles("Levels/Cont/Level");

@@ -253,7 +253,12 @@ TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
     flow->clickAnywhere();
     flow->clickSolveButton();
     ASSERT_EQ(flow->outcome, Outcome::ShowingSolution);
-    EXPECT_EQ(flow->board.queue[0], BoxColour::Blue);
+    // The playback is watched from its start: no picture waits for a click over it.
+    EXPECT_EQ(flow->runState, RunState::Running);
+    frame();
+    EXPECT_EQ(flow->board.cell(6, 3).phase, CellPhase::Falling);
+    EXPECT_EQ(flow->board.queue[0], BoxColour::Red);
+    EXPECT_NEAR(flow->timeLeft, 60.f, 0.1f);
     flow->clickAnywhere();
     dialogs.restartAnswers.push_back(true); // "Restart Puzzle?" after watching
     for (int i = 0; i < 600 && flow->outcome == Outcome::ShowingSolution; ++i)
@@ -263,18 +268,59 @@ TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
     EXPECT_EQ(flow->board.redCount, 1);
 }
 
+TEST_F(FlowTest, NewCountsATryOnlyForAPuzzle)
+{
+    content.write(GamePaths::helpScript(), "1 0 0 1 100\n");
+    const std::string le0("\0\0\0\0", 4), le1("\x01\0\0\0", 4);
+    struct Case {
+        int option, level;
+        std::string tries;
+    };
+    for (const Case& k : {Case{1, 1, le1}, Case{2, 4, le0}, Case{3, 1, le0}}) {
+        std::filesystem::remove_all(data.path() / "Levels");
+        play(k.option);
+        flow->clickAnywhere();
+        flow->board.level = k.level;
+        flow->newGame();
+        EXPECT_EQ(flow->transition, GameToMenu) << k.option;
+        EXPECT_EQ(readBytes(data.file(GamePaths::tryCount(k.level))), k.tries) << "option " << k.option;
+    }
+}
+
+TEST_F(FlowTest, ChainGamesAndTheHelpStartAtTheSlowCharge)
+{
+    for (int option : {2, 3}) {
+        play(1);
+        flow->clickAnywhere();
+        flow->clickFastButton();
+        ASSERT_EQ(flow->board.chargeRate, BoardGame::FastCharge);
+        flow->newGame();
+        untilSettled();
+        ASSERT_EQ(flow->screen, Screen::Choose);
+        flow->clickOption(option);
+        for (int i = 0; i < 100 && (flow->screen == Screen::Choose || flow->transition != NoTransition); ++i)
+            frame();
+        EXPECT_EQ(flow->board.chargeRate, BoardGame::SlowCharge) << "option " << option;
+    }
+}
+
 TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
 {
-    records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
     struct Case {
+        int reached;
         LevelChoice choice;
         int level;
     };
-    for (const Case& k : {Case{{false, 3}, 1}, Case{{true, 3}, 3}, Case{{true, 0}, 1}, Case{{true, 50}, 3}}) {
+    // Three puzzle files: a player who has solved them all restarts at the last one.
+    for (const Case& k : {Case{3, {false, 3}, 1}, Case{3, {true, 3}, 3}, Case{3, {true, 0}, 1}, Case{3, {true, 50}, 3},
+                          Case{4, {true, 4}, 3}}) {
+        records::writePlayerLevel(data.file(GamePaths::playerLevel()), k.reached);
         dialogs.levelChoice = k.choice;
         play(1);
         EXPECT_EQ(flow->board.level, k.level);
         EXPECT_EQ(flow->goal.needRed, k.level);
+        EXPECT_EQ(flow->screen, Screen::Playing);
+        EXPECT_EQ(dialogs.lastMaxLevel, std::min(k.reached, 3));
     }
 }
 
@@ -346,6 +392,63 @@ TEST_F(FlowTest, ChainLevelRisesAtTwentyTimesTheLevel)
     // The banner crosses for 121 frames, then ends.
     frames(121);
     EXPECT_FALSE(flow->newLevelBanner);
+}
+
+TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
+{
+    play(2);
+    BoardGame& b = flow->board;
+    auto largeRed = [&](int x, int y) {
+        for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+            Cell& c = b.cell(x + dx, y + dy);
+            c.state = CellState::Single;
+            c.colour = BoxColour::Red;
+            c.lift = 0;
+        }
+        b.findSquares();
+        for (int i = 0; i < 40 && b.cell(x, y).phase != CellPhase::Formed; ++i)
+            b.stepCells(1.f);
+        ASSERT_EQ(b.cell(x, y).state, CellState::Anchor);
+    };
+    b.cell(9, 0).state = CellState::Single; // wall under a single box
+    b.cell(9, 0).colour = BoxColour::Green;
+    b.cell(7, 0).state = CellState::Blocked; // a wall that stays
+    largeRed(5, 0);                          // wall under the anchor
+    largeRed(1, 2);                          // wall under the member (2, 3)
+    b.cell(4, 5).state = CellState::Blocked; // a wall that goes
+    // Screen columns run from x = 9 on the left.
+    content.write(GamePaths::chainLevel(2), levelText({"999.9.....", "..........", "..........", ".......9.."}, 0, 0, 0, 0, "RGB"));
+    const int activations = sound.count(SoundCue::Activate);
+    b.level = 2;
+    flow->loadLevel();
+
+    EXPECT_EQ(b.cell(9, 0).hit, 1);
+    EXPECT_EQ(b.cell(9, 0).dissolving, 1);
+    EXPECT_FLOAT_EQ(b.cell(9, 0).timer, -1.f);
+    EXPECT_EQ(sound.count(SoundCue::Activate), activations + 1);
+    EXPECT_EQ(b.cell(8, 0).state, CellState::Blocked);
+    EXPECT_EQ(b.cell(7, 0).state, CellState::Blocked);
+    EXPECT_EQ(b.cell(5, 0).dissolving, 1);
+    EXPECT_FLOAT_EQ(b.cell(5, 0).timer, -1.f);
+    EXPECT_EQ(b.cell(2, 3).dissolving, 1);
+    EXPECT_EQ(b.cell(1, 2).dissolving, 0); // follows its member at its next step
+    EXPECT_EQ(b.cell(4, 5).state, CellState::Empty);
+    EXPECT_EQ(b.levelLayout[5][0], 9);
+    EXPECT_EQ(b.levelLayout[6][0], 0);
+
+    frames(15);
+    const struct {
+        int x, y;
+        CellState state;
+    } after[] = {
+        {9, 0, CellState::Blocked}, {5, 0, CellState::Blocked}, {6, 0, CellState::Empty}, {6, 1, CellState::Empty},
+        {5, 1, CellState::Empty},   {2, 3, CellState::Blocked}, {1, 2, CellState::Empty}, {2, 2, CellState::Empty},
+        {1, 3, CellState::Empty},
+    };
+    for (const auto& k : after)
+        EXPECT_EQ(b.cell(k.x, k.y).state, k.state) << k.x << "," << k.y;
+    EXPECT_EQ(b.redCount, 0); // dissolving scores and counts nothing
+    EXPECT_EQ(b.score, 0);
 }
 
 TEST_F(FlowTest, TimedDropsFallIntoTheInnerCellsAndStopWhenTheyAreFull)

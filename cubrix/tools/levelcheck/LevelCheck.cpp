@@ -93,11 +93,16 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
     std::error_code ec;
     fs::create_directories(content / "Levels/Puzzle/Solutions", ec);
     fs::create_directories(data, ec);
-    if (!fs::copy_file(levelPath, content / GamePaths::puzzleLevel(1), ec))
+    if (!fs::is_regular_file(levelPath, ec) || !fs::copy_file(levelPath, content / GamePaths::puzzleLevel(1), ec)) {
+        result.error = "the level file " + levelPath + " could not be read";
         return result;
+    }
     const bool withSolution = !solutionPath.empty();
-    if (withSolution && !fs::copy_file(solutionPath, content / GamePaths::solution(1), ec))
+    if (withSolution
+        && (!fs::is_regular_file(solutionPath, ec) || !fs::copy_file(solutionPath, content / GamePaths::solution(1), ec))) {
+        result.error = "the solution file " + solutionPath + " could not be read";
         return result;
+    }
     // Three tries recorded, so the solve button works.
     records::writeTryCount((data / GamePaths::tryCount(1)).string(), 3);
 
@@ -121,8 +126,10 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
     flow.clickOption(1);
     for (int i = 0; i < 200 && flow.screen != Screen::Playing; ++i)
         frame();
-    if (flow.screen != Screen::Playing)
+    if (flow.screen != Screen::Playing) {
+        result.error = "the game did not reach the puzzle";
         return result;
+    }
     result.loaded = true;
     result.timeLimit = flow.goal.timeLimit;
     result.needRed = flow.goal.needRed;
@@ -163,7 +170,7 @@ std::string describe(const LevelCheckResult& r)
 {
     std::ostringstream out;
     if (!r.loaded) {
-        out << "solved: no\nerror: the level could not be loaded\n";
+        out << "solved: no\nerror: " << (r.error.empty() ? std::string("the level could not be loaded") : r.error) << "\n";
         return out.str();
     }
     char seconds[32];

@@ -8,6 +8,7 @@ namespace cubrix {
 // The outcome of playing one puzzle headless through the game flow.
 struct LevelCheckResult {
     bool loaded = false;     // the level file could be read
+    std::string error;       // why the check could not run, when it could not
     bool solved = false;
     std::string outcome;     // "solved", "time up", "pieces used up", "replay" or "unfinished"
     int score = 0;

@@ -121,6 +121,8 @@ void GameWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange) {
         ++arrived_;
+        if (!isActiveWindow())
+            keyboard_.ReleaseAll();
         WindowActivated(isActiveWindow());
     }
     QWidget::changeEvent(e);

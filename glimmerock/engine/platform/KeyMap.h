@@ -19,6 +19,12 @@ public:
     // Called for every key press and release the window receives.
     void KeyEvent(int qtKey, Qt::KeyboardModifiers mods, bool pressed, const QString& text);
     void SetPressed(int vk, bool down);
+    // Forgets the held keys (their releases go elsewhere while we are inactive).
+    void ReleaseAll()
+    {
+        down_.clear();
+        shift_ = false;
+    }
     // Bit 15: held; bit 0: toggled (lock keys).
     short State(int vk) const;
     bool CapsOn() const { return caps_; }

@@ -63,6 +63,8 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
             window->update();
     });
     window->setCursor(Qt::BlankCursor);
+    // Without a window manager full screen is not applied for us.
+    window->setGeometry(QGuiApplication::primaryScreen()->geometry());
     window->showFullScreen();
     window->raise();
     window->activateWindow();

@@ -100,6 +100,7 @@ void StonesGame::newGame()
     dropping_ = false;
     makeNextPiece();
     takeNextPiece();
+    makeNextPiece();
     fillForLevel();
 }
 

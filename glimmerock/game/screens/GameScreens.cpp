@@ -18,6 +18,13 @@
 namespace {
 
 GameScreens g_screens;
+// Owners of the mode objects; they live for the whole run.
+std::unique_ptr<tMesMode> g_message;
+std::unique_ptr<tnewnamemode> g_newName;
+std::unique_ptr<tHiScoresMode> g_hiScores;
+std::unique_ptr<tNagScrMode> g_nagScreen;
+std::unique_ptr<tMainMode> g_main;
+std::unique_ptr<tInitMode> g_init;
 glimmerock::ScoreTable g_scores;
 std::function<void(const std::string&)> g_opener;
 
@@ -27,13 +34,14 @@ const char* const kScoreFile = "Inf\\scores.inf";
 
 void CreateGameScreens()
 {
-    // The modes live for the whole run.
-    g_screens.message = new tMesMode();
-    g_screens.newName = new tnewnamemode();
-    g_screens.hiScores = new tHiScoresMode();
-    g_screens.nagScreen = new tNagScrMode();
-    g_screens.main = new tMainMode();
-    g_screens.init = new tInitMode();
+    g_message = std::make_unique<tMesMode>();
+    g_newName = std::make_unique<tnewnamemode>();
+    g_hiScores = std::make_unique<tHiScoresMode>();
+    g_nagScreen = std::make_unique<tNagScrMode>();
+    g_main = std::make_unique<tMainMode>();
+    g_init = std::make_unique<tInitMode>();
+    g_screens = GameScreens{g_message.get(), g_newName.get(), g_hiScores.get(),
+                            g_nagScreen.get(), g_main.get(),    g_init.get()};
 }
 
 const GameScreens& Screens() { return g_screens; }
@@ -86,6 +94,5 @@ void OpenWebPage(const std::string& url)
 
 void ClearInputQueue()
 {
-    // The engine hands out its queue read-only; the queue itself is not const.
-    const_cast<std::deque<InputEvent>&>(PendingInput()).clear();
+    ClearPendingInput();
 }

@@ -8,6 +8,26 @@
 
 #include <string>
 
+namespace {
+
+// The name as it fits in maxWidth pixels of bitmap font 1: cut, with "...",
+// when the whole name would run into the score column.
+std::string FittedName(const std::string& name, int maxWidth)
+{
+    SelectFont(1);
+    SetTextSpacing(0);
+    if (TextWidth(name) <= maxWidth)
+        return name;
+    std::string cut = name;
+    while (!cut.empty() && TextWidth(cut + "...") > maxWidth)
+        cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return cut + "...";
+}
+
+}  // namespace
+
 tHiScoresMode::tHiScoresMode() : tWindowedMode("Hiscores") { LoadHighScores(); }
 
 void tHiScoresMode::Load()
@@ -31,9 +51,13 @@ void tHiScoresMode::DrawBackground()
         }
         const int y = Y + RowOffset(n);
         const glimmerock::ScoreEntry& e = table.entry(n);
+        const std::string score = std::to_string(e.score);
+        SelectFont(1);
+        SetTextSpacing(0);
+        const int scoreLeft = X + 310 - TextWidth(score) / 2;
         DrawFontText(*ComposeSurface, X + 55, y, true, std::to_string(n), 1);
-        DrawFontText(*ComposeSurface, X + 110, y, false, e.name, 1);
-        DrawFontText(*ComposeSurface, X + 310, y, true, std::to_string(e.score), 1);
+        DrawFontText(*ComposeSurface, X + 110, y, false, FittedName(e.name, scoreLeft - NameGap - (X + 110)), 1);
+        DrawFontText(*ComposeSurface, X + 310, y, true, score, 1);
     }
 }
 

@@ -11,6 +11,8 @@ public:
 
     // Top of row n (1..10) relative to the window's Y.
     static int RowOffset(int n) { return 19 * n + 55; }
+    // Least room left between a name and its score; longer names are cut.
+    static constexpr int NameGap = 10;
 
     void ButtonAction(int index) override;
     void DrawBackground() override;

@@ -1,13 +1,14 @@
 #include "tInitMode.h"
 
 #include "GameScreens.h"
-#include "tHiScoresMode.h"
 #include "tMainMode.h"
-#include "tNagScrMode.h"
-#include "tnewnamemode.h"
 
 #include "engine/Display.h"
 #include "engine/Pump.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 tInitMode::tInitMode() : tmode("Init") {}
 
@@ -21,12 +22,18 @@ void tInitMode::Activate()
 {
     PreviousMode = this;
     Load();
-    Screens().main->Load();
+    // The start screen comes up first; the game screen loads while it is
+    // shown, so it is ready before the player can press anything. The
+    // windows and the closing screen load on their first use: most runs
+    // never open some of them, and each keeps a full-screen picture.
     tmode::Activate();
-    Screens().newName->Load();
-    Screens().hiScores->Load();
-    Screens().nagScreen->Load();
+    Screens().main->Load();
     ClearInputQueue();
+#if defined(__GLIBC__)
+    // Loading ran the layer scripts on large scratch canvases; hand that
+    // memory back rather than keep it for the whole run.
+    malloc_trim(0);
+#endif
 }
 
 void tInitMode::startGame()

@@ -1,5 +1,5 @@
 #pragma once
-// The start screen. Entering it loads every other screen; any key or mouse
+// The start screen. Entering it loads the game screen; any key or mouse
 // button starts the game.
 
 #include "engine/Modes.h"

@@ -58,6 +58,9 @@ void tMainMode::Load()
 {
     Name = "Main";
     tmode::Load();
+    // Button 8 leads to the publisher's web page.
+    if (ButtonCount >= 8)
+        Buttons[8].HandCursor = true;
     for (int c = 1; c <= 6; ++c)
         Stones[c] = LoadImage("Modes\\Main\\Figure" + std::to_string(c));
     RemovalImage = LoadImage("Modes\\Main\\Redfigure");
@@ -239,7 +242,12 @@ void tMainMode::hardDropPause()
     }
 }
 
-void tMainMode::hardDropFinished() { tmode::MouseMove(LastPointerX, LastPointerY); }
+void tMainMode::hardDropFinished()
+{
+    // A drop that completed a level ends with the message window on top.
+    if (CurrentMode() == this)
+        tmode::MouseMove(LastPointerX, LastPointerY);
+}
 
 void tMainMode::showMessage(const GameMessage& message, bool modal)
 {

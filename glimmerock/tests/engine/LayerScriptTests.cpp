@@ -77,6 +77,8 @@ TEST_F(LayerScripts, ScalingClippingTilingAndFlipping)
         {"SRC=Back SX1=1 SX2=2 X=1\n", {z, B(1, 0), B(2, 0), z}},
         // The corner is raised to 0 before the steps are taken: the picture is squeezed.
         {"SRC=Back X=-2\n", {B(0, 0), B(3, 0), z, z}},
+        // A corner far off the canvas with a huge source span: nothing lands.
+        {"SRC=Back X=999999999 SX1=-999999999 SX2=999999999\n", {z, z, z, z}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Row(*Run(c.script), 0), c.row0) << c.script;

@@ -171,6 +171,21 @@ TEST(SampleCodec, DeltaTablesAndLossyRoundTrip)
     EXPECT_FALSE(SampleDecode(nullptr, 0, 5, false, out));
 }
 
+TEST(SampleCodec, LongClimbsWrapInSixteenBits)
+{
+    // 100000 steps of the largest 8-bit delta climb far past any int; every
+    // sample is still the running sum's low 16 bits.
+    const size_t samples = 100000;
+    const std::vector<uint8_t> codes(samples, 255);
+    std::vector<uint8_t> out(samples * 2);
+    ASSERT_TRUE(SampleDecode(codes.data(), codes.size(), 8, false, out));
+    const uint32_t step = uint32_t(SampleDelta(8, 255));
+    for (size_t k : {size_t(0), size_t(1), samples / 2, samples - 1}) {
+        const uint16_t expected = uint16_t(step * uint32_t(k + 1));
+        EXPECT_EQ(out[2 * k] | (out[2 * k + 1] << 8), expected) << k;
+    }
+}
+
 class PackageReader : public EngineTest {};
 
 TEST_F(PackageReader, RoundTripsEveryMethodPlainAndScrambled)

@@ -65,6 +65,7 @@ TEST_F(Resources, MissingAndUnknownResourcesAreFatal)
         FAIL();
     } catch (const ProgramEnded& e) {
         EXPECT_EQ(e.reason, "Resource file Modes\\None\\Image.dat not found!");
+        EXPECT_EQ(e.code, 1);
     }
     EXPECT_EQ(ReadWritable("Error.rep"), "Resource file Modes\\None\\Image.dat not found!\n");
     EXPECT_NE(ReadWritable("Log.txt").find("DxClose launched"), std::string::npos);

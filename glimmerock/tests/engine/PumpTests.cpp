@@ -93,6 +93,28 @@ TEST_F(Pump, NestedPumpsTakeInEventsButDispatchNothing)
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"key 65", "key 66", "key 67"}));
 }
 
+TEST_F(Pump, ClearedQueueDropsWhatArrivedWhileBusy)
+{
+    mode_.onKey = [&](int key) {
+        if (key != 'A')
+            return;
+        // A long animation: the player types ahead, and the handler then
+        // throws away what it does not want acted on.
+        platform_.batches = {[] { QueueInput(Key('B')); QueueInput(Mouse(InputMessage::LeftDown, 1, 2)); }};
+        platform_.next = 0;
+        PumpMessages();
+        EXPECT_EQ(PendingInput().size(), 2u);
+        ClearPendingInput();
+    };
+    QueueInput(Key('A'));
+    PumpMessages();
+    EXPECT_TRUE(PendingInput().empty());
+    QueueInput(Key('C'));
+    PumpMessages();
+    PumpMessages();
+    EXPECT_EQ(mode_.trace, (std::vector<std::string>{"key 65", "key 67", "idle"}));
+}
+
 TEST_F(Pump, ReleaseOfAPressMadeBeforeActivationIsIgnored)
 {
     CursorX = 7;

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct Spec {
+struct FontRequest {
     int height = 24;
     QString family = QStringLiteral("DejaVu Sans");
     bool bold = true;
@@ -30,15 +30,15 @@ struct Spec {
 
 constexpr int CellWidth = 32;
 
-std::vector<uint8_t> BuildAAFont(const Spec& spec)
+std::vector<uint8_t> BuildAAFont(const FontRequest& request)
 {
-    int px = spec.height;
-    QFont font = MakerFont(spec.family, px, spec.bold);
-    while (px > 4 && FontLineHeight(font) > spec.height) {
+    int px = request.height;
+    QFont font = MakerFont(request.family, px, request.bold);
+    while (px > 4 && FontLineHeight(font) > request.height) {
         --px;
-        font = MakerFont(spec.family, px, spec.bold);
+        font = MakerFont(request.family, px, request.bold);
     }
-    const int H = spec.height, W = CellWidth;
+    const int H = request.height, W = CellWidth;
     const uint32_t G = uint32_t(H * (W / 2));
     std::vector<uint8_t> header(480, 0);
     std::vector<std::vector<uint8_t>> glyphs;
@@ -90,30 +90,30 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     const std::string outPath = argv[1];
-    std::vector<Spec> specs;
+    std::vector<FontRequest> requests;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--font" && i + 3 < argc) {
-            Spec s;
+            FontRequest s;
             s.height = std::atoi(argv[i + 1]);
             s.family = QString::fromLocal8Bit(argv[i + 2]);
             s.bold = std::atoi(argv[i + 3]) != 0;
             if (s.height < 4 || s.height > 128)
                 return Usage();
-            specs.push_back(s);
+            requests.push_back(s);
             i += 3;
         } else {
             return Usage();
         }
     }
-    if (specs.empty())
-        specs.push_back(Spec{});
+    if (requests.empty())
+        requests.push_back(FontRequest{});
     std::vector<PackageInput> inputs;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < requests.size(); ++i) {
         PackageInput in;
         in.name = "RFONT" + std::to_string(i + 1);
         in.kind = package_format::KindNone;
         in.method = package_format::MethodLzw;
-        in.data = BuildAAFont(specs[i]);
+        in.data = BuildAAFont(requests[i]);
         inputs.push_back(std::move(in));
     }
     std::vector<uint8_t> bytes;

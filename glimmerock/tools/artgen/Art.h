@@ -48,11 +48,11 @@ private:
     std::uint32_t s_;
 };
 
-// Saving. Pictures keyed by black must not hold black anywhere else:
-// keepBlackOnlyWhere replaces near-black pixels outside transparent areas.
+// Saving. Pictures copied with black transparent must not hold black where
+// they are meant to be opaque: liftBlack makes every black pixel (1, 1, 1).
 void saveJpeg(const QImage& img, const QString& path, int quality = 92);
 void saveBmp(const QImage& img, const QString& path);
-QImage liftBlack(QImage img);  // every pure-black pixel becomes (1, 1, 1)
+QImage liftBlack(QImage img);
 
 // Painting helpers.
 QImage newImage(int w, int h, const QColor& fill = Qt::black);

@@ -13,8 +13,8 @@ enum class ButtonState { Idle, Hover, Pressed };
 // A labelled plate cut from `under` at `r` (coordinates of `under`).
 QImage plateButton(const QImage& under, const QRect& r, const QString& label, ButtonState state, int fontPx = 18);
 
-// A round pad button on black (to be colour-keyed): `glyph` is drawn by
-// the caller-provided kind: 'L' left, 'R' right, 'D' drop, 'T' turn.
+// A round pad button on black (to be colour-keyed) with a symbol:
+// 'L' left, 'R' right, 'D' drop, 'T' turn.
 QImage padButton(int size, char glyph, ButtonState state);
 
 // Writes but<n>, defbut<n> and prbut<n> for a plate button.

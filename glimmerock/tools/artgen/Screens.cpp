@@ -54,7 +54,7 @@ void writeText(const QString& path, const QString& text)
 void crystals(QPainter& p, QPointF base, double scale, double lean, std::uint32_t seed)
 {
     Rng rng(seed);
-    const QColor tints[] = {QColor(150, 90, 255), QColor(80, 170, 255), QColor(230, 110, 200), QColor(90, 230, 220)};
+    const QColor tints[] = {QColor(112, 72, 200), QColor(62, 128, 200), QColor(170, 84, 152), QColor(70, 168, 168)};
     for (int i = 0; i < 7; ++i) {
         const double h = scale * (0.5 + rng.unit());
         const double w = scale * (0.12 + rng.unit() * 0.1);
@@ -72,8 +72,8 @@ void crystals(QPainter& p, QPointF base, double scale, double lean, std::uint32_
         p.drawPolygon(t.map(body));
         QLinearGradient g(t.map(QPointF(0, 0)), t.map(QPointF(0, -h)));
         g.setColorAt(0, c.darker(250));
-        g.setColorAt(1, c.lighter(130));
-        p.setPen(QPen(c.lighter(160), 1.2));
+        g.setColorAt(1, c.lighter(118));
+        p.setPen(QPen(c.lighter(135), 1.2));
         p.setBrush(g);
         p.drawPolygon(t.map(body));
         p.setPen(Qt::NoPen);
@@ -82,12 +82,35 @@ void crystals(QPainter& p, QPointF base, double scale, double lean, std::uint32_
     }
 }
 
+// The title lettering on black (the colour key); its halo is painted into
+// the backdrops by titleHalo, where the layer scripts lay the letters over it.
 QImage titleArt(int w, int h, int px)
 {
     QImage img = newImage(w, h, Qt::black);
     glowText(img, QStringLiteral("Glimmerock"), titleFont(px), QPointF(w / 2.0, h * 0.74), pal::kGoldLight,
-             QColor(214, 140, 40), QColor(150, 110, 255, 200), 9);
+             QColor(214, 140, 40), QColor(0, 0, 0, 0), 0);
     return img;
+}
+
+// Adds the title's halo to a backdrop at the place the layer script puts
+// the letters.
+void titleHalo(QImage& backdrop, QPoint at)
+{
+    QImage halo(600, 150, QImage::Format_ARGB32_Premultiplied);
+    halo.fill(Qt::transparent);
+    QPainterPath path;
+    path.addText(0, 0, titleFont(84), QStringLiteral("Glimmerock"));
+    const QRectF br = path.boundingRect();
+    path.translate(300 - br.center().x(), 150 * 0.74);
+    QPainter p(&halo);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 12; i >= 1; --i) {
+        p.setPen(QPen(QColor(150, 110, 255, 14), i * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+    }
+    p.end();
+    QPainter b(&backdrop);
+    b.drawImage(at, halo);
 }
 
 void smallCaps(QPainter& p, const QString& text, QPointF pos, int px, const QColor& c, Qt::Alignment align)
@@ -170,12 +193,10 @@ void makeMainScreen(const QString& outDir)
         // Left panel: title and how to play.
         p.end();
         panel(img, QRect(16, 12, 238, 492), 16);
-        QImage title = titleArt(238, 80, 33);
+        glowText(img, QStringLiteral("Glimmerock"), titleFont(32), QPointF(135, 76), pal::kGoldLight,
+                 QColor(214, 140, 40), QColor(150, 110, 255, 200), 6);
         QPainter q(&img);
         q.setRenderHint(QPainter::Antialiasing);
-        q.setCompositionMode(QPainter::CompositionMode_Plus);
-        q.drawImage(QPoint(16, 14), title);
-        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
         smallCaps(q, QStringLiteral("HOW TO PLAY"), QPointF(135, 128), 15, pal::kGold, Qt::AlignHCenter);
         const struct {
             const char* key;
@@ -242,7 +263,7 @@ void makeMainScreen(const QString& outDir)
 void makeStartAndClosing(const QString& outDir)
 {
     // Shared pieces in the root package, used by the layer scripts.
-    saveBmp(titleArt(560, 150, 96), outDir + QStringLiteral("/pack/game/Title.bmp"));
+    saveBmp(titleArt(600, 150, 84), outDir + QStringLiteral("/pack/game/Title.bmp"));
     {
         QImage gems = newImage(6 * 60, 60, Qt::black);
         QPainter p(&gems);
@@ -267,11 +288,10 @@ void makeStartAndClosing(const QString& outDir)
             p.setPen(Qt::NoPen);
             p.setBrush(ray);
             p.drawPolygon(QPolygonF({QPointF(340, 0), QPointF(460, 0), QPointF(620, 600), QPointF(180, 600)}));
-            crystals(p, QPointF(70, 610), 230, 25, 21);
-            crystals(p, QPointF(740, 610), 250, -25, 23);
-            crystals(p, QPointF(250, 620), 110, 5, 27);
-            crystals(p, QPointF(560, 620), 120, -5, 29);
+            crystals(p, QPointF(60, 610), 160, 25, 21);
+            crystals(p, QPointF(750, 610), 170, -25, 23);
         }
+        titleHalo(img, QPoint(100, 40));
         sparkles(img, 31, 70, QRect(0, 0, 800, 600));
         panel(img, QRect(170, 430, 460, 118), 18, false);
         saveJpeg(img, outDir + QStringLiteral("/Modes/Init/Back.jpg"));
@@ -283,9 +303,10 @@ void makeStartAndClosing(const QString& outDir)
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        crystals(p, QPointF(60, 610), 200, 25, 41);
-        crystals(p, QPointF(750, 610), 210, -25, 43);
+        crystals(p, QPointF(60, 610), 150, 25, 41);
+        crystals(p, QPointF(750, 610), 150, -25, 43);
     }
+    titleHalo(img, QPoint(100, 10));
     sparkles(img, 47, 60, QRect(0, 0, 800, 600));
     panel(img, QRect(190, 196, 420, 318), 18);
     saveJpeg(img, outDir + QStringLiteral("/Modes/NagScreen/Back.jpg"));

@@ -5,6 +5,7 @@
 #include "Art.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 
@@ -77,7 +78,7 @@ QImage drawGem(const Gem& g, int s = kTile * kScale, bool onTile = true)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(s / 2.0, s / 2.0);
-    const double r = s * (g.sides == 3 ? 0.52 : g.sides == 4 && g.rotation == 0 ? 0.50 : 0.44);
+    const double r = s * (g.sides == 3 ? 0.52 : g.sides == 4 ? (g.rotation == 0 ? 0.50 : 0.58) : 0.44);
     const QPolygonF outer = outline(g, c, r);
     const QPointF centre = outer.boundingRect().center();
     QPolygonF table;
@@ -122,7 +123,11 @@ QImage drawGem(const Gem& g, int s = kTile * kScale, bool onTile = true)
     p.drawPolygon(outer);
     p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
     p.drawPolygon(outer.translated(0, 0));
-    // Highlight and a small sparkle.
+    // Highlight and a small sparkle, kept inside the stone.
+    QPainterPath inside;
+    inside.addPolygon(outer);
+    inside.closeSubpath();
+    p.setClipPath(inside);
     QRadialGradient hl(centre + QPointF(-r * 0.35, -r * 0.4), r * 0.38);
     hl.setColorAt(0, QColor(255, 255, 255, 230));
     hl.setColorAt(1, QColor(255, 255, 255, 0));

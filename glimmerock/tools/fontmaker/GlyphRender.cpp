@@ -90,3 +90,34 @@ GlyphCoverage RenderGlyph(const QFont& font, unsigned char c, int height, int to
     }
     return g;
 }
+
+GlyphCoverage RenderGlyphAt(const QFont& font, unsigned char c, int height, int top, int mapWidth, int originX,
+                            double scaleX)
+{
+    GlyphCoverage g;
+    g.width = std::max(mapWidth, 1);
+    g.height = height;
+    g.coverage.assign(size_t(g.width) * g.height, 0);
+    if (c >= 128 && c < 160)
+        return g;
+    const QString s(QChar(static_cast<ushort>(c)));
+    QFontMetricsF fm(font);
+    QImage img(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.translate(originX, top + fm.ascent());
+        p.scale(scaleX, 1.0);
+        p.drawText(QPointF(0, 0), s);
+    }
+    for (int y = 0; y < g.height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < g.width; ++x)
+            g.coverage[size_t(y) * g.width + x] = static_cast<uint8_t>(qAlpha(line[x]));
+    }
+    return g;
+}

@@ -33,3 +33,8 @@ int FontLineHeight(const QFont& font);
 // of `height` rows with the top of the line at row `top`, squeezed
 // horizontally when it is wider than maxWidth.
 GlyphCoverage RenderGlyph(const QFont& font, unsigned char c, int height, int top, int maxWidth);
+
+// Renders one character into a map `mapWidth` wide with its origin at
+// column originX, scaled horizontally by scaleX; advance is left unset.
+GlyphCoverage RenderGlyphAt(const QFont& font, unsigned char c, int height, int top, int mapWidth, int originX,
+                            double scaleX);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int CellWidth = 16;
 
-struct FontSpec {
+struct FontRequest {
     std::string file;
     int height = 16;
     QString family = QStringLiteral("DejaVu Sans");
@@ -34,19 +34,19 @@ struct FontSpec {
 
 bool IsBody(const GlyphCoverage& g, int x, int y) { return g.At(x, y) >= 110; }
 
-std::vector<uint8_t> BuildFont(const FontSpec& spec)
+std::vector<uint8_t> BuildFont(const FontRequest& request)
 {
-    const int pad = (spec.outline ? 1 : 0);
-    const int extra = pad * 2 + (spec.shadow ? 1 : 0);
+    const int pad = (request.outline ? 1 : 0);
+    const int extra = pad * 2 + (request.shadow ? 1 : 0);
     // The letters' pixel size: the line (ascent + descent) fills the rows
     // left after the outline and shadow.
-    int px = spec.height;
-    QFont font = MakerFont(spec.family, px, spec.bold);
-    while (px > 4 && FontLineHeight(font) > spec.height - extra) {
+    int px = request.height;
+    QFont font = MakerFont(request.family, px, request.bold);
+    while (px > 4 && FontLineHeight(font) > request.height - extra) {
         --px;
-        font = MakerFont(spec.family, px, spec.bold);
+        font = MakerFont(request.family, px, request.bold);
     }
-    const int H = spec.height;
+    const int H = request.height;
     const int W = CellWidth;
     const int G = H * (W / 4);
     std::vector<uint8_t> out(240 + size_t(224) * G, 0);
@@ -56,25 +56,56 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec)
     out[14] = static_cast<uint8_t>(px);
     out[15] = static_cast<uint8_t>(G);
     const int maxLetter = W - extra;
+    constexpr int Margin = 8;  // room for letters that reach left of their origin
     for (int c = 32; c < 256; ++c) {
-        const GlyphCoverage g = RenderGlyph(font, static_cast<unsigned char>(c), H, pad, maxLetter);
-        const int width = g.advance == 0 ? 0 : std::min(W, g.advance + extra);
+        const auto ch = static_cast<unsigned char>(c);
+        GlyphCoverage g = RenderGlyphAt(font, ch, H, pad, 48, Margin, 1.0);
+        // The ink's columns: letters are set tight, one pixel apart (plus
+        // their outline and shadow), rather than at the face's advance.
+        auto inkRange = [&](const GlyphCoverage& m, int& lo, int& hi) {
+            lo = m.width;
+            hi = -1;
+            for (int x = 0; x < m.width; ++x)
+                for (int y = 0; y < m.height; ++y)
+                    if (IsBody(m, x, y)) {
+                        lo = std::min(lo, x);
+                        hi = std::max(hi, x);
+                    }
+        };
+        int lo, hi;
+        inkRange(g, lo, hi);
+        int width = 0;
+        if (hi < 0) {
+            // No ink: the space and the characters without a picture keep
+            // the face's advance (the space gains 2 more when loaded).
+            const GlyphCoverage adv = RenderGlyph(font, ch, H, pad, W);
+            width = (c == 32 || adv.advance == 0) ? std::min(W, adv.advance) : 0;
+            if (c == 32)
+                width = std::max(1, width - 2);
+        } else {
+            if (hi - lo + 1 > maxLetter) {
+                g = RenderGlyphAt(font, ch, H, pad, 48, Margin, double(maxLetter) / double(hi - lo + 1));
+                inkRange(g, lo, hi);
+                hi = std::min(hi, lo + maxLetter - 1);
+            }
+            width = std::min(W, (hi - lo + 1) + extra + (request.outline ? 0 : 1));
+        }
         out[16 + c - 32] = static_cast<uint8_t>(width);
         uint8_t* glyph = out.data() + 240 + size_t(c - 32) * G;
         for (int y = 0; y < H; ++y) {
             uint32_t row = 0;
             for (int x = 0; x < W; ++x) {
-                const int gx = x - pad;  // letter pixels start after the outline
+                const int gx = x - pad + lo;  // letter pixels start after the outline
                 uint32_t v = 0;
-                if (IsBody(g, gx, y)) {
+                if (hi >= 0 && IsBody(g, gx, y)) {
                     v = 1;
-                } else if (spec.outline) {
+                } else if (hi >= 0 && request.outline) {
                     for (int dy = -1; dy <= 1 && !v; ++dy)
                         for (int dx = -1; dx <= 1 && !v; ++dx)
                             if (IsBody(g, gx + dx, y + dy))
                                 v = 2;
                 }
-                if (!v && spec.shadow && (IsBody(g, gx - 1, y - 1) || IsBody(g, gx - 2, y - 1)))
+                if (!v && hi >= 0 && request.shadow && (IsBody(g, gx - 1, y - 1) || IsBody(g, gx - 2, y - 1)))
                     v = 3;
                 row |= v << (2 * x);
             }
@@ -109,18 +140,18 @@ int main(int argc, char** argv)
     StartGlyphRendering(argc, argv);
     if (argc < 3)
         return Usage();
-    std::vector<FontSpec> specs;
+    std::vector<FontRequest> requests;
     if (std::string(argv[1]) == "--standard") {
         const std::string dir = argv[2];
         auto add = [&](const char* name, int h, bool bold, bool outline, bool shadow, const char* family) {
-            FontSpec s;
+            FontRequest s;
             s.file = dir + "/" + name;
             s.height = h;
             s.bold = bold;
             s.outline = outline;
             s.shadow = shadow;
             s.family = QString::fromLatin1(family);
-            specs.push_back(s);
+            requests.push_back(s);
         };
         add("font16.fnt", 18, true, true, false, "DejaVu Sans");
         add("font20.fnt", 22, true, true, true, "DejaVu Sans");
@@ -129,7 +160,7 @@ int main(int argc, char** argv)
         add("font14.fnt", 16, true, true, false, "DejaVu Sans");
         add("Decor.fnt", 26, true, true, true, "DejaVu Serif");
     } else {
-        FontSpec s;
+        FontRequest s;
         s.file = argv[1];
         for (int i = 2; i < argc; ++i) {
             const std::string a = argv[i];
@@ -142,9 +173,9 @@ int main(int argc, char** argv)
         }
         if (s.height < 4 || s.height > 64)
             return Usage();
-        specs.push_back(s);
+        requests.push_back(s);
     }
-    for (const auto& s : specs) {
+    for (const auto& s : requests) {
         if (!WriteFile(s.file, BuildFont(s))) {
             std::cerr << "cannot write " << s.file << "\n";
             return 1;

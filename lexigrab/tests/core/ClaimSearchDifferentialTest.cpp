@@ -205,6 +205,13 @@ TEST(ClaimSearchDifferential, FastSearchMatchesExhaustiveSearch)
     EXPECT_GT(repeatedLetterPicks, 100);
 }
 
+TEST(ClaimSearchDifferential, SortKeyIsDescending)
+{
+    EXPECT_EQ(SortKey("STOP"), "TSPO");
+    EXPECT_EQ(SortKey("POTS"), "TSPO");
+    EXPECT_EQ(SortKey(""), "");
+}
+
 // Each ending rule on its own, against the exhaustive search's own copy of
 // the rules: a word built with the ending is refused, one letter off is not.
 TEST(ClaimSearchDifferential, EveryEndingRuleAgrees)

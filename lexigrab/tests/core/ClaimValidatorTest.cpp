@@ -211,7 +211,7 @@ protected:
         state.ownTeam = "Team 1";
         platform.players[3] = {"BOB", "Team 2"};
         platform.players[4] = {"CARL", "Team 1"};
-        platform.players[5] = {"SPEC", "Spectator"};
+        platform.players[5] = {"WATCHER", "Spectator"};
     }
 };
 

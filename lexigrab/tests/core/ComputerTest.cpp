@@ -49,6 +49,7 @@ protected:
         path_ = std::filesystem::temp_directory_path()
             / ("lexigrab-computer-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
         std::ofstream(path_) << "STOP\nZZZZZ\n";
+        state.computerAtIdlePriority = false; // the test machine may be busy
         state.computerDictionaryPath = path_.string();
         state.isHost = false;
         state.vsComputer = false;

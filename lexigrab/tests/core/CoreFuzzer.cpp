@@ -64,6 +64,12 @@ public:
     }
     bool Done() const { return pos_ >= data_.size(); }
     std::uint8_t Byte() { return Done() ? 0 : static_cast<std::uint8_t>(data_[pos_++]); }
+    // A word of any length: a length byte, scaled up on request, then bytes.
+    std::string Word(bool longer)
+    {
+        const std::size_t n = Byte();
+        return Bytes(longer ? n * 64 : n);
+    }
     std::string Bytes(std::size_t n)
     {
         n = std::min(n, data_.size() - std::min(pos_, data_.size()));
@@ -121,16 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 1:
             state.PenaltyLock = false;
-            state.Claims().EnterLocalWord(script.Bytes(script.Byte()));
+            state.Claims().EnterLocalWord(script.Word(op & 0x80));
             break;
         case 2:
-            state.Claims().ClientClaim(op >> 3 & 3, script.Bytes(script.Byte()));
+            state.Claims().ClientClaim(op >> 3 & 3, script.Word(op & 0x80));
             break;
         case 3:
-            state.Claims().ComputerClaim(script.Bytes(script.Byte()));
+            state.Claims().ComputerClaim(script.Word(op & 0x80));
             break;
         case 4:
-            state.Claims().Validate(op & 8, script.Bytes(script.Byte()), op >> 4);
+            state.Claims().Validate(op & 8, script.Word(op & 0x80), op >> 4);
             break;
         case 5:
             if (!entries.empty())

@@ -8,13 +8,6 @@ namespace lexigrab::test {
 
 namespace {
 
-std::string SortKey(std::string_view s)
-{
-    std::string key(s);
-    std::sort(key.begin(), key.end(), std::greater<>());
-    return key;
-}
-
 bool Refused(const std::string& w, const std::string& o, int d)
 {
     const std::string last = o.empty() ? std::string() : std::string(1, o.back());

@@ -227,6 +227,18 @@ TEST_F(CoreFixture, ClientFollowsTheHostsClockAndAsksForPauses)
     state.pool.remaining = 0;
     state.TurnLetter();
     EXPECT_TRUE(platform.questions.empty());
+
+    // Leaving forgets the host's turn method: a host that turns by hand
+    // never announces it, so the next game must not inherit a clock.
+    state.ApplyHostTurnMethod(kTurnAtInterval);
+    state.LeaveGame();
+    EXPECT_EQ(state.hostTurnMethod, kTurnRandomly);
+    state.connected = true;
+    platform.ClearRecords();
+    state.Pause();
+    state.ClockTick();
+    EXPECT_TRUE(platform.sent.empty());
+    EXPECT_TRUE(platform.clockDraws.empty());
 }
 
 TEST_F(CoreFixture, ClientReplicaTakesTheHostsLists)
@@ -299,6 +311,71 @@ TEST_F(CoreFixture, WithoutADictionaryEveryClaimIsRefusedAndPlayGoesOn)
     EXPECT_TRUE(state.sides[0].words.empty());
     state.TurnLetter();
     EXPECT_EQ(state.TableLetters.size(), 5u);
+}
+
+} // namespace
+} // namespace lexigrab::test
+
+namespace lexigrab::test {
+namespace {
+
+TEST_F(CoreFixture, ResetClearsTheGameButKeepsThePlayers)
+{
+    Hold(0, {"STOP"});
+    Hold(1, {"SPOT"});
+    Table("XYZ");
+    state.pool.letters = "AB";
+    state.pool.remaining = 2;
+    state.sides[0].invalidWords = {"QQQQ"};
+    state.sides[1].invalidWords = {"RRRR"};
+    state.RandomPlacement = {1, 2, 3};
+    state.LastClaim = {kComputer, "SPOT"};
+    state.lastTypedWord = "QQQQ";
+    state.paused = true;
+    state.PenaltyLock = true;
+    platform.enterWordEnabled = false;
+    state.ownName = "ANNA";
+
+    state.ResetGame();
+    EXPECT_EQ(state.pool.remaining, 90);
+    EXPECT_EQ(state.pool.counts, kLetterDistribution);
+    EXPECT_TRUE(state.TableLetters.empty());
+    EXPECT_EQ(state.tableCount, 0);
+    for (const auto& side : state.sides) {
+        EXPECT_TRUE(side.words.empty());
+        EXPECT_EQ(side.count, 0);
+        EXPECT_TRUE(side.histories.empty());
+        EXPECT_TRUE(side.invalidWords.empty());
+    }
+    EXPECT_TRUE(state.RandomPlacement.empty());
+    EXPECT_EQ(state.LastClaim.word, "");
+    EXPECT_EQ(state.lastTypedWord, "");
+    EXPECT_FALSE(state.paused);
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause); // running again, so no Unpause
+    EXPECT_TRUE(state.inProgress);
+    EXPECT_FALSE(state.PenaltyLock);
+    EXPECT_TRUE(platform.enterWordEnabled);
+    EXPECT_EQ(platform.chatClears, 1);
+    EXPECT_EQ(state.ownName, "ANNA");
+    // The host's clock restarts with a full interval.
+    EXPECT_TRUE(platform.TimerRunning(kTurnTimer));
+    EXPECT_EQ(state.countdown, 10);
+}
+
+TEST_F(CoreFixture, NetworkGameStartAnnouncesPenaltiesThenTheClock)
+{
+    state.vsComputer = false;
+    state.isHost = false;
+    state.penaltyTime = 0;
+    state.penaltyTimeSeconds = 9;
+    state.StartNetworkGame(true);
+    EXPECT_EQ(platform.Tags(), (std::vector<std::string>{"<P1", "<P2", "<T0", "<T1"}));
+    EXPECT_EQ(platform.sent[0].payload, "0");
+    EXPECT_EQ(platform.sent[1].payload, "9");
+    EXPECT_EQ(platform.turnButton, TurnButton::Pause);
+    ASSERT_EQ(platform.chat.size(), 2u);
+    EXPECT_EQ(platform.chat[0].second, "To Chat with all Players, press F2");
+    EXPECT_EQ(platform.chat[1].second, "To Chat with only your team, press F3");
 }
 
 } // namespace

@@ -33,6 +33,7 @@ protected:
     HeadlessGame()
     {
         EXPECT_TRUE(dictionary.LoadNow(StagedList("dictionary.txt")));
+        state.computerAtIdlePriority = false; // the test machine may be busy
         state.computerDictionaryPath = StagedList("computerdictionary.txt");
         for (const std::string& w : ReadLines(state.computerDictionaryPath))
             if (w.size() <= 7)

@@ -1,7 +1,7 @@
 // Plays a scripted game in the real window and saves a picture of each screen:
-// the start, a game with a selection, a round banner, game over, the name
-// entry, the high-score table and the help. For looking at the game and for
-// the pictures in docs/.
+// the start, a game with a selection (quadrel.png), a round banner, game over,
+// the name entry, the high-score table and the help, each as quadrel-<screen>.png.
+// For looking at the game and for the pictures in docs/screenshots.
 //
 // usage: quadrel-screenshots <output dir>   (run on a display, e.g. xvfb-run)
 #include <QApplication>
@@ -65,6 +65,10 @@ int BiggestGroupCell(Main& window)
 
 int main(int argc, char** argv)
 {
+    // The window is small: pictures are taken at twice its size unless the
+    // caller sets a scale of its own.
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: quadrel-screenshots <output dir>\n");
@@ -78,10 +82,10 @@ int main(int argc, char** argv)
     Main window(QStringLiteral(QUADREL_CONTENT_DIR), &random);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
-    Save(window, dir, "start");
+    Save(window, dir, "quadrel-start");
 
     Click(window, "HelpButton");
-    Save(window, dir, "help");
+    Save(window, dir, "quadrel-help");
     Click(window, "HelpButton");
 
     Click(window, "GameButton");
@@ -93,7 +97,7 @@ int main(int argc, char** argv)
     for (int tick = 0; tick < 17; ++tick)
         window.GameTimerTick();
     QTest::mouseClick(Block(window, BiggestGroupCell(window)), Qt::LeftButton);
-    Save(window, dir, "playing");
+    Save(window, dir, "quadrel");
 
     // Clear the board down to a lone pair and take it: the all-clear bonus.
     std::array<int, kCells + 1> pair{};
@@ -103,10 +107,10 @@ int main(int argc, char** argv)
     QTest::mouseClick(Block(window, CellIndex(10, 10)), Qt::LeftButton);
     QTest::mouseClick(Block(window, CellIndex(10, 10)), Qt::LeftButton);
     window.BonusTimerTick();
-    Save(window, dir, "allclear");
+    Save(window, dir, "quadrel-allclear");
     for (int tick = 1; tick < Game::kBonusBlinks; ++tick)
         window.BonusTimerTick();
-    Save(window, dir, "banner");
+    Save(window, dir, "quadrel-banner");
 
     Click(window, "Round2");
     window.game().AddToScore(24000);
@@ -114,7 +118,7 @@ int main(int argc, char** argv)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             window.grab(); // keep the board painted behind the box
-            box->grab().save(dir + QStringLiteral("/timesup.png"));
+            box->grab().save(dir + QStringLiteral("/quadrel-timesup.png"));
             box->accept();
         }
     });
@@ -122,12 +126,12 @@ int main(int argc, char** argv)
     for (int tick = 0; tick < Game::kRoundSeconds; ++tick)
         window.GameTimerTick();
     answer.stop();
-    Save(window, dir, "gameover");
+    Save(window, dir, "quadrel-gameover");
 
     Click(window, "GameOver");
     QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("NewHighScoreName")), QStringLiteral("Player One"));
-    Save(window, dir, "entry");
+    Save(window, dir, "quadrel-entry");
     QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("NewHighScoreName")), Qt::Key_Return);
-    Save(window, dir, "scores");
+    Save(window, dir, "quadrel-scores");
     return 0;
 }

@@ -174,6 +174,34 @@ TEST_F(MainTest, SelectAndRemoveGroupsWithTheMouse)
     EXPECT_EQ(window->game().BlocksLeft(), 6);
 }
 
+// Two quick clicks on different pictures are two clicks, though the system
+// may report the second as a double-click on the picture under the mouse.
+TEST_F(MainTest, DoubleClickStartedElsewhereIsAClick)
+{
+    NewGameWith({"..........", "RRYYGGBBRY"});
+    const int red = CellIndex(10, 1), yellow = CellIndex(10, 3);
+    QTest::mouseClick(Block(red), Qt::LeftButton);
+    ASSERT_TRUE(window->game().IsSelected(red));
+    QTest::mouseDClick(Block(yellow), Qt::LeftButton);
+    QTest::mouseRelease(Block(yellow), Qt::LeftButton);
+    EXPECT_TRUE(window->game().IsSelected(yellow));
+    EXPECT_FALSE(window->game().IsSelected(red));
+    EXPECT_EQ(window->game().BlocksLeft(), 10);
+
+    // The first click takes the round banner away; the second lands on the
+    // new board.
+    Click("MixButton");
+    window->game().LoadBoard(Board({"......RYGB"}));
+    window->ScrambleTimerTick();
+    ASSERT_TRUE(Visible("Round2"));
+    Click("Round2");
+    window->game().LoadBoard(Board({"........GG"}));
+    QTest::mouseDClick(Block(CellIndex(10, 10)), Qt::LeftButton);
+    QTest::mouseRelease(Block(CellIndex(10, 10)), Qt::LeftButton);
+    EXPECT_EQ(window->game().SelectedCount(), 2);
+    EXPECT_EQ(Text("AddScore"), " +202");
+}
+
 TEST_F(MainTest, RoundBannerStartsTheNextRound)
 {
     NewGameWith({"......RYGB"});
@@ -292,6 +320,22 @@ TEST_F(MainTest, GameOverThenNameEntryWithEnter)
     EXPECT_EQ(Text("sScore3"), "9,000");
 }
 
+// New Game is disabled at game over; the keyboard must not fall to Exit, where
+// a space typed ahead of the name entry would end the program and lose the
+// score.
+TEST_F(MainTest, GameOverKeepsTheKeyboardOffExit)
+{
+    Click(QStringLiteral("GameButton"));
+    window->game().AddToScore(5000);
+    RunOutTheClock();
+    ASSERT_TRUE(Visible(QStringLiteral("GameOver")));
+    EXPECT_NE(window->focusWidget(), Child("ExitButton"));
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_Space);
+    EXPECT_TRUE(window->isVisible());
+    Click(QStringLiteral("GameOver"));
+    EXPECT_TRUE(Visible("NewHighScoreFrame"));
+}
+
 TEST_F(MainTest, EscapeInTheNameBoxCancels)
 {
     FinishWithScore(20000);
@@ -305,6 +349,8 @@ TEST_F(MainTest, EscapeInTheNameBoxCancels)
     EXPECT_EQ(Text("sScore1"), "10,000");
     EXPECT_TRUE(Child("GameButton")->isEnabled());
     EXPECT_EQ(window->windowTitle(), "Quadrel");
+    // The keyboard is back on New Game, not on a hidden or stray control.
+    EXPECT_EQ(window->focusWidget(), Child("GameButton")) << window->focusWidget()->objectName().toStdString();
 }
 
 TEST_F(MainTest, EmptyNameIsStoredAsSomebodyAndNamesStopAtTwelve)
@@ -328,6 +374,7 @@ TEST_F(MainTest, ScoreOutsideTheTableGoesStraightBack)
     EXPECT_TRUE(Visible("ScoreFrame"));
     EXPECT_TRUE(Visible("TitleScreen"));
     EXPECT_TRUE(Child("GameButton")->isEnabled());
+    EXPECT_EQ(window->focusWidget(), Child("GameButton")) << window->focusWidget()->objectName().toStdString();
     EXPECT_TRUE(Store().allKeys().isEmpty());
 }
 

@@ -22,9 +22,10 @@ public:
     // goal (inside stepFlow) and on New during a puzzle above level 1.
     // True for "Restart Puzzle?", false for "No!".
     virtual bool askRestartPuzzle() = 0;
-    // The level dialog (range 1..maxLevelReached) at the start of a puzzle game,
-    // inside stepFlow at the end of the slide into the game.
-    virtual LevelChoice chooseLevel(int maxLevelReached) = 0;
+    // The level dialog (range 1..highest: the highest level reached that has a
+    // puzzle) at the start of a puzzle game, inside stepFlow at the end of the
+    // slide into the game.
+    virtual LevelChoice chooseLevel(int highest) = 0;
     // The name entry after a score entered the table (at most 30 characters).
     virtual std::string askHighScoreName() = 0;
     // The high-score table, right after a name was entered.

@@ -1,4 +1,4 @@
-// mendora-shots DIR [SEED]: opens the real window, generates the puzzle of
+// mendora-screenshots DIR [SEED]: opens the real window, generates the puzzle of
 // SEED, saves DIR/mendora.png, then drags the left half of the heart home with
 // the mouse and saves DIR/mendora-half.png. Run it on a display (xvfb-run).
 #include <QApplication>
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("STUDIO_STAGE")) qputenv("STUDIO_STAGE", MENDORA_STAGE_DIR);
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: mendora-shots DIR [SEED]\n");
+    std::fprintf(stderr, "usage: mendora-screenshots DIR [SEED]\n");
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);

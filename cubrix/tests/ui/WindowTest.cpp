@@ -1,0 +1,235 @@
+// The real window on a real OpenGL context (run under Xvfb): picking, the
+// menus, the panels, the music switch and frames behind dialogs.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CubrixApp.h"
+#include "LevelDialog.h"
+#include "MainFrame.h"
+#include "QuestionDialog.h"
+#include "SoundBoard.h"
+#include "StatusPanel.h"
+
+using namespace cubrix_ui;
+using cubrix::RunState;
+using cubrix::Screen;
+
+namespace {
+
+QString stagedContent()
+{
+    const QByteArray env = qgetenv("STUDIO_STAGE");
+    return QString::fromLocal8Bit(env.isEmpty() ? QByteArray(CUBRIX_TEST_STAGE) : env) + "/share/cubrix";
+}
+
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data_.isValid());
+        cubrix::GamePaths paths;
+        paths.contentDir = stagedContent().toStdString();
+        paths.dataDir = data_.path().toStdString();
+        sound_ = std::make_unique<SoundBoard>(stagedContent() + "/Sounds", [this](const QString &m) { reports_ << m; });
+        frame_ = std::make_unique<MainFrame>(paths, stagedContent(), *sound_,
+                                             [this](const QString &m) { reports_ << m; });
+        frame_->resize(960, 640);
+        frame_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+        ASSERT_TRUE(waitFor([this] { return view()->sceneReady(); })) << reports_.join(" | ").toStdString();
+    }
+
+    void TearDown() override
+    {
+        frame_.reset();
+        sound_.reset();
+    }
+
+    CubrixView *view() const { return frame_->view(); }
+    cubrix::GameFlow &flow() const { return view()->flow(); }
+
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(view(), button, {}, at); }
+
+    // From the welcome screen to the settled menu.
+    void toMenu()
+    {
+        click(view()->rect().center());
+        ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
+    }
+
+    QPoint optionPoint(int option) const
+    {
+        const float y[3] = {-0.78f, -1.775f, -2.775f};
+        return view()->scenePoint(-0.8f, y[option - 1]);
+    }
+
+    // From the welcome screen into a running chain game.
+    void toRunningChainGame()
+    {
+        toMenu();
+        click(optionPoint(2));
+        ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Playing && flow().transition == 0; }));
+        if (flow().runState == RunState::WaitingToBegin)
+            click(view()->scenePoint(0, 0));
+        ASSERT_EQ(flow().runState, RunState::Running);
+    }
+
+    QTemporaryDir data_;
+    QStringList reports_;
+    std::unique_ptr<SoundBoard> sound_;
+    std::unique_ptr<MainFrame> frame_;
+};
+
+} // namespace
+
+TEST_F(Window, StartsOnTheWelcomeScreenWithoutErrors)
+{
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join(" | ").toStdString();
+    EXPECT_EQ(flow().screen, Screen::Welcome);
+    ASSERT_TRUE(waitFor([this] { return frame_->windowTitle() == "Welcome! - Cubrix"; }));
+    EXPECT_TRUE(sound_->isActive(cubrix::SoundCue::Intro));
+    // The panels stay hidden until a game starts.
+    EXPECT_FALSE(view()->panel(CubrixView::ScorePanel)->isVisible());
+}
+
+TEST_F(Window, FirstFrameRunsAtSpeedOneAndAStallIsCapped)
+{
+    view()->frameClock().start();
+    view()->runFrameAt(100000);
+    EXPECT_DOUBLE_EQ(view()->lastSpeedFactor(), 1.0);
+    view()->runFrameAt(100200);
+    EXPECT_DOUBLE_EQ(view()->lastSpeedFactor(), 2.75);
+}
+
+TEST_F(Window, MenuOptionsPickTheirChoice)
+{
+    toMenu();
+    for (int option = 1; option <= 3; ++option)
+        EXPECT_EQ(view()->pickAt(optionPoint(option), false), option) << "option " << option;
+    // Away from the words nothing is picked.
+    EXPECT_EQ(view()->pickAt(view()->scenePoint(0, 2.5f), false), PickNothing);
+    click(optionPoint(3));
+    EXPECT_EQ(flow().choice, 3);
+    ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Help && flow().transition == 0; }));
+}
+
+TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
+{
+    toRunningChainGame();
+    struct Case {
+        int x, y;
+    } cells[] = {{0, 0}, {9, 0}, {4, 5}, {9, 9}};
+    for (const Case &c : cells)
+        EXPECT_EQ(view()->pickAt(view()->cellCentre(c.x, c.y), false), c.y * 10 + c.x + 1);
+    // The line between columns x = 4 and x = 5 lies at scene x = 0; row 4
+    // spans scene y 0 to 0.6.
+    const int onLine = view()->pickAt(view()->scenePoint(0.f, 0.3f), false);
+    const int left = 4 * 10 + 5 + 1, right = 4 * 10 + 4 + 1;
+    EXPECT_TRUE(onLine == left || onLine == right) << onLine;
+    // A real click drops the queue head into the cell.
+    const auto head = flow().board.queue[0];
+    click(view()->cellCentre(3, 4));
+    const cubrix::Cell &cell = flow().board.cell(3, 4);
+    EXPECT_EQ(cell.phase, cubrix::CellPhase::Falling);
+    EXPECT_EQ(cell.colour, head);
+    ASSERT_TRUE(waitFor([&] { return cell.state == cubrix::CellState::Single; }));
+}
+
+TEST_F(Window, RightClickFillsTheCoordinatesPanel)
+{
+    frame_->coordinatesAction()->trigger();
+    StatusPanel *panel = view()->panel(CubrixView::CoordsPanel);
+    // Right clicks pick cells on every screen, here the welcome screen.
+    click(view()->cellCentre(9, 0), Qt::RightButton);
+    EXPECT_EQ(panel->label(), "0");
+    EXPECT_EQ(panel->value(), "0");
+    click(view()->cellCentre(0, 0), Qt::RightButton);
+    EXPECT_EQ(panel->label(), "9");
+    EXPECT_EQ(panel->value(), "0");
+    click(view()->cellCentre(2, 7), Qt::RightButton);
+    EXPECT_EQ(panel->label(), "7");
+    EXPECT_EQ(panel->value(), "7");
+}
+
+TEST_F(Window, MusicCheckMarkStopsAndRestartsTheMenuMusic)
+{
+    toMenu();
+    ASSERT_TRUE(sound_->isActive(cubrix::SoundCue::MenuMusic));
+    frame_->musicAction()->trigger();
+    EXPECT_FALSE(frame_->musicAction()->isChecked());
+    EXPECT_FALSE(sound_->isActive(cubrix::SoundCue::MenuMusic));
+    frame_->musicAction()->trigger();
+    EXPECT_TRUE(frame_->musicAction()->isChecked());
+    EXPECT_TRUE(sound_->isActive(cubrix::SoundCue::MenuMusic));
+    EXPECT_FALSE(sound_->isActive(cubrix::SoundCue::GameMusic));
+}
+
+TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
+{
+    toRunningChainGame();
+    QTest::keyClick(view(), Qt::Key_P);
+    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_TRUE(frame_->pauseAction()->isChecked());
+    frame_->pauseAction()->trigger();
+    EXPECT_EQ(flow().runState, RunState::Running);
+    EXPECT_FALSE(frame_->pauseAction()->isChecked());
+    // The panels are laid out over the playing screen.
+    const StatusPanel *time = view()->panel(CubrixView::TimePanel);
+    EXPECT_TRUE(time->isVisible());
+    EXPECT_EQ(time->geometry(), QRect(view()->rect().center().x() - 65, 0, 130, 14));
+}
+
+TEST_F(Window, ResetScoresAnsweredNoLeavesTheTable)
+{
+    flow().highScores.insert(0, "Keep", 99999);
+    const cubrix::HighScoreTable before = flow().highScores;
+    QTimer::singleShot(0, [] {
+        if (auto *q = qobject_cast<QuestionDialog *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(q->noButton(), Qt::LeftButton);
+    });
+    frame_->resetScores();
+    EXPECT_EQ(flow().highScores, before);
+}
+
+TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
+{
+    toMenu();
+    int framesWhileOpen = -1;
+    bool sawPlaying = false;
+    // The level dialog opens inside the frame that ends the slide into the game.
+    std::function<void()> answer = [&] {
+        auto *d = qobject_cast<LevelDialog *>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        const long frames = view()->framesRun();
+        QTest::qWait(300);
+        // The game start left the menu before asking (the game-over screen
+        // when no puzzle files are installed).
+        sawPlaying = flow().screen != Screen::Choose && flow().transition == 0;
+        framesWhileOpen = static_cast<int>(view()->framesRun() - frames);
+        d->spin(1);
+        d->accept();
+    };
+    QTimer::singleShot(0, answer);
+    click(optionPoint(1));
+    ASSERT_TRUE(waitFor([&] { return framesWhileOpen >= 0; }));
+    EXPECT_TRUE(sawPlaying);
+    EXPECT_GE(framesWhileOpen, 3) << "frames go on behind the dialog";
+}

@@ -1,0 +1,275 @@
+// Plays through the game's screens with the mouse and saves a picture of each:
+//   cubrix-shots <output directory>
+// Needs an X display with OpenGL (Xvfb). Used to check the looks of every
+// screen; the pictures are not compared with anything.
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+#include "CubrixApp.h"
+#include "HelpTextDialog.h"
+#include "LevelDialog.h"
+#include "MainFrame.h"
+#include "QuestionDialog.h"
+#include "SoundBoard.h"
+
+using namespace cubrix_ui;
+using cubrix::RunState;
+using cubrix::Screen;
+
+namespace {
+
+struct Player {
+    MainFrame &frame;
+    QString out;
+
+    CubrixView *view() const { return frame.view(); }
+    cubrix::GameFlow &flow() const { return view()->flow(); }
+    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(view(), b, {}, p); }
+    bool waitFor(const std::function<bool()> &f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
+    void settle(int ms) { QTest::qWait(ms); }
+    void shot(const char *name)
+    {
+        const QString path = out + "/" + name + ".png";
+        frame.grab().save(path);
+        std::printf("%s\n", qPrintable(path));
+    }
+    QPoint option(int n) const
+    {
+        const float y[3] = {-0.78f, -1.775f, -2.775f};
+        return view()->scenePoint(-0.8f, y[n - 1]);
+    }
+    void clickCell(int x, int y) { click(view()->cellCentre(x, y)); }
+    void toMenu()
+    {
+        if (flow().screen == Screen::Welcome)
+            click(view()->rect().center());
+        waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; });
+    }
+    // Answers the next modal dialog with f once it shows.
+    void answer(std::function<bool(QWidget *)> f)
+    {
+        // The pending timer owns the poll; it holds itself only weakly.
+        auto poll = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weak = poll;
+        *poll = [f, weak] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || !f(w)) {
+                if (auto self = weak.lock())
+                    QTimer::singleShot(30, [self] { (*self)(); });
+            }
+        };
+        QTimer::singleShot(30, [poll] { (*poll)(); });
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    setDefaultSurfaceFormat();
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: cubrix-shots <output directory>\n");
+        return 2;
+    }
+    QDir().mkpath(argv[1]);
+    QTemporaryDir data;
+    const QString content = QStringLiteral(CUBRIX_TEST_STAGE) + "/share/cubrix";
+    cubrix::GamePaths paths;
+    paths.contentDir = content.toStdString();
+    paths.dataDir = data.path().toStdString();
+    QDir().mkpath(data.path() + "/Levels/PuzzleData");
+    SoundBoard sound(content + "/Sounds", [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    MainFrame frame(paths, content, sound, [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    frame.resize(960, 640);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return 1;
+    Player p{frame, QString::fromLocal8Bit(argv[1])};
+    p.waitFor([&] { return p.view()->sceneReady(); });
+
+    p.settle(1500);
+    p.shot("welcome");
+    {
+        HelpTextDialog help(&frame);
+        help.show();
+        QTest::qWait(100);
+        help.grab().save(p.out + "/help-text.png");
+    }
+    p.toMenu();
+    p.settle(500);
+    p.shot("menu");
+
+    // Puzzle mode: the level dialog opens at the end of the slide.
+    p.answer([&](QWidget *w) {
+        auto *d = qobject_cast<LevelDialog *>(w);
+        if (!d)
+            return false;
+        QTest::qWait(400);
+        d->grab().save(p.out + "/level-dialog.png");
+        d->accept();
+        return true;
+    });
+    p.click(p.option(1));
+    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
+    p.settle(400);
+    p.shot("puzzle-waiting");
+    p.click(p.view()->scenePoint(0, 0));
+    p.settle(300);
+    // The speed buttons.
+    auto check = [](bool ok, const char *what) {
+        if (!ok)
+            std::printf("CHECK FAILED: %s\n", what);
+    };
+    p.click(p.view()->scenePoint(-4.0f, 2.8f));
+    check(p.flow().board.chargeRate == cubrix::BoardGame::FastCharge, "fast button");
+    p.settle(200);
+    p.shot("puzzle-fast");
+    p.click(p.view()->scenePoint(-4.0f, 1.1f));
+    check(p.flow().board.chargeRate == cubrix::BoardGame::SlowCharge, "slow button");
+    // From the third try the solve button shows the solution; its end asks
+    // whether to restart (inside a frame, so frames run behind the question).
+    p.flow().tryCount = 3;
+    p.settle(200);
+    p.shot("puzzle-solve-button");
+    bool asked = false;
+    p.answer([&](QWidget *w) {
+        auto *q = qobject_cast<QuestionDialog *>(w);
+        if (!q)
+            return false;
+        asked = true;
+        QTest::qWait(300);
+        q->grab().save(p.out + "/restart-question.png");
+        QTest::mouseClick(q->noButton(), Qt::LeftButton);
+        return true;
+    });
+    p.click(p.view()->scenePoint(-4.0f, -0.05f));
+    check(p.flow().outcome == cubrix::Outcome::ShowingSolution, "solve button");
+    p.waitFor([&] { return p.flow().screen == Screen::Result && p.flow().transition == 0; }, 30000);
+    check(asked, "question after the solution");
+    check(p.flow().outcome == cubrix::Outcome::Solved, "solved after the solution");
+    p.settle(300);
+    p.shot("result-solved");
+    // On to level 2.
+    p.click(p.view()->rect().center());
+    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
+    p.click(p.view()->scenePoint(0, 0));
+    p.settle(300);
+    // A few boxes from the level's list.
+    const int cells[][2] = {{4, 4}, {5, 4}, {4, 5}, {5, 5}, {7, 2}, {2, 7}};
+    for (auto &c : cells) {
+        p.clickCell(c[0], c[1]);
+        p.settle(120);
+    }
+    p.settle(700);
+    p.shot("puzzle");
+    QTest::keyClick(p.view(), Qt::Key_P);
+    p.settle(300);
+    p.shot("paused");
+    QTest::keyClick(p.view(), Qt::Key_P);
+
+    // Time up: move the deadline into the past and watch the result slide in.
+    p.flow().puzzleDeadline = p.view()->nowMs() - 10;
+    p.waitFor([&] { return p.flow().screen == Screen::Result && p.flow().transition == 0; });
+    p.settle(300);
+    p.shot("result-time-up");
+
+    // Back to the menu with New, then chain mode.
+    frame.newAction()->trigger();
+    p.toMenu();
+    p.click(p.option(2));
+    p.waitFor([&] { return p.flow().chooseFrames >= 14; }, 5000);
+    p.shot("menu-choice");
+    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
+    if (p.flow().runState == RunState::WaitingToBegin)
+        p.click(p.view()->scenePoint(0, 0));
+    // Build a chain: blue singles and a blue large box around a square that
+    // will turn yellow (two red, two green) and fire at blue.
+    auto &board = p.flow().board;
+    auto setQueue = [&](std::initializer_list<int> colours) {
+        int i = 0;
+        for (int c : colours)
+            board.queue[i++] = static_cast<cubrix::BoxColour>(c);
+    };
+    setQueue({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 1, 2, 2});
+    const int blues[][2] = {{2, 2}, {3, 2}, {2, 3}, {3, 3}, {6, 3}, {7, 4}, {6, 6}, {3, 6}, {6, 2}, {2, 6}, {7, 6}, {3, 7}};
+    for (auto &c : blues) {
+        p.clickCell(c[0], c[1]);
+        p.settle(40);
+    }
+    p.settle(1500);
+    const int mixed[][2] = {{4, 4}, {5, 4}, {4, 5}, {5, 5}};
+    for (auto &c : mixed) {
+        p.clickCell(c[0], c[1]);
+        p.settle(40);
+    }
+    // Catch the reaction while particles fly.
+    // Catch the reaction as the first box fires: the mixed box glows while it
+    // charges, then the particles fly.
+    p.waitFor([&] {
+        const auto &a = board.cell(4, 4);
+        return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.2f;
+    }, 15000);
+    p.shot("chain-charging");
+    p.waitFor([&] { return p.view()->particles().liveCount() > 40; }, 15000);
+    p.settle(90);
+    p.shot("chain-reaction");
+    p.settle(1200);
+    p.shot("chain-after");
+
+    // The new-level banner halfway across.
+    board.redCount = board.greenCount = 10;
+    p.waitFor([&] { return p.flow().newLevelBanner && p.flow().bannerFrames > 55; });
+    p.shot("new-level");
+
+    // Game over: fill every free cell.
+    for (auto &cell : board.cells) {
+        if (cell.state == cubrix::CellState::Empty && cell.phase != cubrix::CellPhase::Falling)
+            cell.state = cubrix::CellState::Single, cell.colour = static_cast<cubrix::BoxColour>(1 + (cell.x + cell.y) % 3);
+    }
+    p.waitFor([&] { return p.flow().screen == Screen::GameOver && p.flow().transition == 0; });
+    p.settle(300);
+    p.shot("game-over");
+    p.answer([&](QWidget *w) {
+        if (w->windowTitle() != "Enter Your Name!")
+            return false;
+        QTest::keyClicks(w->focusWidget() ? w->focusWidget() : w, "Player One");
+        QTest::qWait(200);
+        w->grab().save(p.out + "/name-entry.png");
+        QTest::keyClick(w, Qt::Key_Return);
+        p.answer([&](QWidget *t) {
+            if (t->windowTitle() != "Cubrix's Highest's Scores")
+                return false;
+            QTest::qWait(200);
+            t->grab().save(p.out + "/high-scores.png");
+            std::printf("%s\n", qPrintable(p.out + "/high-scores.png"));
+            QTest::keyClick(t, Qt::Key_Return);
+            return true;
+        });
+        return true;
+    });
+    // A score good enough for the table.
+    board.score = 12500;
+    p.click(p.view()->rect().center());
+    p.waitFor([&] { return p.flow().screen == Screen::Choose && p.flow().transition == 0; });
+
+    // The guided help.
+    p.click(p.option(3));
+    p.waitFor([&] { return p.flow().screen == Screen::Help && p.flow().transition == 0; });
+    for (int i = 0; i < 6; ++i) {
+        p.settle(400);
+        p.click(p.view()->scenePoint(0, 0));
+    }
+    p.settle(1800);
+    p.shot("help");
+    return 0;
+}

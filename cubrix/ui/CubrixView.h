@@ -1,0 +1,147 @@
+// The game's view: owns the game flow, the scene, the particles and the status
+// panels; runs one frame every 30 ms and turns mouse clicks into picks and game
+// actions. It is also the platform the flow talks to: the clock, the particle
+// outlet, the dialogs and the panels.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QOpenGLWidget>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <cubrix/FlowDialogs.h>
+#include <cubrix/GameFlow.h>
+#include <cubrix/Outlets.h>
+#include <cubrix/Platform.h>
+
+#include "FrameClock.h"
+#include "ParticleField.h"
+#include "Scene.h"
+#include "TitleCubes.h"
+
+class QDialog;
+
+namespace cubrix_ui {
+
+class SoundBoard;
+class StatusPanel;
+
+class CubrixView : public QOpenGLWidget,
+                   public cubrix::TickClock,
+                   public cubrix::ParticleOutlet,
+                   public cubrix::FlowDialogs,
+                   public cubrix::FlowPanels {
+    Q_OBJECT
+public:
+    using Reporter = std::function<void(const QString &)>;
+
+    enum PanelId { ScorePanel, FramesPanel, ChainPanel, CoordsPanel, RedPanel, GreenPanel, BluePanel, LevelPanel,
+                   TimePanel, PanelCount };
+
+    static constexpr int FrameIntervalMs = 30;
+
+    // Reads the records and the help script and plays the intro; the scene is
+    // set up when the window first shows. report shows set-up failures.
+    CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound, Reporter report,
+               QWidget *parent = nullptr);
+    ~CubrixView() override;
+
+    cubrix::GameFlow &flow() { return *flow_; }
+    const ParticleField &particles() const { return particles_; }
+    StatusPanel *panel(PanelId id) const { return panels_[id]; }
+    bool sceneReady() const { return sceneReady_; }
+    double lastSpeedFactor() const { return frameClock_.factor(); }
+    // Frames run since the scene was set up.
+    long framesRun() const { return framesRun_; }
+    FrameClock &frameClock() { return frameClock_; }
+
+    // One frame: the speed factor, the flow's logic, particles, panels, and a
+    // repaint. May run nested inside a dialog that an earlier frame opened.
+    void runFrame();
+    // Runs a frame with a given tick (tests and the benchmark).
+    void runFrameAt(double tickMs);
+
+    // Draws the current state into the view's framebuffer; the caller has made
+    // the context current (the benchmark).
+    void drawFrameNow();
+
+    // "Right Click Numbers": shows or hides the cell-coordinates panel.
+    void setCoordinatesShown(bool shown);
+    bool coordinatesShown() const { return coordsShown_; }
+    // The music switch; turning it on starts the current screen's music.
+    void setMusicOn(bool on);
+
+    // The name of the scene object under a window point (logical pixels).
+    int pickAt(const QPoint &p, bool rightClick);
+
+    // Window point (logical pixels) of the centre of a cell, and of a spot in
+    // scene units at the board plane: for tests and tools.
+    QPoint cellCentre(int x, int y) const;
+    QPoint scenePoint(float sx, float sy) const;
+
+    // cubrix::TickClock
+    std::uint32_t nowMs() override;
+    // cubrix::ParticleOutlet
+    void burst(int cellX, int cellY, int count, float sceneX, float sceneY, cubrix::BoxColour colour,
+               int life) override;
+    // cubrix::FlowDialogs
+    bool askRestartPuzzle() override;
+    cubrix::LevelChoice chooseLevel(int maxLevelReached) override;
+    std::string askHighScoreName() override;
+    void showHighScores(const cubrix::HighScoreTable &table) override;
+    // cubrix::FlowPanels
+    void layoutPanels() override;
+    void hidePanels() override;
+    void setPauseChecked(bool checked) override;
+
+    // Runs a modal dialog; when it was opened from inside a frame, frames go on
+    // behind it from a timer of its own.
+    int runModal(QDialog &dialog);
+
+signals:
+    void titleChanged(const QString &title);
+    void pauseCheckChanged(bool checked);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void stepFrame(double tickMs);
+    void writePanels();
+    void showFramesPerSecond();
+    void placeCoordinates();
+    void shutdownScene();
+
+    cubrix::GamePaths paths_;
+    QString contentDir_;
+    SoundBoard &sound_;
+    Reporter report_;
+    QElapsedTimer clock_;
+    cubrix::StdRandom random_;
+    ParticleField particles_;
+    TitleCubes title_;
+    FrameClock frameClock_;
+    Scene scene_;
+    std::unique_ptr<cubrix::GameFlow> flow_;
+    std::array<StatusPanel *, PanelCount> panels_{};
+    QTimer frameTimer_;
+    QTimer fpsTimer_;
+    int frameCounter_ = 0;
+    long framesRun_ = 0;
+    int frameDepth_ = 0;
+    bool sceneReady_ = false;
+    bool coordsShown_ = false;
+    bool contextChecked_ = false;
+    QString lastTitle_;
+    QMetaObject::Connection contextGone_;
+};
+
+} // namespace cubrix_ui

@@ -1,0 +1,130 @@
+// glimmerock-bench: prints the engine's speed figures, one "name: value" a line.
+//   redraw_present_ms   one full redraw of an 800 x 600 mode and its flip
+//   window_scale_ms     drawing the 16-bit picture scaled onto a 1280 x 960 window image
+//   dissolve_pass_ms    one pass of a dissolve over the whole screen
+//   lzw_decode_mb_s     LZW decoding speed
+//   layer_script_ms     an 800 x 600 layer script with linear scaling and alpha
+//   transition_maps_ms  building the transition maps at start-up
+#include "engine/Display.h"
+#include "engine/LayerScript.h"
+#include "engine/Modes.h"
+#include "engine/Package.h"
+#include "engine/PackageWriter.h"
+#include "engine/Pictures.h"
+#include "engine/Runtime.h"
+#include "engine/Transitions.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+double MsPer(int runs, const std::function<void()>& f)
+{
+    f();  // warm up
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        f();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count() / runs;
+}
+
+void WriteBmp(const std::string& path, int w, int h)
+{
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> b(54 + size_t(stride) * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = uint8_t(v >> (8 * k));
+    };
+    b[0] = 'B'; b[1] = 'M';
+    put32(2, uint32_t(b.size())); put32(10, 54); put32(14, 40); put32(18, uint32_t(w)); put32(22, uint32_t(h));
+    b[26] = 1; b[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &b[54 + size_t(y) * stride + size_t(x) * 3];
+            p[0] = uint8_t(x); p[1] = uint8_t(y); p[2] = uint8_t(x ^ y);
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    SetBaseDirectories(dir.path().toStdString(), dir.path().toStdString());
+    SetLoggingEnabled(false);
+    BuildGammaTable(0);
+    InitModes();
+    CreateDisplaySurfaces();
+    std::printf("transition_maps_ms: %.3f\n", MsPer(3, [] { InitTransitions(); }));
+
+    // A full-screen mode with a background and ten idle buttons.
+    WriteBmp((dir.path() + "/P.bmp").toStdString(), 320, 240);
+    tmode mode("Bench");
+    mode.Background = CreateSystemSurface(800, 600);
+    mode.Loaded = true;
+    SurfacePtr button = LoadImage("P");
+    for (int i = 1; i <= 10; ++i) {
+        tbutton& b = mode.Buttons[i];
+        b.IdleImage = b.HoverImage = b.PressedImage = button;
+        b.X = 40 * i;
+        b.Y = 30 * i;
+        b.Width = 320;
+        b.Height = 240;
+        b.Visible = true;
+        b.ColorKeyed = (i % 2) == 0;
+    }
+    mode.ButtonCount = 10;
+    CursorShown = true;
+    std::printf("redraw_present_ms: %.3f\n", MsPer(300, [&] { mode.Redraw(true); }));
+
+    QImage window(1280, 960, QImage::Format_RGB32);
+    std::printf("window_scale_ms: %.3f\n", MsPer(100, [&] {
+        QPainter p(&window);
+        p.drawImage(QRect(0, 0, 1280, 960), PrimarySurface->Image());
+    }));
+
+    std::vector<uint8_t> work(MapSize);
+    const uint8_t* noise = TransitionMapData(TransitionMap::Noise);
+    int p = 0;
+    std::printf("dissolve_pass_ms: %.3f\n", MsPer(300, [&] {
+        if (p == 0)
+            std::copy(noise, noise + MapSize, work.begin());
+        DissolvePass(work.data(), p);
+        p = (p + 20) % 220;
+    }));
+
+    std::vector<uint8_t> raw(8u << 20);
+    uint32_t s = 1;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        s = s * 1664525u + 1013904223u;
+        raw[i] = uint8_t((i % 800) / 25 + ((s >> 24) & 3));  // picture-like rows with a little noise
+    }
+    const auto packed = LzwEncode(raw);
+    std::vector<uint8_t> out(raw.size());
+    const double ms = MsPer(5, [&] { LzwDecode(packed.data(), packed.size(), out); });
+    std::printf("lzw_decode_mb_s: %.1f\n", (double(raw.size()) / (1 << 20)) / (ms / 1000.0));
+    if (out != raw)
+        std::printf("lzw_roundtrip: FAILED\n");
+
+    const std::string script =
+        "WIDTH=800 HEIGHT=600 FILL=0203040H\n"
+        "SRC=P X2=799 Y2=599 LINEAR\n"
+        "FILL=080H ALPHA\n"
+        "SRC=P X2=799 Y2=599 LINEAR FLIPX TRANSPALPHA\n";
+    std::printf("layer_script_ms: %.3f\n",
+                MsPer(10, [&] { RunLayerScript({script.begin(), script.end()}, "bench.lay"); }));
+    return 0;
+}

@@ -1,0 +1,558 @@
+// The game's screens on the engine, without a window: texts and where they
+// go, the keys and buttons, the name entry and score file, the closing screen.
+
+#include "HeadlessGame.h"
+#include "StonesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <fstream>
+
+namespace glimmerock::testing {
+namespace {
+
+// Rows in [top, bottom) of x range [left, right) where a differs from b.
+std::vector<int> changedRows(const Surface& a, const Surface& b, int left, int right, int top, int bottom)
+{
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (a.PixelAt(x, y) != b.PixelAt(x, y)) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+bool rowHasPixel(const Surface& s, int y0, int y1, int x0, int x1, uint16_t pixel)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (s.PixelAt(x, y) == pixel)
+                return true;
+    return false;
+}
+
+class Screens_ : public ::testing::Test {
+protected:
+    HeadlessGame game;
+    tMainMode& main = *Screens().main;
+    StonesGame& rules = Screens().main->Game();
+
+    void enterGame()
+    {
+        HeadlessGame::key(32);
+        HeadlessGame::pump();
+        ASSERT_EQ(CurrentMode(), &main);
+    }
+};
+
+TEST_F(Screens_, StartScreenTakesAnyKeyOrEitherMouseButton)
+{
+    ASSERT_EQ(CurrentMode(), Screens().init);
+    EXPECT_FALSE(CursorShown);
+    // Entering the start screen loads the game screen; the windows and the
+    // closing screen wait for their first use.
+    EXPECT_TRUE(main.Loaded);
+    EXPECT_FALSE(Screens().newName->Loaded);
+    EXPECT_FALSE(Screens().hiScores->Loaded);
+    EXPECT_FALSE(Screens().nagScreen->Loaded);
+
+    QueueInput(InputEvent{InputMessage::RightDown, 2, (300u << 16) | 100u});
+    HeadlessGame::pump();
+    EXPECT_EQ(CurrentMode(), &main);
+    EXPECT_TRUE(CursorShown);
+    EXPECT_EQ(CursorPictureIndex, 1);
+    EXPECT_EQ(main.ButtonCount, 8);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(main.Buttons[i].HandCursor, i == 8) << "only the web button shows the hand";
+}
+
+TEST_F(Screens_, MainScreenDrawsStonesPieceAndCounters)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setCell(16, 5, 3);
+    rules.setPiece(GameRig::horizontal(1, 2, 4));
+    rules.setLevel(4);
+    rules.setScore(12345);
+    main.Redraw(true);
+    const Surface& back = *PrimarySurface;  // the frame just presented
+    auto sameAs = [&](const Surface& pic, int x, int y) {
+        for (int j = 0; j < pic.Height(); ++j)
+            for (int i = 0; i < pic.Width(); ++i)
+                if (back.PixelAt(x + i, y + j) != pic.PixelAt(i, j))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sameAs(*main.Stones[3], 30 * 5 + 235, 30 * 16 + 31)) << "settled stone at its cell";
+    // The piece's cells (2, 1..3) at board row 3, columns 4..6.
+    EXPECT_TRUE(sameAs(*main.Stones[1], 30 * 4 + 235, 30 * 3 + 31));
+    EXPECT_TRUE(sameAs(*main.Stones[2], 30 * 5 + 235, 30 * 3 + 31));
+    EXPECT_TRUE(sameAs(*main.Stones[4], 30 * 6 + 235, 30 * 3 + 31));
+    const Piece& next = rules.nextPiece();
+    EXPECT_TRUE(sameAs(*main.Stones[next.cells[2][1]], 355, 25)) << "preview";
+    EXPECT_TRUE(sameAs(*main.Stones[next.cells[2][3]], 415, 25));
+    // Counters: white text at y 100 and 140, yellow at 180.
+    const uint16_t white = RGBToPixel(255, 255, 255), yellow = RGBToPixel(255, 255, 140);
+    EXPECT_TRUE(rowHasPixel(back, 100, 120, 580, 780, white));
+    EXPECT_TRUE(rowHasPixel(back, 140, 160, 580, 780, white));
+    EXPECT_TRUE(rowHasPixel(back, 180, 200, 580, 780, yellow));
+    EXPECT_FALSE(rowHasPixel(back, 180, 200, 580, 780, white));
+}
+
+TEST_F(Screens_, FallingStonesSlideDownOneRowAndRemovalsFlash)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setCell(16, 4, 1);
+    rules.setCell(16, 6, 1);
+    rules.setCell(15, 5, 1);  // floats over an empty cell, then completes the row
+    rules.setPiece(Piece{});
+    const Surface& stone = *main.Stones[1];
+    const Surface& flash = *main.RemovalImage;
+    auto pictureAt = [](const Surface& screen, const Surface& pic, int x, int y) {
+        for (int j = 0; j < pic.Height(); ++j)
+            for (int i = 0; i < pic.Width(); ++i)
+                if (screen.PixelAt(x + i, y + j) != pic.PixelAt(i, j))
+                    return false;
+        return true;
+    };
+    struct Frame {
+        int progress;
+        int stoneY;  // -1 when the stone is not in column 5 between rows 15 and 16
+        bool flashing;
+    };
+    std::vector<Frame> frames;
+    SetPresentHandler([&](bool) {
+        Frame f{rules.fallProgress(), -1, pictureAt(*PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16))};
+        for (int y = tMainMode::CellY(15); y <= tMainMode::CellY(16); ++y)
+            if (pictureAt(*PrimarySurface, stone, tMainMode::CellX(5), y))
+                f.stoneY = y;
+        frames.push_back(f);
+    });
+    HeadlessGame::asDispatched([&] { rules.land(); });
+    SetPresentHandler(nullptr);
+
+    int sliding = 0;
+    bool flashed = false;
+    for (const Frame& f : frames) {
+        if (f.progress > 0 && f.progress < 60) {
+            ++sliding;
+            EXPECT_EQ(f.stoneY, 30 * 16 + f.progress / 2 + 1) << "progress " << f.progress;
+        }
+        flashed = flashed || f.flashing;
+    }
+    EXPECT_GT(sliding, 0) << "the fall is animated";
+    EXPECT_TRUE(flashed) << "the removal picture shows where the stones vanish";
+    EXPECT_EQ(rules.removed(), 3);
+    EXPECT_FALSE(pictureAt(*PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16)))
+        << "the flash is gone after the removal";
+}
+
+TEST_F(Screens_, KeysAndButtonsMoveThePiece)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setPiece(GameRig::horizontal(1, 2, 3));
+    struct Step {
+        std::function<void()> act;
+        int px, py;
+    };
+    const Step steps[] = {
+        {[] { HeadlessGame::key(37); }, 4, 3},
+        {[] { HeadlessGame::key(100); }, 3, 3},
+        {[] { HeadlessGame::key(102); }, 4, 3},
+        {[] { HeadlessGame::key(39); }, 5, 3},
+        {[] { HeadlessGame::click(591 + 20, 474 + 20); }, 4, 3},  // button 5: left
+        {[] { HeadlessGame::click(703 + 20, 474 + 20); }, 5, 3},  // button 7: right
+    };
+    for (const auto& s : steps) {
+        s.act();
+        HeadlessGame::pump();
+        EXPECT_EQ(rules.piece().px, s.px);
+        EXPECT_EQ(rules.piece().py, s.py);
+    }
+    HeadlessGame::key(104);  // keypad 8 turns
+    HeadlessGame::pump();
+    EXPECT_EQ(rules.piece().cells[1][2], 3);
+    HeadlessGame::click(647 + 20, 416 + 20);  // button 4 turns too
+    HeadlessGame::pump();
+    EXPECT_EQ(rules.piece().cells[2][1], 3);
+    HeadlessGame::key(40);  // hard drop to the floor
+    HeadlessGame::pump();
+    EXPECT_EQ(rules.score(), 13) << "13 rows at level 1";
+    EXPECT_EQ(rules.cell(16, 4) + rules.cell(16, 5) + rules.cell(16, 6), 1 + 2 + 3);
+}
+
+TEST_F(Screens_, MessageLinesArePlacedByTheirCount)
+{
+    enterGame();
+    tMesMode& mes = *Screens().message;
+    struct Case {
+        std::string lines[3];
+        int firstTop;  // where the first line starts
+        int lastTop;   // where the last line starts
+    };
+    const Case cases[] = {
+        {{"GAME OVER", "", ""}, 220, 220},
+        {{"Congratulations!", "You complete level 3", ""}, 210, 236},
+        {{"One", "Two", "Three"}, 200, 244},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i)
+            mes.Lines[i] = c.lines[i];
+        mes.TextColor = RGBToPixel(250, 250, 160);
+        mes.OutlineColor = RGBToPixel(100, 100, 50);
+        HeadlessGame::asDispatched([&] { PushMode(&mes); });
+        const auto rows = changedRows(*ComposeSurface, *mes.Backdrop, mes.X, mes.X + mes.Width, 0, 600);
+        ASSERT_FALSE(rows.empty());
+        SelectFont(1);
+        EXPECT_GE(rows.front(), c.firstTop);
+        EXPECT_LT(rows.front(), c.firstTop + 6);
+        EXPECT_GE(rows.back(), c.lastTop);
+        EXPECT_LT(rows.back(), c.lastTop + FontHeight());
+        EXPECT_TRUE(rowHasPixel(*ComposeSurface, c.firstTop, c.firstTop + FontHeight(), mes.X, mes.X + mes.Width,
+                                RGBToPixel(250, 250, 160)));
+        HeadlessGame::key(13);  // OK
+        HeadlessGame::pump();
+        EXPECT_EQ(CurrentMode(), &main);
+        EXPECT_TRUE(mes.Lines[0].empty()) << "closing empties the lines";
+    }
+}
+
+TEST_F(Screens_, CompletedLevelShowsTheMessageOverTheNextLevel)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setRemoved(58);
+    for (int r = 13; r <= 16; ++r)
+        rules.setCell(r, 5, 4);
+    rules.setPiece(Piece{});
+    HeadlessGame::key(37);  // queued during the landing: dropped afterwards
+    HeadlessGame::asDispatched([&] { rules.land(); });
+    tMesMode& mes = *Screens().message;
+    ASSERT_EQ(CurrentMode(), &mes);
+    EXPECT_EQ(mes.Lines[0], "Congratulations!");
+    EXPECT_EQ(mes.Lines[1], "You complete level 1");
+    EXPECT_EQ(mes.TextColor, RGBToPixel(250, 250, 160));
+    EXPECT_EQ(mes.OutlineColor, RGBToPixel(100, 100, 50));
+    EXPECT_TRUE(PendingInput().empty());
+    EXPECT_EQ(rules.level(), 2);
+    EXPECT_EQ(rules.score(), 140);
+
+    HeadlessGame::click(mes.X + 140 + 40, mes.Y + 112 + 16);  // OK
+    HeadlessGame::pump();
+    EXPECT_EQ(CurrentMode(), &main);
+    EXPECT_EQ(ModeDepth(), 2);
+}
+
+TEST_F(Screens_, WindowsAreCentredFromTheirSizeFiles)
+{
+    struct Case {
+        tWindowedMode* mode;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {Screens().message, 220, 170, 360, 160},
+        {Screens().newName, 250, 175, 300, 150},
+        {Screens().hiScores, 200, 85, 400, 330},
+    };
+    for (const auto& c : cases)
+        c.mode->Load();
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.mode->X, c.x) << c.mode->Name;
+        EXPECT_EQ(c.mode->Y, c.y) << c.mode->Name;
+        EXPECT_EQ(c.mode->Width, c.w) << c.mode->Name;
+        EXPECT_EQ(c.mode->Height, c.h) << c.mode->Name;
+    }
+    const tinputfield& f = Screens().newName->Inputs[1];
+    EXPECT_EQ(Screens().newName->InputCount, 1);
+    EXPECT_EQ(f.X, 265);
+    EXPECT_EQ(f.Y, 279);
+    EXPECT_EQ(f.Width, 210);
+    EXPECT_EQ(f.Height, 29);
+    EXPECT_EQ(f.MaxLength, 20);
+    EXPECT_TRUE(f.EnterEnds);
+    EXPECT_EQ(f.Text, "Player");
+}
+
+TEST_F(Screens_, LostGameWithAHighScoreAsksForTheNameAndShowsTheTable)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setScore(12000);
+    rules.setCell(3, 5, 1);
+    rules.setPiece(GameRig::horizontal(2, 3, 4));
+    // Escape does not close the name entry; "A" is typed onto the preset
+    // name; Enter (the OK button) closes it; Escape closes the table.
+    for (int k : {27, 65, 13, 27})
+        HeadlessGame::key(k);
+    HeadlessGame::asDispatched([&] { rules.fallStep(); });
+
+    EXPECT_TRUE(rules.gameOver());
+    EXPECT_EQ(HighScores().entry(3).name, "Playera");
+    EXPECT_EQ(HighScores().entry(3).score, 12000);
+    EXPECT_EQ(HighScores().entry(4).score, 10000);
+    EXPECT_EQ(rules.newRank(), 0);
+    EXPECT_EQ(CurrentMode(), &main);
+    EXPECT_EQ(ModeDepth(), 3) << "the name entry returns by pushing the game again";
+
+    std::ifstream in(game.writable() + "/Inf/scores.inf", std::ios::binary);
+    ASSERT_TRUE(in) << "the Inf directory is created for the score file";
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 400u);
+    EXPECT_EQ(bytes[80], 7);
+    EXPECT_EQ(std::string(&bytes[81], 7), "Playera");
+
+    // A second entry starts with the name typed the first time; the first
+    // Backspace clears it whole.
+    rules.newGame();
+    rules.clearBoard();
+    rules.setScore(600);
+    rules.setCell(3, 5, 1);
+    rules.setPiece(GameRig::horizontal(2, 3, 4));
+    for (int k : {8, 66, 13, 27})
+        HeadlessGame::key(k);
+    HeadlessGame::asDispatched([&] { rules.fallStep(); });
+    EXPECT_EQ(HighScores().entry(10).name, "b");
+    EXPECT_EQ(HighScores().entry(10).score, 600);
+}
+
+TEST_F(Screens_, LostGameWithoutHighScoreShowsGameOver)
+{
+    enterGame();
+    rules.clearBoard();
+    rules.setCell(3, 5, 1);
+    rules.setPiece(GameRig::horizontal(2, 3, 4));
+    HeadlessGame::key(13);
+    HeadlessGame::asDispatched([&] { rules.fallStep(); });
+    EXPECT_TRUE(rules.gameOver());
+    EXPECT_EQ(CurrentMode(), &main);
+    EXPECT_EQ(HighScores().entry(10).score, 250);
+    // Keys no longer move anything; button 1 starts a new game.
+    const int px = rules.piece().px;
+    HeadlessGame::key(37);
+    HeadlessGame::pump();
+    EXPECT_EQ(rules.piece().px, px);
+    HeadlessGame::key(113);  // F2: New Game
+    HeadlessGame::pump();
+    EXPECT_FALSE(rules.gameOver());
+}
+
+TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
+{
+    enterGame();
+    tHiScoresMode& hi = *Screens().hiScores;
+    HighScores().insert(3, "Newcomer", 11111);
+    rules.setNewRank(3);
+    HeadlessGame::asDispatched([&] { PushMode(&hi); });
+    const uint16_t highlight = RGBToPixel(255, 255, 200), plain = RGBToPixel(255, 255, 222);
+    const int top3 = hi.Y + tHiScoresMode::RowOffset(3), top2 = hi.Y + tHiScoresMode::RowOffset(2);
+    EXPECT_TRUE(rowHasPixel(*ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, highlight));
+    EXPECT_FALSE(rowHasPixel(*ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, plain));
+    EXPECT_TRUE(rowHasPixel(*ComposeSurface, top2, top2 + 19, hi.X, hi.X + hi.Width, plain));
+
+    // Reset (button 2) restores and stores the default table.
+    HeadlessGame::click(hi.X + 210 + 30, hi.Y + 282 + 10);
+    HeadlessGame::pump();
+    EXPECT_EQ(HighScores().entry(3).score, 10000);
+    EXPECT_EQ(rules.newRank(), 0);
+    QFile f(QString::fromStdString(game.writable() + "/Inf/scores.inf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ScoreTable read;
+    read.insert(1, "x", 1);
+    read.readBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    EXPECT_EQ(read.entry(1).score, 50000);
+    EXPECT_EQ(read.entry(10).score, 250);
+
+    HeadlessGame::key(27);  // Close
+    HeadlessGame::pump();
+    EXPECT_EQ(CurrentMode(), &main);
+}
+
+// Where two pictures of one mode differ inside its window: the changed
+// pixels' bounding box.
+struct Extent {
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    int midX() const { return (minX + maxX) / 2; }
+};
+
+std::vector<uint16_t> windowPixels(const tmode& m)
+{
+    std::vector<uint16_t> px;
+    for (int y = m.Y; y < m.Y + m.Height; ++y)
+        for (int x = m.X; x < m.X + m.Width; ++x)
+            px.push_back(ComposeSurface->PixelAt(x, y));
+    return px;
+}
+
+Extent difference(const tmode& m, const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+{
+    Extent e;
+    for (int y = 0; y < m.Height; ++y)
+        for (int x = 0; x < m.Width; ++x)
+            if (a[static_cast<size_t>(y * m.Width + x)] != b[static_cast<size_t>(y * m.Width + x)]) {
+                e.minX = std::min(e.minX, m.X + x);
+                e.maxX = std::max(e.maxX, m.X + x);
+                e.minY = std::min(e.minY, m.Y + y);
+                e.maxY = std::max(e.maxY, m.Y + y);
+            }
+    return e;
+}
+
+TEST_F(Screens_, NameEntryAndScoreTableTextPositions)
+{
+    enterGame();
+    auto shown = [&](tmode& m, const std::function<void()>& setUp) {
+        setUp();
+        HeadlessGame::asDispatched([&] { PushMode(&m); });
+        auto px = windowPixels(m);
+        HeadlessGame::asDispatched([&] { PopMode(); });
+        return px;
+    };
+    SelectFont(1);
+    const int lineHeight = FontHeight();
+    auto expectLine = [&](const Extent& e, int top, int centreX, const char* what) {
+        EXPECT_GE(e.minY, top) << what;
+        EXPECT_LT(e.minY, top + 6) << what;
+        EXPECT_LT(e.maxY, top + lineHeight) << what;
+        EXPECT_NEAR(e.midX(), centreX, 4) << what;
+    };
+
+    // Name entry: the score line and the place line, both centred on x 401.
+    tnewnamemode& entry = *Screens().newName;
+    auto withScore = [&](int score, int rank) {
+        return shown(entry, [&] {
+            rules.setScore(score);
+            rules.setNewRank(rank);
+        });
+    };
+    const auto base = withScore(5, 1);
+    expectLine(difference(entry, base, withScore(77777, 1)), entry.Y + 36, 401, "You have got ... scores");
+    expectLine(difference(entry, base, withScore(5, 10)), entry.Y + 56, 401, "and gain ... place!");
+
+    // Score table row 4: the name from x + 110, the score centred on x + 310.
+    tHiScoresMode& hi = *Screens().hiScores;
+    auto withEntry = [&](const std::string& name, int score) {
+        return shown(hi, [&] {
+            HighScores().resetToDefaults();
+            HighScores().insert(4, name, score);
+        });
+    };
+    const auto plain = withEntry("", 4444);
+    const Extent name = difference(hi, plain, withEntry("Garnet", 4444));
+    EXPECT_GE(name.minX, hi.X + 110);
+    EXPECT_LT(name.minX, hi.X + 113);
+    EXPECT_GE(name.minY, hi.Y + tHiScoresMode::RowOffset(4));
+    EXPECT_LT(name.maxY, hi.Y + tHiScoresMode::RowOffset(4) + lineHeight);
+    expectLine(difference(hi, plain, withEntry("", 4444444)), hi.Y + tHiScoresMode::RowOffset(4), hi.X + 310,
+               "score");
+}
+
+TEST_F(Screens_, LongNamesStopShortOfTheScoreColumn)
+{
+    enterGame();
+    tHiScoresMode& hi = *Screens().hiScores;
+    // Row 1 drawn with the given name; the pixels of the row's band.
+    auto rowWith = [&](const std::string& name) {
+        HighScores().insert(1, name, 1234567);
+        HeadlessGame::asDispatched([&] { PushMode(&hi); });
+        const int top = hi.Y + tHiScoresMode::RowOffset(1);
+        std::vector<uint16_t> band;
+        for (int y = top; y < top + 19; ++y)
+            for (int x = hi.X; x < hi.X + hi.Width; ++x)
+                band.push_back(ComposeSurface->PixelAt(x, y));
+        HeadlessGame::asDispatched([&] { PopMode(); });
+        return band;
+    };
+    const auto without = rowWith("");
+    SelectFont(1);
+    SetTextSpacing(0);
+    const int scoreLeft = hi.X + 310 - TextWidth("1234567") / 2;
+    for (const std::string& name : {std::string(20, 'W'), std::string(32, 'M')}) {
+        const auto with = rowWith(name);
+        bool drawn = false;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < hi.Width; ++x) {
+                const size_t i = static_cast<size_t>(y * hi.Width + x);
+                if (with[i] == without[i])
+                    continue;
+                drawn = true;
+                ASSERT_LT(hi.X + x, scoreLeft - tHiScoresMode::NameGap + 1) << name << ": the name runs into the score";
+            }
+        EXPECT_TRUE(drawn) << name;
+    }
+    EXPECT_EQ(HighScores().entry(1).name, std::string(32, 'M')) << "only the drawing is shortened";
+}
+
+TEST_F(Screens_, ScoreFileIsReadFromTheWritableDirectory)
+{
+    ScoreTable t;
+    t.insert(1, "Saved", 99999);
+    const auto image = t.toBytes();
+    std::filesystem::create_directories(game.writable() + "/Inf");
+    std::ofstream(game.writable() + "/Inf/scores.inf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), 400);
+    LoadHighScores();
+    EXPECT_EQ(HighScores().entry(1).name, "Saved");
+    EXPECT_EQ(HighScores().entry(2).score, 50000);
+}
+
+TEST_F(Screens_, ClosingScreenLinksAndQuit)
+{
+    enterGame();
+    HeadlessGame::click(700, 110);  // off every button: nothing
+    HeadlessGame::click(34 + 50, 514 + 20);  // button 8: the publisher's page
+    HeadlessGame::pump();
+    ASSERT_EQ(game.opened.size(), 1u);
+    EXPECT_EQ(game.opened[0], WebPage(0));
+
+    HeadlessGame::key(27);  // Exit: the closing screen replaces everything
+    HeadlessGame::pump();
+    tNagScrMode& nag = *Screens().nagScreen;
+    ASSERT_EQ(CurrentMode(), &nag);
+    EXPECT_EQ(ModeDepth(), 1);
+    EXPECT_FALSE(nag.Buttons[1].HandCursor);
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_TRUE(nag.Buttons[i].HandCursor) << i;
+    for (int i = 2; i <= 6; ++i)
+        HeadlessGame::click(nag.Buttons[i].X + 10, nag.Buttons[i].Y + 10);
+    HeadlessGame::pump();
+    ASSERT_EQ(game.opened.size(), 6u);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(game.opened[i], WebPage(i));
+        EXPECT_EQ(game.opened[i].rfind("https://", 0), 0u);
+    }
+    EXPECT_EQ(CurrentMode(), &nag) << "the screen stays";
+    EXPECT_THROW(nag.ButtonAction(1), ProgramEnded);
+    EXPECT_FALSE(std::filesystem::exists(game.writable() + "/Error.rep"));
+}
+
+TEST(WebPages, OnlyWebAddressesAreOpened)
+{
+    std::vector<std::string> opened;
+    SetWebPageOpener([&](const std::string& u) { opened.push_back(u); });
+    for (const char* u : {"https://example.org/a", "http://example.org/", "file:///etc/passwd", "javascript:x",
+                          "", "https://"})
+        OpenWebPage(u);
+    SetWebPageOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a", "http://example.org/"}));
+}
+
+}  // namespace
+}  // namespace glimmerock::testing
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
