@@ -22,17 +22,15 @@ LobbyServerCore::LobbyServerCore(LobbyOutlet& outlet, LobbyLimits limits, uint64
 {
 }
 
-std::size_t LobbyServerCore::registeredCount() const
-{
-    std::size_t n = 0;
-    for (const auto& [conn, c] : clients_)
-        n += c->registered ? 1 : 0;
-    return n;
-}
-
 void LobbyServerCore::logLine(const std::string& line)
 {
-    outlet_.log(line);
+    // Names and chat come from clients: no control character may start a fake
+    // line or move the operator's terminal about.
+    std::string clean = line;
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    outlet_.log(clean);
 }
 
 bool LobbyServerCore::onConnect(int connection, const std::string& address, int64_t nowMs)
@@ -76,8 +74,10 @@ void LobbyServerCore::onDisconnect(int connection, int64_t)
     if (it == clients_.end())
         return;
     logLine("player " + std::to_string(it->second->id) + " disconnected");
-    if (it->second->registered)
+    if (it->second->registered) {
         playersDirty_ = true;
+        --registered_;
+    }
     clients_.erase(it);
 }
 
@@ -111,7 +111,9 @@ void LobbyServerCore::onTick(int64_t nowMs)
             ++it;
         }
     }
-    if ((playersDirty_ || gamesDirty_) && nowMs - lastListMs_ >= limits_.listIntervalMs) {
+    const int64_t listInterval =
+        std::max(limits_.listIntervalMs, int64_t(limits_.listMsPerClient * double(registered_)));
+    if ((playersDirty_ || gamesDirty_) && nowMs - lastListMs_ >= listInterval) {
         lastListMs_ = nowMs;
         if (playersDirty_)
             sendToRegistered(playersMessage());
@@ -160,6 +162,7 @@ void LobbyServerCore::registerClient(int connection, Client& c, std::string_view
         c.name = "Player " + std::to_string(c.id);
     const bool first = !c.registered;
     c.registered = true;
+    registered_ += first ? 1 : 0;
     if (first) {
         // A host that comes back to the lobby has left its game.
         for (auto it = games_.begin(); it != games_.end();) {

@@ -23,7 +23,9 @@
 //                       server saw it, or "<SM" + a notice when the game is gone.
 //   anything else       ignored.
 //
-// Lists are sent at most every listIntervalMs (changes are coalesced) and carry at
+// Lists are sent at most every listIntervalMs, and at most every listMsPerClient per
+// registered player when that is longer (changes are coalesced; every list goes to
+// every player, so a crowded lobby gets fewer, not bigger, updates). They carry at
 // most maxRowsSent rows, the newest last (clients insert rows at the top, so the
 // newest ends up first). A waiting game stays listed for gameLifetimeMs after it was
 // opened, or until its host's name registers again from the same address (the host
@@ -64,6 +66,7 @@ struct LobbyLimits {
     std::size_t maxRowsSent = 200;
     int64_t idleTimeoutMs = 24000;
     int64_t listIntervalMs = 250;
+    double listMsPerClient = 0.5;
     int64_t gameLifetimeMs = 30 * 60 * 1000;
 };
 
@@ -81,7 +84,7 @@ public:
     void onTick(int64_t nowMs);
 
     std::size_t clientCount() const { return clients_.size(); }
-    std::size_t registeredCount() const;
+    std::size_t registeredCount() const { return registered_; }
     std::size_t gameCount() const { return games_.size(); }
 
 private:
@@ -120,6 +123,7 @@ private:
     bool playersDirty_ = false;
     bool gamesDirty_ = false;
     int64_t lastListMs_ = -1000000;
+    std::size_t registered_ = 0;  // how many clients are registered
 };
 
 } // namespace lexigrab::lobby

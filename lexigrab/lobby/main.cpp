@@ -12,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // Thousands of sockets: the plain poll-based event loop serves them several
+    // times faster than the GLib one, which walks every socket on every event.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("lexigrab-lobby");
     QCoreApplication::setApplicationVersion("3.22");

@@ -240,8 +240,10 @@ void CLexigrabView::startSinglePlayerGame() {
 }
 
 void CLexigrabView::showGameControls(bool shown) {
-  entry_->setVisible(shown);
-  enterWord_->setVisible(shown);
+  // A spectator of a network game watches: it has no words to enter.
+  const bool spectating = state_->connected && state_->ownTeam == lexigrab::kSpectator;
+  entry_->setVisible(shown && !spectating);
+  enterWord_->setVisible(shown && !spectating);
   enterWord_->setEnabled(!state_->PenaltyLock);
   if (!shown) {
     entry_->clear();
@@ -595,7 +597,7 @@ bool CLexigrabView::clockVisible() const {
   if (s.isHost)
     return gameRunning() && s.TurnMethod == lexigrab::kTurnAtInterval &&
            timerActive(lexigrab::kClockTimer);
-  return s.connected && s.hostTurnMethod == lexigrab::kTurnAtInterval && lastClock_ >= 0;
+  return s.connected && s.hostTurnMethod == lexigrab::kTurnAtInterval && !s.paused && lastClock_ >= 0;
 }
 
 std::optional<int> CLexigrabView::clockShown() const {
@@ -608,13 +610,26 @@ QString CLexigrabView::opponentName() const {
   return withSpaces(teamNames(false));
 }
 
+QString CLexigrabView::sideTeam(bool ownSide) const {
+  const QString team1 = QStringLiteral("Team 1");
+  const QString team2 = QStringLiteral("Team 2");
+  const QString own = QString::fromStdString(state_->ownTeam);
+  if (own == QLatin1String(lexigrab::kSpectator) && !state_->isHost && network_) {
+    // A watching client gets the host's team on side 1 and the other team on
+    // side 0; the names follow the words.
+    const auto host = network_->findPlayer(-1);
+    const QString hostTeam = host ? QString::fromStdString(host->team) : QString();
+    if (hostTeam == team1 || hostTeam == team2)
+      return ownSide ? (hostTeam == team1 ? team2 : team1) : hostTeam;
+  }
+  if (ownSide) return own;
+  return own == team2 ? team1 : team2;
+}
+
 QStringList CLexigrabView::teamNames(bool ownTeam) const {
   if (state_->vsComputer) return {ownTeam ? settings_.name : QStringLiteral("Computer")};
   if (!network_) return {};
-  const QString own = QString::fromStdString(state_->ownTeam);
-  const QString other = own == QStringLiteral("Team 2") ? QStringLiteral("Team 1")
-                                                         : QStringLiteral("Team 2");
-  return network_->teamMembers(ownTeam ? own : other);
+  return network_->teamMembers(sideTeam(ownTeam));
 }
 
 QList<QRect> CLexigrabView::letterRects() const {
@@ -723,9 +738,7 @@ void CLexigrabView::render(QPainter& p, QSize area) {
     p.setFont(bold);
     p.setPen(nameColour);
     draw(at(40, namesY), withSpaces(names));
-    const QString team = own ? QString::fromStdString(s.ownTeam)
-                             : (s.ownTeam == "Team 2" ? QStringLiteral("Team 1")
-                                                      : QStringLiteral("Team 2"));
+    const QString team = sideTeam(own);
     if (names.size() > 1 && !claimerTeam.isEmpty() && claimerTeam == team) {
       p.setPen(claimColour);
       draw(at(40, claimY),

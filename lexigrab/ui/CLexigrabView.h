@@ -57,6 +57,10 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   QLineEdit* entryBox() const { return entry_; }
   QPushButton* control(ControlId id) const;
 
+  // The team whose words side 0 (ownSide) or side 1 shows in a network game;
+  // its players' names are drawn above those words.
+  QString sideTeam(bool ownSide) const;
+
   // True while a network or single-player game is being played.
   bool gameRunning() const;
 

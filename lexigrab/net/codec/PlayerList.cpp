@@ -31,6 +31,11 @@ const PlayerRow* PlayerList::find(std::string_view id) const
     return nullptr;
 }
 
+std::string PlayerList::encode() const
+{
+    return EncodeRows({rows_.rbegin(), rows_.rend()});
+}
+
 void PlayerList::applyBroadcast(std::string_view payload)
 {
     rows_.clear();

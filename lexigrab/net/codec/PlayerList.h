@@ -28,8 +28,9 @@ public:
     // Sets the team of the row with this id; false when there is none.
     bool setTeam(std::string_view id, std::string_view team);
     const PlayerRow* find(std::string_view id) const;
-    // "<Z2" payload: the rows in display order, each followed by "|".
-    std::string encode() const { return EncodeRows(rows_); }
+    // "<Z2" payload: the rows bottom first, each followed by "|". A receiver
+    // inserts each row at the top, so its list comes out in this list's order.
+    std::string encode() const;
     // Applies a "<Z2" payload: empties the list, then inserts the rows one by one,
     // each at the top (so they end up in reverse order of the payload).
     void applyBroadcast(std::string_view payload);

@@ -1,5 +1,6 @@
 #include "WireFormat.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lexigrab::net {
@@ -119,6 +120,13 @@ std::array<int, 26> DecodeCounts(std::string_view payload)
 std::string CutAtMessageStart(std::string_view text)
 {
     return std::string(text.substr(0, text.find('<')));
+}
+
+std::string FieldText(std::string_view text)
+{
+    std::string out = CutAtMessageStart(text);
+    out.erase(std::remove(out.begin(), out.end(), '|'), out.end());
+    return out;
 }
 
 int ClientSideFor(char tagMember, bool sameTeamAsHost)

@@ -45,6 +45,11 @@ std::array<int, 26> DecodeCounts(std::string_view payload);
 // character would start a new message.
 std::string CutAtMessageStart(std::string_view text);
 
+// Text for one "|"-separated field (a name or a skill): cut at the first "<"
+// like any payload, and without "|", which would split the field in two and
+// shift every row after it.
+std::string FieldText(std::string_view text);
+
 // Which local side a word-list message fills on a client. The host's side 0 is
 // the host's own team: "<90"/"<91" carry the host's side 1 and "<92"/"<93" its
 // side 0. A client keeps its own team's words on its side 0, so on a client of the

@@ -4,6 +4,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "SocketLiveness.h"
+
 namespace lexigrab::net {
 
 GameHostServer::GameHostServer(int maxClients, QObject* parent)
@@ -62,6 +64,7 @@ void GameHostServer::onNewConnection()
             continue;
         }
         const int id = nextId_++;
+        WatchLiveness(*socket);
         auto c = std::make_shared<Client>();
         c->socket = socket;
         c->quiet = new QTimer(socket);
@@ -131,7 +134,21 @@ void GameHostServer::send(int id, const std::string& message)
     auto it = clients_.find(id);
     if (it == clients_.end())
         return;
-    it.value()->socket->write(message.data(), qint64(message.size()));
+    QTcpSocket* s = it.value()->socket;
+    s->write(message.data(), qint64(message.size()));
+    if (s->bytesToWrite() > kMaxQueuedBytes) {
+        // A client that does not read what it asks for is dropped, later: the
+        // caller may be going through the player list right now.
+        QPointer<QTcpSocket> guard(s);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, guard] {
+                if (guard)
+                    guard->abort();
+                onDisconnected(id);  // no-op when the abort already reported it
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace lexigrab::net

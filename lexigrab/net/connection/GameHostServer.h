@@ -29,6 +29,8 @@ public:
     static constexpr int kMaxClients = 1000;
     static constexpr int kGreetingDelayMs = 600;
     static constexpr int kReadChunk = 256;
+    // A client whose unsent data grows past this is not reading; it is dropped.
+    static constexpr qint64 kMaxQueuedBytes = 1024 * 1024;
 
     explicit GameHostServer(int maxClients = kMaxClients, QObject* parent = nullptr);
     ~GameHostServer() override;

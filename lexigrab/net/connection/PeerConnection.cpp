@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include "SocketLiveness.h"
+
 namespace lexigrab::net {
 
 PeerConnection::PeerConnection(QObject* parent) : QObject(parent)
@@ -29,6 +31,7 @@ void PeerConnection::newSocket()
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::readyRead, this, &PeerConnection::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &PeerConnection::onDisconnected);
+    connect(socket_, &QTcpSocket::connected, this, [s = socket_] { WatchLiveness(*s); });
 }
 
 void PeerConnection::start(const Plan& plan)

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "DialogBanner.h"
 #include "WireFormat.h"
 
 namespace lexigrab::net {
@@ -34,7 +35,23 @@ QTreeWidget* MakeRowList(QWidget* parent)
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAlternatingRowColors(true);
+    list->header()->setStretchLastSection(true);
+    list->setMinimumHeight(150);
     return list;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QString Count(int n, const char* one, const char* many)
+{
+    return QString::number(n) + ' ' + QLatin1String(n == 1 ? one : many);
 }
 
 QString Latin1(const QByteArray& b)
@@ -45,7 +62,8 @@ QString Latin1(const QByteArray& b)
 } // namespace
 
 LobbyDialog::LobbyDialog(const QStringList& servers, const QString& name, const QString& skill, QWidget* parent)
-    : QDialog(parent), name_(name), skill_(skill)
+    : QDialog(parent), name_(QString::fromStdString(FieldText(name.toStdString()))),
+      skill_(QString::fromStdString(FieldText(skill.toStdString())))
 {
     for (const QString& s : servers)
         if (!s.trimmed().isEmpty())
@@ -63,19 +81,25 @@ LobbyDialog::LobbyDialog(const QStringList& servers, const QString& name, const 
     chat_->setHeaderLabels({"Chat Window"});
     chat_->setColumnWidth(0, 647);
     chat_->setRootIsDecorated(false);
+    chat_->setFocusPolicy(Qt::NoFocus);
+    chat_->setSelectionMode(QAbstractItemView::NoSelection);
     chatLine_ = new QLineEdit(this);
     chatLine_->setMaxLength(200);
-    sendButton_ = new QPushButton("Send Message", this);
-    connectButton_ = new QPushButton("Connect to an Existing Game", this);
-    newGameButton_ = new QPushButton("Start a New Game", this);
-    sound_ = new QCheckBox("Make Sound When New Player Connects", this);
-    auto* close = new QPushButton("Close", this);
+    chatLine_->setPlaceholderText("Type a message for everyone in the lobby and press Enter");
+    sendButton_ = new QPushButton("&Send Message", this);
+    connectButton_ = new QPushButton("&Connect to an Existing Game", this);
+    newGameButton_ = new QPushButton("Start a &New Game", this);
+    sound_ = new QCheckBox("&Make Sound When New Player Connects", this);
+    auto* close = new QPushButton("Cl&ose", this);
+    banner_ = new DialogBanner("Lexigrab Server", this);
+    banner_->setStatus("Looking for the server...");
     for (QPushButton* b : {sendButton_, connectButton_, newGameButton_, close})
         b->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Choose Game to Connect to:", this), 0, 0);
-    grid->addWidget(new QLabel("Players Online:", this), 0, 1);
+    grid->setHorizontalSpacing(12);
+    grid->addWidget(Caption("Choose Game to Connect to:", this), 0, 0);
+    grid->addWidget(Caption("Players Online:", this), 0, 1);
     grid->addWidget(games_, 1, 0);
     grid->addWidget(players_, 1, 1);
     auto* gameButtons = new QHBoxLayout;
@@ -89,13 +113,21 @@ LobbyDialog::LobbyDialog(const QStringList& servers, const QString& name, const 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(close);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 10, 12, 12);
+    body->setSpacing(8);
+    body->addLayout(grid, 2);
+    body->addLayout(gameButtons);
+    body->addSpacing(4);
+    body->addWidget(chat_, 1);
+    body->addLayout(chatRow);
+    body->addLayout(bottom);
     auto* root = new QVBoxLayout(this);
-    root->addLayout(grid, 2);
-    root->addLayout(gameButtons);
-    root->addWidget(chat_, 1);
-    root->addLayout(chatRow);
-    root->addLayout(bottom);
-    resize(700, 560);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(banner_);
+    root->addLayout(body, 1);
+    resize(720, 600);
 
     connect(sendButton_, &QPushButton::clicked, this, &LobbyDialog::sendChat);
     connect(connectButton_, &QPushButton::clicked, this, &LobbyDialog::connectToSelectedGame);
@@ -107,8 +139,10 @@ LobbyDialog::LobbyDialog(const QStringList& servers, const QString& name, const 
 
     connect(&connection_, &PeerConnection::messageReceived, this, &LobbyDialog::onMessage);
     connect(&connection_, &PeerConnection::failed, this, &LobbyDialog::onFailed);
-    connect(&connection_, &PeerConnection::tryingAddress, this,
-            [this](const QString& a) { emit connectingText("Connecting To " + a); });
+    connect(&connection_, &PeerConnection::tryingAddress, this, [this](const QString& a) {
+        banner_->setStatus("Connecting to " + a + "...");
+        emit connectingText("Connecting To " + a);
+    });
     connect(&connection_, &PeerConnection::closed, this, [this] {
         if (result() == 0 && isVisible()) {
             showMessage_("The Connection with the Lexigrab Server has been Lost.");
@@ -176,6 +210,7 @@ void LobbyDialog::onMessage(const QByteArray& message)
         break;
     case '3':
         refill(games_, payload);
+        updateStatus();
         break;
     case '4':
         keepaliveAnswered_ = true;
@@ -185,6 +220,7 @@ void LobbyDialog::onMessage(const QByteArray& message)
         refill(players_, payload);
         if (players_->topLevelItemCount() > before && sound_->isChecked())
             QApplication::beep();
+        updateStatus();
         break;
     }
     case '6': {
@@ -202,6 +238,7 @@ void LobbyDialog::onMessage(const QByteArray& message)
         keepaliveAnswered_ = false;
         keepalive_.start(keepaliveMs_);
         setWindowTitle("Connected to Lexigrab Server");
+        updateStatus();
         break;
     }
     case '7':
@@ -247,6 +284,17 @@ void LobbyDialog::onMessage(const QByteArray& message)
     default:
         break;
     }
+}
+
+void LobbyDialog::updateStatus()
+{
+    if (!connected_)
+        return;
+    const int games = games_->topLevelItemCount();
+    banner_->setStatus("Connected as " + name_ + "  \u2022  " + Count(players_->topLevelItemCount(), "player", "players")
+                       + " online  \u2022  "
+                       + (games == 0 ? QStringLiteral("no games waiting: start one!")
+                                     : Count(games, "game", "games") + " waiting for players"));
 }
 
 void LobbyDialog::refill(QTreeWidget* list, const QByteArray& payload)

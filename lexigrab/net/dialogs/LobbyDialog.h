@@ -18,6 +18,8 @@ class QTreeWidget;
 
 namespace lexigrab::net {
 
+class DialogBanner;
+
 struct LobbyOutcome {
     enum Kind { None, Host, Join } kind = None;
     QString hostName;  // Join: the "Player Name" of the chosen game
@@ -56,6 +58,7 @@ public:
     QPushButton* connectButton() const { return connectButton_; }
     QPushButton* newGameButton() const { return newGameButton_; }
     QCheckBox* soundCheck() const { return sound_; }
+    DialogBanner* banner() const { return banner_; }
     bool isRegistered() const { return connected_; }
     QString ownId() const { return ownId_; }
 
@@ -85,6 +88,7 @@ private:
     void onKeepaliveTimer();
     void onSelectionTimer();
     void refill(QTreeWidget* list, const QByteArray& payload);
+    void updateStatus();
     void send(const QByteArray& message);
     void finish(LobbyOutcome::Kind kind);
 
@@ -105,6 +109,7 @@ private:
     std::function<void(const QString&)> showMessage_;
     std::function<void(const QString&)> openUrl_;
 
+    DialogBanner* banner_;
     QTreeWidget* games_;
     QTreeWidget* players_;
     QTreeWidget* chat_;

@@ -59,12 +59,12 @@ void NetworkGame::setIdentity(std::function<QString()> name, std::function<QStri
 
 std::string NetworkGame::OwnName() const
 {
-    return CutAtMessageStart(name_().toStdString());
+    return FieldText(name_().toStdString());
 }
 
 std::string NetworkGame::OwnSkill() const
 {
-    return CutAtMessageStart(skill_().toStdString());
+    return FieldText(skill_().toStdString());
 }
 
 bool NetworkGame::hostGame()

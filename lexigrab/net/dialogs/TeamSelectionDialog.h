@@ -11,6 +11,7 @@ class QTreeWidget;
 
 namespace lexigrab::net {
 
+class DialogBanner;
 class PlayerList;
 
 class TeamSelectionDialog : public QDialog {
@@ -29,6 +30,7 @@ public:
     QPushButton* refreshButton() const { return refresh_; }
     QPushButton* exitButton() const { return exit_; }
     QRadioButton* teamButton(int index) const { return teams_[index]; }
+    DialogBanner* banner() const { return banner_; }
 
 signals:
     void teamChosen(const QString& team);
@@ -42,7 +44,10 @@ protected:
 
 private:
     void sendChat();
+    void updateStatus(const PlayerList& players);
 
+    bool host_;
+    DialogBanner* banner_;
     QTreeWidget* list_;
     QTreeWidget* chat_;
     QLineEdit* chatLine_;

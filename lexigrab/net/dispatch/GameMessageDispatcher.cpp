@@ -104,8 +104,10 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
                 break;
             session_.PlayersChanged();
             session_.SendToAll("<Z2" + players.encode());
-            if (state_.inProgress)
+            if (state_.inProgress) {
                 session_.SendTo(source, "<Z4");
+                SendRunningGame(source);
+            }
         }
         break;
     case 'S':
@@ -118,6 +120,31 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
     default:
         break;  // "<6" and anything unknown
     }
+}
+
+void GameMessageDispatcher::SendRunningGame(int to)
+{
+    // The same messages a client gets at the launch, after a turn and after a
+    // claim, so that a late joiner draws the game as everyone else sees it.
+    session_.SendTo(to, "<P1" + std::to_string(state_.penaltyTime));
+    session_.SendTo(to, "<P2" + std::to_string(state_.penaltyTimeSeconds));
+    if (state_.TurnMethod == kTurnAtInterval) {
+        session_.SendTo(to, "<T1" + std::to_string(state_.TurnMethod));
+        if (state_.paused)
+            session_.SendTo(to, "<71");
+    }
+    std::array<int, 26> counts{};
+    for (int i = 0; i < 26; ++i)
+        counts[i] = int(state_.pool.counts[i]);
+    session_.SendTo(to, "<00" + state_.TableLetters);
+    session_.SendTo(to, "<02" + state_.pool.letters);
+    session_.SendTo(to, "<03" + std::to_string(state_.tableCount));
+    session_.SendTo(to, "<04" + std::to_string(state_.pool.remaining));
+    session_.SendTo(to, "<01" + EncodeCounts(counts));
+    session_.SendTo(to, "<90" + EncodeWordList(state_.sides[1].words));
+    session_.SendTo(to, "<92" + EncodeWordList(state_.sides[0].words));
+    session_.SendTo(to, "<91" + std::to_string(state_.sides[1].count));
+    session_.SendTo(to, "<93" + std::to_string(state_.sides[0].count));
 }
 
 bool GameMessageDispatcher::HostIsOnOwnTeam() const

@@ -13,7 +13,10 @@
 //   "<M1" text          team chat: to the host's team (and shown here) when the
 //                       sender is on it, else to the other teams
 //   "<Z0"               the list again, to the sender only
-//   "<Z1" id|team       the sender's own team; another player's row is never changed
+//   "<Z1" id|team       the sender's own team; another player's row is never changed.
+//                       While a game runs the sender then gets "<Z4" and the game
+//                       as it stands: penalties, turn method (and "<71" when
+//                       paused), the letter state and both word lists
 //   "<SA" text          team-dialog chat: shown here and relayed to all
 // Chat texts always carry the sender's own name: a text that does not begin with
 // the name of the sender's row and ": " gets that prefix.
@@ -42,6 +45,7 @@ public:
 private:
     std::string WithSenderName(int source, std::string_view text) const;
     bool HostIsOnOwnTeam() const;
+    void SendRunningGame(int to);
 
     GameState& state_;
     NetSession& session_;

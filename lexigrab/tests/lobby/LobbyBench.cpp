@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -101,7 +102,7 @@ void Run(const QString& serverPath, int n)
         return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->registered; });
     }, 40000);
     // Let the coalesced list broadcasts settle.
-    WaitFor([] { return false; }, 800);
+    WaitFor([] { return false; }, 800 + n / 2);
     int held = 0;
     for (auto& c : clients)
         held += c->socket.state() == QAbstractSocket::ConnectedState && c->registered ? 1 : 0;
@@ -113,8 +114,14 @@ void Run(const QString& serverPath, int n)
         t.start();
         clients[0]->socket.write("<SAbench0: ping " + QByteArray::number(k));
         if (!WaitFor([&] { return std::all_of(clients.begin(), clients.end(), [k](auto& c) { return c->seen >= k; }); },
-                     20000))
+                     20000)) {
+            const auto reached = std::count_if(clients.begin(), clients.end(), [k](auto& c) { return c->seen >= k; });
+            const auto connected = std::count_if(clients.begin(), clients.end(), [](auto& c) {
+                return c->socket.state() == QAbstractSocket::ConnectedState;
+            });
+            std::printf("chat-relay-reached-%d: %ld of %ld connected\n", n, long(reached), long(connected));
             break;
+        }
         latencies.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(latencies.begin(), latencies.end());
@@ -146,7 +153,10 @@ int main(int argc, char** argv)
     if (argc > 1)
         server = QString::fromLocal8Bit(argv[1]);
     std::printf("note: chat relay time includes the server's %d ms wait for a quiet connection\n", 25);
+    // LOBBY_BENCH_CLIENTS=N measures one of the sizes only.
+    const char* only = std::getenv("LOBBY_BENCH_CLIENTS");
     for (int n : {100, 1000, 5000})
-        Run(QDir::cleanPath(server), n);
+        if (!only || std::atoi(only) == n)
+            Run(QDir::cleanPath(server), n);
     return 0;
 }

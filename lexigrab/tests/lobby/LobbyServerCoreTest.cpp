@@ -15,7 +15,8 @@ struct Recorder : LobbyOutlet {
     std::vector<int> closed;
     void send(int c, std::string_view b) override { sent.emplace_back(c, std::string(b)); }
     void close(int c) override { closed.push_back(c); }
-    void log(std::string_view) override {}
+    std::vector<std::string> logged;
+    void log(std::string_view line) override { logged.emplace_back(line); }
 
     std::vector<std::string> to(int c) const
     {
@@ -76,6 +77,47 @@ TEST(LobbyServerCore, GreetsRegistersAndListsPlayers)
     l.core.onDisconnect(3, l.now);
     l.tick();
     EXPECT_EQ(l.out.to(2).back(), "<S5Ann|Expert|3.22|" + ann + "|");
+}
+
+TEST(LobbyServerCore, CrowdedLobbyGetsFewerListUpdates)
+{
+    Lobby l;
+    for (int c = 1; c <= 1200; ++c) {
+        l.core.onConnect(c, "10.0.0.5", l.now);
+        const std::string idKey = l.out.sent.back().second.substr(3);  // the "<S6" greeting
+        l.core.onData(c, "<S7P|Expert|3.22|" + idKey, l.now);
+    }
+    l.tick(30);  // the registrations are complete once their connections are quiet
+    EXPECT_EQ(l.core.registeredCount(), 1200u);
+    // 1200 players: lists go out at most every 600 ms, whatever changes between.
+    l.tick(700);
+    const auto lists = [&] {
+        return std::count_if(l.out.sent.begin(), l.out.sent.end(),
+                             [](const auto& s) { return s.first == 1 && s.second.rfind("<S5", 0) == 0; });
+    };
+    const auto before = lists();
+    l.core.onDisconnect(1200, l.now);
+    l.tick(10);
+    EXPECT_EQ(lists(), before + 1);  // after a quiet spell a change goes out at once
+    l.core.onDisconnect(1199, l.now);
+    l.tick(300);
+    l.tick(200);
+    EXPECT_EQ(lists(), before + 1);  // but the next waits its 600 ms
+    l.tick(150);
+    EXPECT_EQ(lists(), before + 2);
+    EXPECT_EQ(l.core.registeredCount(), 1198u);
+}
+
+TEST(LobbyServerCore, LogLinesCarryNoControlCharacters)
+{
+    Lobby l;
+    l.join(1, "Eve\n2030-01-01T00:00:00 player 9 registered as Admin\x1b[2J");
+    l.core.onData(1, "<SAhi\r\nthere", l.now);
+    l.tick();
+    ASSERT_FALSE(l.out.logged.empty());
+    for (const std::string& line : l.out.logged)
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }), 0)
+            << line;
 }
 
 TEST(LobbyServerCore, ChatIsRelayedInTheSendersOwnName)

@@ -108,6 +108,11 @@ TEST(WireFormat, WordListsAndChatText)
     EXPECT_TRUE(DecodeWordList("").empty());
     EXPECT_EQ(EncodeWordList({"CATS", "DOGS"}), "CATS DOGS ");
     EXPECT_EQ(CutAtMessageStart("a <b> c"), "a ");
+    // A name with "|" would split its row and shift every row after it.
+    EXPECT_EQ(FieldText("Ann|Team 1|-1"), "AnnTeam 1-1");
+    EXPECT_EQ(FieldText("Bo<Z4"), "Bo");
+    const std::vector<PlayerRow> rows = {{FieldText("A|b"), "Expert", "Team 1", "0"}, {"Cy", "Novice", "Team 2", "1"}};
+    EXPECT_EQ(DecodeRows(EncodeRows(rows)), rows);
 }
 
 TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)
@@ -135,12 +140,12 @@ TEST(PlayerList, BroadcastRebuildsInReverseOrder)
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l.rows()[0].name, "Bo");
     EXPECT_EQ(l.rows()[2].name, "Host");
-    // Sending the list and applying it on the other side gives the same rows.
+    // Sending the list and applying it on the other side gives the same rows
+    // in the same order, so every player sees one list.
     PlayerList copy;
     copy.applyBroadcast(l.encode());
-    PlayerList back;
-    back.applyBroadcast(copy.encode());
-    EXPECT_EQ(back.rows(), l.rows());
+    EXPECT_EQ(copy.rows(), l.rows());
+    EXPECT_EQ(l.encode(), "Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
 }
 
 TEST(PlayerList, RoutingNeverIncludesTheHost)

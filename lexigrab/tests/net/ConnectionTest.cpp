@@ -11,6 +11,11 @@
 
 #include "GameHostServer.h"
 #include "PeerConnection.h"
+#include "SocketLiveness.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace lexigrab::net;
 
@@ -107,6 +112,53 @@ TEST(GameHostServer, RefusesBeyondItsIdsAndReportsCloses)
     EXPECT_EQ(closed.at(0).at(0).toInt(), 0);
     EXPECT_FALSE(host.hasConnection(0));
     EXPECT_TRUE(host.hasConnection(1));
+}
+
+TEST(GameHostServer, DropsAClientThatTakesLessThanItIsSent)
+{
+    App();
+    GameHostServer host;
+    ASSERT_TRUE(host.listen(0, QHostAddress::LocalHost));
+    QSignalSpy closed(&host, &GameHostServer::connectionClosed);
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(raw.waitForConnected(3000));
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
+    const std::string chunk = "<M0" + std::string(64 * 1024, 'x');
+    for (int i = 0; i < 8; ++i)
+        host.send(0, chunk);  // still within bounds
+    EXPECT_TRUE(host.hasConnection(0));
+    for (int i = 0; i < 32; ++i)
+        host.send(0, chunk);
+    ASSERT_TRUE(WaitFor([&] { return closed.count() == 1; }));
+    EXPECT_FALSE(host.hasConnection(0));
+}
+
+TEST(SocketLiveness, ProbesAQuietPeerAndLimitsUnacknowledgedData)
+{
+    App();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(s.waitForConnected(3000));
+    LivenessTiming t;
+    t.idleSeconds = 7;
+    t.unackedMs = 12000;
+    ASSERT_TRUE(WatchLiveness(s, t));
+    const int fd = int(s.socketDescriptor());
+    int value = 0;
+    unsigned unacked = 0;
+    socklen_t len = sizeof value;
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &value, &len), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &value, &len), 0);
+    EXPECT_EQ(value, 7);
+    len = sizeof unacked;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacked, &len), 0);
+    EXPECT_EQ(unacked, 12000u);
+    QTcpSocket unconnected;
+    EXPECT_FALSE(WatchLiveness(unconnected));
 }
 
 TEST(PeerConnection, LearnsThatTheHostVanished)

@@ -190,11 +190,10 @@ TEST_F(NetworkGame, JoiningBuildsTheSameListEverywhere)
     EXPECT_EQ(ann.ownId, "0");
     EXPECT_EQ(bo.ownId, "1");
     ASSERT_EQ(host.players.size(), 3u);
-    // Every row is inserted at the top, so a client shows the host's rows reversed.
-    auto reversed = host.players.rows();
-    std::reverse(reversed.begin(), reversed.end());
+    // Every player sees the same list in the same order as the host.
+    EXPECT_EQ(host.players.rows()[0].name, "Bo");
     for (Node* c : {&ann, &bo})
-        EXPECT_EQ(c->players.rows(), reversed);
+        EXPECT_EQ(c->players.rows(), host.players.rows());
     EXPECT_TRUE(ann.state.connected);
     EXPECT_FALSE(ann.state.isHost);
 }
@@ -249,6 +248,50 @@ TEST_F(NetworkGame, ClientClaimIsBroadcastInOrderAndLandsOnTheRightSide)
     EXPECT_EQ(ann.state.TableLetters, "XQ");
     EXPECT_EQ(ann.state.LastClaim.word, "CATS");
     EXPECT_EQ(ann.state.LastClaim.claimer, 0);
+}
+
+TEST_F(NetworkGame, LateJoinerGetsTheRunningGame)
+{
+    ann.SendToAll("<Z10|Team 1");
+    net.pump();
+    launch();  // Bo is still watching
+    {
+        auto lock = host.state.Lock();
+        host.state.TableLetters = "TXCASQ";
+        host.state.tableCount = 6;
+        host.state.penaltyTimeSeconds = 9;
+    }
+    ann.SendToAll("<1CATS");
+    host.state.Pause();
+    net.pump();
+    bo.launched = false;
+    {
+        // Forget what Bo saw while watching, as a newcomer would.
+        auto lock = bo.state.Lock();
+        bo.state.sides = {};
+        bo.state.TableLetters.clear();
+        bo.state.pool = {};
+        bo.state.hostPenaltyTimeSeconds = 0;
+        bo.state.hostTurnMethod = kTurnRandomly;
+        bo.state.paused = false;
+    }
+    host.sentTags.clear();
+
+    bo.SendToAll("<Z11|Team 2");
+    net.pump();
+    EXPECT_TRUE(bo.launched);
+    EXPECT_EQ(bo.state.sides[1].words, std::vector<std::string>{"CATS"});
+    EXPECT_EQ(bo.state.sides[1].count, 1);
+    EXPECT_TRUE(bo.state.sides[0].words.empty());
+    EXPECT_EQ(bo.state.TableLetters, "XQ");
+    EXPECT_EQ(bo.state.pool.remaining, host.state.pool.remaining);
+    EXPECT_EQ(bo.state.pool.counts, host.state.pool.counts);
+    EXPECT_EQ(bo.state.hostPenaltyTimeSeconds, 9);
+    EXPECT_EQ(bo.state.hostTurnMethod, kTurnAtInterval);
+    EXPECT_TRUE(bo.state.paused);
+    // Only Bo hears about it; Ann just gets the new list.
+    EXPECT_EQ(std::count(host.sentTags.begin(), host.sentTags.end(), "<Z4"), 1);
+    EXPECT_EQ(std::count(host.sentTags.begin(), host.sentTags.end(), "<90"), 1);
 }
 
 TEST_F(NetworkGame, ChatCarriesTheSendersOwnNameAndTeamChatStaysInTheTeam)

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "DialogBanner.h"
 #include "LobbyDialog.h"
 #include "MainDictionary.h"
 #include "NetworkGame.h"
@@ -118,6 +119,7 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
     ASSERT_TRUE(WaitFor([&] { return hostLobby.isRegistered() && guestLobby.isRegistered(); }, 15000));
     EXPECT_EQ(hostLobby.windowTitle(), "Connected to Lexigrab Server");
     ASSERT_TRUE(WaitFor([&] { return hostLobby.playersList()->topLevelItemCount() == 2; }));
+    EXPECT_TRUE(hostLobby.banner()->status().contains("2 players online")) << hostLobby.banner()->status().toStdString();
 
     guestLobby.chatLine()->setText("hello lobby");
     guestLobby.sendChat();
@@ -218,6 +220,45 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
 
     lobby.terminate();
     lobby.waitForFinished(5000);
+}
+
+TEST(NetworkGame, TeamDialogRefreshAndExitOnEitherSide)
+{
+    App();
+    MainDictionary dict;
+    Player hanna(dict, "Hanna"), gus(dict, "Gus"), ida(dict, "Ida");
+    hanna.net.setGamePort(0);
+    ASSERT_TRUE(hanna.net.hostGame());
+    for (Player* p : {&gus, &ida}) {
+        p->net.setGamePort(hanna.net.server().port());
+        p->net.setJoinTiming(20, 20);
+        p->net.joinGame("Hanna", "127.0.0.1");
+        ASSERT_TRUE(WaitFor([&] { return p->net.teamDialog() != nullptr && p->net.Players().size() >= 2; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 3; }));
+
+    // Refresh asks the host for the list again.
+    gus.net.Players().clear();
+    QTest::mouseClick(gus.net.teamDialog()->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 3; }));
+    EXPECT_EQ(gus.net.teamDialog()->playerList()->topLevelItemCount(), 3);
+
+    // A client's Exit: back to the welcome dialog, and gone from every list.
+    bool idaBack = false, gusBack = false;
+    QObject::connect(&ida.net, &NetworkGame::backToWelcome, [&] { idaBack = true; });
+    QObject::connect(&gus.net, &NetworkGame::backToWelcome, [&] { gusBack = true; });
+    QTest::mouseClick(ida.net.teamDialog()->exitButton(), Qt::LeftButton);
+    EXPECT_TRUE(idaBack);
+    EXPECT_EQ(ida.net.teamDialog(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == 2 && gus.net.Players().size() == 2; }));
+    EXPECT_TRUE(ida.shown.isEmpty());
+
+    // The host's Exit tells the others and closes the game.
+    QTest::mouseClick(hanna.net.teamDialog()->exitButton(), Qt::LeftButton);
+    EXPECT_FALSE(hanna.net.isHost());
+    ASSERT_TRUE(WaitFor([&] { return gusBack; }));
+    EXPECT_TRUE(gus.shown.contains("Host Has Disconnected From Game"));
+    EXPECT_EQ(gus.net.teamDialog(), nullptr);
 }
 
 TEST(NetworkGame, JoiningNobodyFailsAndCancelIsQuiet)

@@ -1,7 +1,8 @@
-// Two real game views, each with its own settings, meeting through a real
-// lexigrab-lobby process on loopback: Multiplayer Game in the welcome dialog,
-// the lobby, hosting and joining, the team selection, a word typed into the
-// client's entry box, and both disconnects.
+// Three real game views (host, player, spectator), each with its own settings,
+// meeting through a real lexigrab-lobby process on loopback: Multiplayer Game
+// in the welcome dialog, the lobby, hosting and joining, the team selection, a
+// word typed into the client's entry box, what the spectator sees, and the
+// disconnects.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -93,7 +94,7 @@ struct Seat {
     lexigrab::GameState& state() { return view->state(); }
 };
 
-TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
+TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
 {
     QProcess lobby;
     lobby.start(QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby"), {"--port", "0", "--listen", "127.0.0.1"});
@@ -104,7 +105,7 @@ TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
     const quint16 lobbyPort = quint16(portRe.match(QString(log)).captured(1).toUInt());
 
     // The host: Multiplayer Game, then Start a New Game in the lobby.
-    Seat host, guest;
+    Seat host, guest, watcher;
     host.inLobby = [](LobbyDialog& d) {
         d.show();
         EXPECT_TRUE(WaitFor([&] { return d.isRegistered(); }));
@@ -118,7 +119,7 @@ TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
     EXPECT_EQ(host.welcomes, 1);
 
     // The guest: Multiplayer Game, then the listed game.
-    guest.inLobby = [](LobbyDialog& d) {
+    const auto joinListedGame = [](LobbyDialog& d) {
         d.show();
         EXPECT_TRUE(WaitFor([&] { return d.gamesList()->topLevelItemCount() == 1; }));
         if (d.gamesList()->topLevelItemCount() == 1)
@@ -130,10 +131,16 @@ TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
     // The host listens on a free port; the guest is pointed at it.
     const quint16 gamePort = host.network->game().server().port();
     ASSERT_NE(gamePort, 0);
+    guest.inLobby = joinListedGame;
     guest.open("Gus", lobbyPort);
     guest.network->game().setGamePort(gamePort);
     ASSERT_TRUE(WaitFor([&] { return guest.network->game().teamDialog() != nullptr; }));
     ASSERT_TRUE(WaitFor([&] { return host.network->game().Players().size() == 2; }));
+    // Sam joins the same way and stays a spectator.
+    watcher.inLobby = joinListedGame;
+    watcher.open("Sam", lobbyPort);
+    watcher.network->game().setGamePort(gamePort);
+    ASSERT_TRUE(WaitFor([&] { return host.network->game().Players().size() == 3; }));
 
     host.network->game().teamDialog()->teamButton(1)->click();
     guest.network->game().teamDialog()->teamButton(2)->click();
@@ -144,6 +151,23 @@ TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
     QTest::mouseClick(host.network->game().teamDialog()->launchButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return guest.state().inProgress && guest.view->entryBox()->isVisible(); }));
     EXPECT_TRUE(host.view->entryBox()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return watcher.state().inProgress; }));
+    // The spectator watches: no entry box, and each side is named after the
+    // team whose words it shows (the host's team arrives on its side 1).
+    EXPECT_FALSE(watcher.view->entryBox()->isVisible());
+    EXPECT_EQ(watcher.view->sideTeam(false), "Team 1");
+    EXPECT_EQ(watcher.view->sideTeam(true), "Team 2");
+    EXPECT_EQ(guest.view->sideTeam(true), "Team 2");
+    EXPECT_EQ(host.view->sideTeam(false), "Team 2");
+
+    // A client's Pause stops the clock everywhere; the stale count is not left showing.
+    ASSERT_TRUE(WaitFor([&] { return guest.view->clockShown().has_value(); }));
+    guest.view->control(CLexigrabView::kPauseGame)->click();
+    ASSERT_TRUE(WaitFor([&] { return host.state().paused && guest.state().paused; }));
+    EXPECT_FALSE(guest.view->clockShown().has_value());
+    EXPECT_TRUE(guest.view->control(CLexigrabView::kUnpauseGame)->isVisible());
+    guest.view->control(CLexigrabView::kUnpauseGame)->click();
+    ASSERT_TRUE(WaitFor([&] { return !guest.state().paused && guest.view->clockShown().has_value(); }));
 
     // Gus types a word made of table letters and presses Enter.
     {
@@ -157,12 +181,13 @@ TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
     ASSERT_TRUE(WaitFor([&] { return guest.state().LastClaim.word == "CATS"; }));
     EXPECT_EQ(guest.state().sides[0].words, std::vector<std::string>{"CATS"});
     EXPECT_EQ(host.state().sides[1].words, std::vector<std::string>{"CATS"});
+    ASSERT_TRUE(WaitFor([&] { return watcher.state().sides[0].words == std::vector<std::string>{"CATS"}; }));
 
     // Gus disconnects (and confirms); the host's list loses his row.
     guest.ui.answers = {true};
     guest.view->disconnectFromGame();
     EXPECT_FALSE(guest.state().connected);
-    ASSERT_TRUE(WaitFor([&] { return host.network->game().Players().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return host.network->game().Players().size() == 2; }));
     ASSERT_TRUE(WaitFor([&] { return guest.welcomes == 2; }));
 
     // The host leaves too and is back at the welcome dialog.
@@ -170,6 +195,10 @@ TEST(NetworkPlay, TwoPlayersMeetPlayAndLeave)
     host.view->disconnectFromGame();
     EXPECT_FALSE(host.state().connected);
     ASSERT_TRUE(WaitFor([&] { return host.welcomes == 2; }));
+    // The spectator is told and is back at the welcome dialog as well.
+    ASSERT_TRUE(WaitFor([&] { return watcher.welcomes == 2; }));
+    EXPECT_TRUE(watcher.ui.messages.contains("Host Has Disconnected From Game"));
+    EXPECT_FALSE(watcher.state().connected);
 
     lobby.terminate();
     lobby.waitForFinished(5000);
