@@ -78,12 +78,14 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: lexigrab_ui_screenshots <content dir> <output dir>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: lexigrab-screenshots [<content dir>] <output dir>\n");
     return 2;
   }
-  const QString content = QString::fromLocal8Bit(argv[1]);
-  const QDir out(QString::fromLocal8Bit(argv[2]));
+  // Without a content directory, the staged content of this build tree.
+  const QString content =
+      argc == 3 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(LEXIGRAB_STAGED_CONTENT);
+  const QDir out(QString::fromLocal8Bit(argv[argc - 1]));
   QDir().mkpath(out.path());
 
   QtSettingsStore store(home.filePath(QStringLiteral("Lexigrab.conf")));
