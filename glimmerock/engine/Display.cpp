@@ -166,9 +166,13 @@ void DrawFrame(Surface& s, int x, int y, int height, int width)
     FillRectPixels(s, {x + width - 1, y, x + width, y + height}, p);
 }
 
-void DrawGdiText(Surface& s, int x, int y, bool centred, const std::string& text, int height)
+namespace {
+
+void DrawGdiTextIn(Surface& s, int x, int y, bool centred, const std::string& text, int height, const SurfaceRect* clip)
 {
     QPainter painter(&s.Image());
+    if (clip)
+        painter.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     QFont font(SystemFace(FontFace));
     // The height is the character cell; the em size is about four fifths of it.
@@ -184,6 +188,18 @@ void DrawGdiText(Surface& s, int x, int y, bool centred, const std::string& text
     }
     painter.setPen(ToQColor(CurrentColor));
     painter.drawText(rect, flags, str);
+}
+
+} // namespace
+
+void DrawGdiText(Surface& s, int x, int y, bool centred, const std::string& text, int height)
+{
+    DrawGdiTextIn(s, x, y, centred, text, height, nullptr);
+}
+
+void DrawGdiTextClipped(Surface& s, int x, int y, const std::string& text, int height, SurfaceRect clip)
+{
+    DrawGdiTextIn(s, x, y, false, text, height, &clip);
 }
 
 void DrawFontText(Surface& s, int x, int y, bool centred, const std::string& text, int font)

@@ -75,6 +75,8 @@ void DrawFrame(Surface& surface, int x, int y, int height, int width);
 // CurrentColor, background BackColor (0 transparent). Left-aligned in the
 // rectangle (x, y)-(x+800, y+150), or centred in (x-400, y)-(x+400, y+150).
 void DrawGdiText(Surface& surface, int x, int y, bool centred, const std::string& text, int height);
+// The same, drawing nothing outside the clip rectangle (an input field's box).
+void DrawGdiTextClipped(Surface& surface, int x, int y, const std::string& text, int height, SurfaceRect clip);
 // Bitmap-font text (current colours of the font engine, spacing 0).
 void DrawFontText(Surface& surface, int x, int y, bool centred, const std::string& text, int font);
 // Bitmap-font text with a soft dark halo.

@@ -230,7 +230,9 @@ void tmode::DrawControls()
         std::string text = f.Text;
         if (i == FocusedInput)
             text += CaretChar;
-        DrawGdiText(back, f.X + f.TextDX, f.Y + f.TextDY, false, text, f.FontHeight);
+        // A long name stays inside its box instead of running over the buttons.
+        DrawGdiTextClipped(back, f.X + f.TextDX, f.Y + f.TextDY, text, f.FontHeight,
+                           {f.X + 2, f.Y + 2, f.X + f.Width - 2, f.Y + f.Height - 2});
     }
 }
 

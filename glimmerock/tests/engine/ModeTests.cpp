@@ -227,6 +227,29 @@ TEST_F(Modes, LetterCaseFollowsShiftAndCapsLock)
     EXPECT_EQ(m.Inputs[1].Text, "3");
 }
 
+TEST_F(Modes, InputFieldTextStaysInsideItsBox)
+{
+    RecordingMode m("Bare");
+    SetOnlyMode(&m);
+    AddField(m, std::string(30, 'W'), false, 40);
+    tinputfield& f = m.Inputs[1];
+    f.FontHeight = 24;
+    f.TextDX = 4;
+    f.TextDY = 3;
+    m.DrawControls();
+    const Surface& back = *BackSurface;
+    const uint16_t outside = back.PixelAt(f.X + f.Width + 150, f.Y + f.Height / 2);
+    int changed = 0, inked = 0;
+    for (int y = f.Y; y < f.Y + f.Height; ++y) {
+        for (int x = f.X + f.Width; x < f.X + f.Width + 140; ++x)
+            changed += back.PixelAt(x, y) != outside;
+        for (int x = f.X + 4; x < f.X + f.Width - 4; ++x)
+            inked += back.PixelAt(x, y) != 0;
+    }
+    EXPECT_EQ(changed, 0);  // nothing drawn right of the field
+    EXPECT_GT(inked, 0);    // but the text is there inside it
+}
+
 TEST_F(Modes, IdleAnimatesTheCaret)
 {
     RecordingMode m("Bare");
