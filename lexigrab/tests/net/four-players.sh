@@ -202,7 +202,7 @@ claim_by Hanna
 sleep 0.5
 shot Hanna network-game-host
 shot Gus network-game
-shot Sam network-game-spectator
+shot Sam network-game-onlooker
 overview overview-game
 
 # ---------------------------------------------------------------- pause
