@@ -111,7 +111,7 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
     auto emit = [&](int code) {
         size_t n = len[code];
         if (n > outSize - written) {
-            // Only the part that fits is written: walk down to the fitting prefix.
+            // Only the prefix that fits is written: walk down to the fitting prefix.
             size_t room = outSize - written;
             int c = code;
             for (size_t k = n; k > room; --k)
