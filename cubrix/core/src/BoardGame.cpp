@@ -317,19 +317,7 @@ void BoardGame::fireBox(int x, int y)
         }
         for (CellRef& ref : a.members)
             ref.clear();
-        burstAt(a, r * 13 + 30, a.colour, 10);
-        sound->play(SoundCue::Explode);
-        a.chain = 0;
-        a.state = static_cast<CellState>(levelLayout[x][y]);
-        a.dissolving = 0;
-        a.anchor.clear();
-        a.radius = 0;
-        a.phase = CellPhase::Resting;
-        a.lift = 0;
-        a.timer = 0;
-        a.hit = 0;
-        a.posX = a.homeX;
-        a.posY = a.homeY;
+        endFiring(a, r, static_cast<CellState>(levelLayout[x][y]));
         return;
     }
 
@@ -376,10 +364,15 @@ void BoardGame::fireBox(int x, int y)
             }
         }
 
+    endFiring(a, r, CellState::Empty);
+}
+
+void BoardGame::endFiring(Cell& a, int r, CellState after)
+{
     burstAt(a, r * 13 + 30, a.colour, 10);
     sound->play(SoundCue::Explode);
     a.chain = 0;
-    a.state = CellState::Empty;
+    a.state = after;
     a.dissolving = 0;
     a.anchor.clear();
     a.radius = 0;

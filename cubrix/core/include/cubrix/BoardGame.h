@@ -92,6 +92,8 @@ private:
     void addScore(long long points);
     void activate(Cell& box, int chain);
     void burstAt(const Cell& c, int count, BoxColour colour, int life);
+    // A fired box is gone: burst of size r, explosion sound, the cell back at rest as `after`.
+    void endFiring(Cell& a, int r, CellState after);
     void stepSingle(Cell& c, float f);
     void stepAnchor(Cell& c, float f);
     void clearBox(Cell& c);
