@@ -9,7 +9,13 @@
 
 #include <functional>
 
+#include "Loopback.h"
+
 namespace {
+
+using lexigrab::testing::LobbyProgram;
+using lexigrab::testing::StartLobby;
+using lexigrab::testing::WaitFor;
 
 QCoreApplication& App()
 {
@@ -20,38 +26,7 @@ QCoreApplication& App()
     return app;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-QString LobbyPath()
-{
-    return QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby");
-}
-
 // Starts the server on a free port; returns the port, or 0.
-quint16 StartServer(QProcess& p, const QStringList& extra = {})
-{
-    p.setProgram(LobbyPath());
-    p.setArguments(QStringList{"--port", "0", "--listen", "127.0.0.1"} + extra);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start();
-    if (!p.waitForStarted(5000))
-        return 0;
-    QByteArray log;
-    QRegularExpression re("listening on [0-9.]+:([0-9]+)");
-    WaitFor([&] {
-        log += p.readAllStandardOutput();
-        return re.match(QString::fromUtf8(log)).hasMatch();
-    });
-    return quint16(re.match(QString::fromUtf8(log)).captured(1).toUInt());
-}
-
 struct Client {
     QTcpSocket socket;
     QByteArray received;
@@ -80,8 +55,8 @@ TEST(LobbyServerProcess, PlayersMeetChatHostAndJoin)
 {
     App();
     QProcess server;
-    const quint16 port = StartServer(server);
-    ASSERT_NE(port, 0) << "could not start " << LobbyPath().toStdString();
+    const quint16 port = StartLobby(server);
+    ASSERT_NE(port, 0) << "could not start " << LobbyProgram().toStdString();
 
     Client host(port), guest(port);
     ASSERT_TRUE(host.registerAs("Hanna"));
@@ -109,7 +84,7 @@ TEST(LobbyServerProcess, SurvivesGarbageAndDropsSilentClients)
 {
     App();
     QProcess server;
-    const quint16 port = StartServer(server, {"--idle-timeout", "1"});
+    const quint16 port = StartLobby(server, {"--idle-timeout", "1"});
     ASSERT_NE(port, 0);
 
     Client noisy(port);
@@ -131,7 +106,7 @@ TEST(LobbyServerProcess, RejectsBadOptions)
     App();
     for (const QStringList& args : {QStringList{"--port", "70000"}, QStringList{"--listen", "not-an-address"}}) {
         QProcess p;
-        p.start(LobbyPath(), args);
+        p.start(LobbyProgram(), args);
         ASSERT_TRUE(p.waitForFinished(5000));
         EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
     }

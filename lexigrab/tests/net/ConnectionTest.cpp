@@ -17,9 +17,13 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include "Loopback.h"
+
 using namespace lexigrab::net;
 
 namespace {
+
+using lexigrab::testing::WaitFor;
 
 QCoreApplication& App()
 {
@@ -28,15 +32,6 @@ QCoreApplication& App()
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 PeerConnection::Plan PlanFor(quint16 port)

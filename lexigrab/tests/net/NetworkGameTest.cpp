@@ -23,22 +23,17 @@
 #include "NetworkGame.h"
 #include "RandomSource.h"
 
+#include "Loopback.h"
+
 using namespace lexigrab;
 using namespace lexigrab::net;
 
 namespace {
 
+using lexigrab::testing::WaitFor;
+
 // The application lives in main(), so every window is gone before it is.
 void App() {}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // A player: play state, its platform (routing sends to the network game), the game.
 struct Player : GamePlatform {
@@ -93,12 +88,8 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
 {
     App();
     QProcess lobby;
-    lobby.start(QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby"), {"--port", "0", "--listen", "127.0.0.1"});
-    ASSERT_TRUE(lobby.waitForStarted(5000));
-    QByteArray log;
-    QRegularExpression portRe("listening on [0-9.]+:([0-9]+)");
-    ASSERT_TRUE(WaitFor([&] { log += lobby.readAllStandardOutput(); return portRe.match(QString(log)).hasMatch(); }));
-    const quint16 lobbyPort = quint16(portRe.match(QString(log)).captured(1).toUInt());
+    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby);
+    ASSERT_NE(lobbyPort, 0);
 
     MainDictionary dict;
     dict.SetEntries({"CATS", "SCAT", "DOGS", "TACOS"});

@@ -30,18 +30,13 @@
 #include "ScriptedInteraction.h"
 #include "WelcomeDialog.h"
 
+#include "Loopback.h"
+
 using lexigrab::net::LobbyDialog;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using lexigrab::testing::WaitFor;
 
 void WriteLines(const QString& path, const QStringList& lines)
 {
@@ -97,12 +92,8 @@ struct Seat {
 TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
 {
     QProcess lobby;
-    lobby.start(QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby"), {"--port", "0", "--listen", "127.0.0.1"});
-    ASSERT_TRUE(lobby.waitForStarted(5000));
-    QByteArray log;
-    QRegularExpression portRe("listening on [0-9.]+:([0-9]+)");
-    ASSERT_TRUE(WaitFor([&] { log += lobby.readAllStandardOutput(); return portRe.match(QString(log)).hasMatch(); }));
-    const quint16 lobbyPort = quint16(portRe.match(QString(log)).captured(1).toUInt());
+    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby);
+    ASSERT_NE(lobbyPort, 0);
 
     // The host: Multiplayer Game, then Start a New Game in the lobby.
     Seat host, guest, watcher;
