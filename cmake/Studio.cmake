@@ -3,6 +3,7 @@
 #
 #   studio_program(<target> <program>)      an executable that players run; output to the stage
 #   studio_content_dir(<program> <var>)     where <program>'s read-only content is staged
+#   studio_add_present_subdirectories()     every subdirectory that has a CMakeLists.txt
 #   studio_stage_files(<program> <dest-subdir> <files...>)   copy hand-written content to the stage
 #   studio_install_desktop(<program> NAME <name> COMMENT <text> ICON <png> [CATEGORIES <c>])
 #   studio_test(<target> LABEL <program> SOURCES ... LIBS ... [XVFB] [OFFSCREEN])
@@ -38,6 +39,18 @@ endif()
 # Warnings for our own targets only (not for third-party code).
 function(studio_warnings target)
   target_compile_options(${target} PRIVATE ${STUDIO_WARNINGS})
+endfunction()
+
+# Adds every subdirectory of the current source directory that has a
+# CMakeLists.txt, in name order (a program's tools/ directory).
+function(studio_add_present_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
 endfunction()
 
 function(studio_content_dir program var)

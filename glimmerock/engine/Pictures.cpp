@@ -73,27 +73,6 @@ void JpegErrorExit(j_common_ptr cinfo)
 
 void JpegSilence(j_common_ptr, int) {}
 
-// Lines of a text file held in memory (CR, LF or CRLF end a line).
-std::vector<std::string> TextLines(const std::vector<uint8_t>& data)
-{
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < data.size(); ++i) {
-        const char c = static_cast<char>(data[i]);
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        lines.push_back(cur);
-    return lines;
-}
-
 bool BlankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, const std::string& name)
@@ -257,7 +236,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
 
 SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& name)
 {
-    const auto lines = TextLines(data);
+    const auto lines = SplitTextLines(data);
     size_t next = 0;
     while (next < lines.size() && BlankLine(lines[next]))
         ++next;
@@ -290,7 +269,7 @@ SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& na
 
 SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& name)
 {
-    const auto lines = TextLines(data);
+    const auto lines = SplitTextLines(data);
     if (lines.size() < 4)
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[0], 2, name);

@@ -124,19 +124,16 @@ std::optional<std::vector<uint8_t>> ReadGameFile(const std::string& name)
     return data;
 }
 
-std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& name)
+std::vector<std::string> SplitTextLines(const std::vector<uint8_t>& data)
 {
-    auto data = ReadGameFile(name);
-    if (!data)
-        return std::nullopt;
     std::vector<std::string> lines;
     std::string cur;
-    for (size_t i = 0; i < data->size(); ++i) {
-        char c = static_cast<char>((*data)[i]);
+    for (size_t i = 0; i < data.size(); ++i) {
+        const char c = static_cast<char>(data[i]);
         if (c == '\r' || c == '\n') {
             lines.push_back(cur);
             cur.clear();
-            if (c == '\r' && i + 1 < data->size() && (*data)[i + 1] == '\n')
+            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
                 ++i;
         } else {
             cur += c;
@@ -145,6 +142,14 @@ std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& nam
     if (!cur.empty())
         lines.push_back(cur);
     return lines;
+}
+
+std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& name)
+{
+    auto data = ReadGameFile(name);
+    if (!data)
+        return std::nullopt;
+    return SplitTextLines(*data);
 }
 
 bool WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes)

@@ -68,6 +68,8 @@ std::optional<std::vector<uint8_t>> ReadGameFile(const std::string& name);
 // Reads a text file found with FindReadFile into lines (CR, LF or CRLF end a
 // line). Empty optional when missing.
 std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& name);
+// Lines of a text held in memory: CR, LF or CR LF end a line; a last line without an end counts.
+std::vector<std::string> SplitTextLines(const std::vector<uint8_t>& data);
 
 // Writes a file in the writable directory atomically (write, then rename).
 bool WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes);

@@ -1,5 +1,7 @@
 #include "GameHostServer.h"
 
+#include "CloseSocket.h"
+
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -43,13 +45,8 @@ void GameHostServer::stop()
     clients_.clear();
     for (const auto& c : clients) {
         // What was sent last (a "<6") still goes out before the connection closes.
-        QTcpSocket* s = c->socket;
-        s->disconnect(this);
-        s->flush();
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        s->disconnectFromHost();
-        if (s->state() == QAbstractSocket::UnconnectedState)
-            s->deleteLater();
+        c->socket->disconnect(this);
+        CloseAfterSending(c->socket);
     }
     nextId_ = 0;
 }

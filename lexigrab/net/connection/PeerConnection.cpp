@@ -1,5 +1,7 @@
 #include "PeerConnection.h"
 
+#include "CloseSocket.h"
+
 #include <QTcpSocket>
 
 #include "SocketLiveness.h"
@@ -92,11 +94,7 @@ void PeerConnection::cancel()
         QTcpSocket* s = socket_;
         socket_ = nullptr;
         s->disconnect(this);
-        s->flush();
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        s->disconnectFromHost();
-        if (s->state() == QAbstractSocket::UnconnectedState)
-            s->deleteLater();
+        CloseAfterSending(s);
     }
     framer_.clear();
 }
