@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr qreal kSmallestPointSize = 6.0;
-constexpr int kNarrowestStretch = 50;
+constexpr qreal kSmallestPointSize = 7.0;
 
 QString Shown(const QString& text)
 {
@@ -25,19 +24,17 @@ QFont FittedLabel::fittedFont() const
     const QString shown = Shown(text());
     const qreal room = contentsRect().width();
     QFont font = this->font();
-    auto width = [&] { return QFontMetricsF(font).horizontalAdvance(shown); };
-    if (shown.isEmpty() || width() <= room || font.pointSizeF() <= 0)
-        return font;
-    while (width() > room && font.pointSizeF() > kSmallestPointSize)
+    auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(shown) <= room; };
+    while (!shown.isEmpty() && !fits() && font.pointSizeF() > kSmallestPointSize)
         font.setPointSizeF(std::max(kSmallestPointSize, font.pointSizeF() - 0.25));
-    if (width() > room) {
-        const int stretch = std::max(kNarrowestStretch, static_cast<int>(100.0 * room / width()));
-        font.setStretch(stretch);
-        // Rounding in the font engine can leave a pixel over.
-        while (width() > room && font.stretch() > kNarrowestStretch)
-            font.setStretch(font.stretch() - 1);
-    }
     return font;
+}
+
+qreal FittedLabel::squeeze() const
+{
+    const qreal width = QFontMetricsF(fittedFont()).horizontalAdvance(Shown(text()));
+    const qreal room = contentsRect().width();
+    return width > room && width > 0 ? room / width : 1.0;
 }
 
 void FittedLabel::paintEvent(QPaintEvent*)
@@ -45,5 +42,14 @@ void FittedLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(fittedFont());
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, Shown(text()));
+    QRectF area = contentsRect();
+    const qreal factor = squeeze();
+    if (factor < 1.0) {
+        // Squeezed about the left edge: the text then fills the label exactly.
+        painter.translate(area.left(), 0);
+        painter.scale(factor, 1.0);
+        area.moveLeft(0);
+        area.setWidth(area.width() / factor);
+    }
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, Shown(text()));
 }

@@ -525,8 +525,9 @@ void Main::ShowMessage(QMessageBox::Icon icon, const QString& text, const QStrin
     // The form's light text on the form's own dark colours, whatever the
     // desktop's theme gives a dialog.
     box.setStyleSheet(QStringLiteral("QMessageBox { background-color: #141b34; }"
-                                     "QLabel#qt_msgbox_label { min-width: 140px; font-size: 11pt; color: #e4e9f5; }"
-                                     "QLabel#qt_msgbox_informativelabel { min-width: 300px; font-weight: normal; color: #e4e9f5; }"));
+                                     "QLabel#qt_msgbox_label { min-width: %1px; font-size: 11pt; color: #e4e9f5; }"
+                                     "QLabel#qt_msgbox_informativelabel { min-width: 300px; font-weight: normal; color: #e4e9f5; }")
+                          .arg(details.isEmpty() ? 140 : 340));
     box.exec();
 }
 

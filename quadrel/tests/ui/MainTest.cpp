@@ -492,12 +492,15 @@ TEST_F(MainTest, TwelveCharacterNamesAreShownInFull)
         auto* score = Child<QLabel>(QStringLiteral("sScore%1").arg(rank));
         const QString shown = name->text().trimmed();
         EXPECT_EQ(shown.size(), rank == 4 ? 1 : 12);
-        EXPECT_LE(QFontMetricsF(name->fittedFont()).horizontalAdvance(shown), name->contentsRect().width() + 0.5) << rank;
+        EXPECT_LE(QFontMetricsF(name->fittedFont()).horizontalAdvance(shown) * name->squeeze(), name->contentsRect().width() + 0.5)
+            << rank;
+        EXPECT_GE(name->fittedFont().pointSizeF(), 7.0);
         const int scoreLeft = score->geometry().right() - score->fontMetrics().horizontalAdvance(score->text());
         EXPECT_LT(name->geometry().right(), scoreLeft) << rank;
         // A short name keeps the table's own size.
         if (rank == 4) {
             EXPECT_EQ(name->fittedFont(), name->font());
+            EXPECT_EQ(name->squeeze(), 1.0);
         }
     }
 }
