@@ -23,6 +23,12 @@ bool writeSide(SettingsStore& store, const QString& key, const QString& prefix,
   return ok;
 }
 
+// A key opens when it exists or can be made. What it holds is read either way:
+// reading never needs write access.
+bool opens(SettingsStore& store, const QString& key) {
+  return store.keyExists(key) || store.createKey(key);
+}
+
 }  // namespace
 
 QString PlayerKey(const QString& name) { return kRootKey + u'\\' + name; }
@@ -34,19 +40,17 @@ QString OpponentKey(const QString& name, const QString& opponent) {
 bool ReadOverall(SettingsStore& store, const QString& name, SideRecord& record) {
   record = SideRecord{};
   const QString key = PlayerKey(name);
-  if (!store.createKey(key)) return false;
   readSide(store, key, QStringLiteral("OOwn"), record);
-  return true;
+  return opens(store, key);
 }
 
 bool ReadAgainst(SettingsStore& store, const QString& name, const QString& opponent,
                  OpponentRecord& record) {
   record = OpponentRecord{};
   const QString key = OpponentKey(name, opponent);
-  if (!store.createKey(key)) return false;
   readSide(store, key, QStringLiteral("AOwn"), record.own);
   readSide(store, key, QStringLiteral("AOpp"), record.opponent);
-  return true;
+  return opens(store, key);
 }
 
 bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& record) {
