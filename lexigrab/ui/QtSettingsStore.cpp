@@ -19,10 +19,10 @@ QString nativeFileName() {
 
 QtSettingsStore::QtSettingsStore() : QtSettingsStore(nativeFileName()) {}
 
-QtSettingsStore::QtSettingsStore(const QString& fileName) : fileName_(fileName) {
-  SettingsFile::RemoveLeftovers(fileName_);
+QtSettingsStore::QtSettingsStore(const QString& fileName) : file_(fileName) {
+  file_.removeLeftovers();
   // An unreadable file reads as empty; flush() never writes over it.
-  SettingsFile::Read(fileName_, &values_, &lastError_);
+  file_.read(&values_, &lastError_);
 }
 
 QString QtSettingsStore::encodePart(const QString& part) {
@@ -56,7 +56,7 @@ bool QtSettingsStore::keyExists(const QString& key) {
 
 bool QtSettingsStore::createKey(const QString&) {
   // Groups come into being with their first value; all that can fail is writing.
-  return RecordFile::CanWrite(fileName_, &lastError_);
+  return RecordFile::CanWrite(file_.path(), &lastError_);
 }
 
 std::optional<QString> QtSettingsStore::readString(const QString& key, const QString& name,
@@ -96,7 +96,7 @@ bool QtSettingsStore::writeNumber(const QString& key, const QString& name, std::
 bool QtSettingsStore::flush() {
   if (pending_.isEmpty()) return true;
   SettingsFile::Values written;
-  if (!SettingsFile::Update(fileName_, pending_, &written, &lastError_)) return false;
+  if (!file_.update(pending_, &written, &lastError_)) return false;
   values_ = std::move(written);
   pending_.clear();
   lastError_.clear();

@@ -32,7 +32,7 @@ class QtSettingsStore : public SettingsStore {
   bool flush() override;
   QString lastError() const override { return lastError_; }
 
-  const QString& fileName() const { return fileName_; }
+  const QString& fileName() const { return file_.path(); }
 
   // The group path used for a key path; exposed for tests.
   static QString groupFor(const QString& key);
@@ -41,7 +41,7 @@ class QtSettingsStore : public SettingsStore {
  private:
   void write(const QString& key, const QString& name, const QVariant& value);
 
-  QString fileName_;
+  SettingsFile file_;
   SettingsFile::Values values_;   // what reads see: the file as read, with every write since
   SettingsFile::Values pending_;  // writes not yet in the file
   QString lastError_;

@@ -133,7 +133,7 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
 }
 
 bool CanWrite(const QString& path, QString* error) {
-  if (const int code = injected(Step::Create))
+  if (const int code = injected(Step::Check))
     return fail(error, QStringLiteral("Cannot create a file beside"), path, code);
   QDir folder = QFileInfo(path).absoluteDir();
   while (!folder.exists() && !folder.isRoot())

@@ -16,8 +16,8 @@
 
 namespace RecordFile {
 
-// The steps of a write, in order.
-enum class Step { Create, Write, Sync, Close, Rename, SyncFolder };
+// The steps of a write, in order, after the check CanWrite makes.
+enum class Step { Check, Create, Write, Sync, Close, Rename, SyncFolder };
 
 // Writes `bytes` as the new contents of `path`, creating its folder when
 // missing. On failure returns false and, when `error` is given, sets it to a
@@ -33,7 +33,7 @@ bool CanWrite(const QString& path, QString* error = nullptr);
 int RemoveLeftovers(const QString& path);
 
 // For tests: called before each step (before every write call for
-// Step::Write, and by CanWrite as Step::Create). A non-zero result fails the
+// Step::Write, and by CanWrite as Step::Check). A non-zero result fails the
 // step as if the system had returned that errno value; the hook may also end
 // the process to play a kill at that point. An empty function removes it.
 using FaultHook = std::function<int(Step)>;

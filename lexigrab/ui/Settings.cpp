@@ -159,37 +159,36 @@ void LoadSettings(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings&
   readPlayer(store, ui, s);
 }
 
+// Values go into the store even when it cannot be written now: the next flush
+// that works saves them.
 void SaveSettings(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings& s) {
   const QString& key = kRootKey;
-  bool ok = store.createKey(key);
-  if (ok) {
-    auto num = [&](const char* name, int value) {
-      ok = store.writeNumber(key, QString::fromLatin1(name), std::uint32_t(value)) && ok;
-    };
-    auto str = [&](const char* name, const QString& value) {
-      ok = store.writeString(key, QString::fromLatin1(name), value) && ok;
-    };
-    str("Name", s.name);
-    num("Show Total", s.showTotal);
-    num("Show Individual", s.showIndividual);
-    num("Show Clock", s.showClock);
-    num("PenaltyTime", s.penaltyTime);
-    num("PenaltyTimeSeconds", s.penaltyTimeSeconds);
-    num("PenaltyWord", s.penaltyWord);
-    num("Turn Speed", s.turnSpeedMs);
-    num("Turn Method", s.turnMethod);
-    str("Letter Spacing", s.letterSpacing);
-    str("Letter Size", s.letterSize);
-    str("Cpu Level", s.cpuLevel);
-    num("Letters Tidy", s.lettersTidy);
-    num("Background Colour", s.backgroundColour);
-    num("Name Colour", s.nameColour);
-    num("Word Colour", s.wordColour);
-    for (int i = 3; i <= 12; ++i) ok = store.writeString(key, fKeyName(i), s.fKeys[size_t(i)]) && ok;
-    const QString player = PlayerKey(s.name);
-    ok = store.createKey(player) && store.writeString(player, QStringLiteral("Skill"), s.skill) && ok;
-    ok = store.flush() && ok;
-  }
+  bool ok = true;
+  auto num = [&](const char* name, int value) {
+    ok = store.writeNumber(key, QString::fromLatin1(name), std::uint32_t(value)) && ok;
+  };
+  auto str = [&](const char* name, const QString& value) {
+    ok = store.writeString(key, QString::fromLatin1(name), value) && ok;
+  };
+  str("Name", s.name);
+  num("Show Total", s.showTotal);
+  num("Show Individual", s.showIndividual);
+  num("Show Clock", s.showClock);
+  num("PenaltyTime", s.penaltyTime);
+  num("PenaltyTimeSeconds", s.penaltyTimeSeconds);
+  num("PenaltyWord", s.penaltyWord);
+  num("Turn Speed", s.turnSpeedMs);
+  num("Turn Method", s.turnMethod);
+  str("Letter Spacing", s.letterSpacing);
+  str("Letter Size", s.letterSize);
+  str("Cpu Level", s.cpuLevel);
+  num("Letters Tidy", s.lettersTidy);
+  num("Background Colour", s.backgroundColour);
+  num("Name Colour", s.nameColour);
+  num("Word Colour", s.wordColour);
+  for (int i = 3; i <= 12; ++i) ok = store.writeString(key, fKeyName(i), s.fKeys[size_t(i)]) && ok;
+  ok = store.writeString(PlayerKey(s.name), QStringLiteral("Skill"), s.skill) && ok;
+  ok = store.flush() && ok;
   if (!ok)
     ui.message(ConfigurationMessage(kErrorCreating, store,
                                     QStringLiteral("Your options could not be saved.")),
@@ -203,7 +202,7 @@ void ReloadOverall(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings
 }
 
 void SaveNameList(SettingsStore& store, PlayerInteraction& ui, const LexigrabSettings& s) {
-  bool ok = store.createKey(kRootKey);
+  bool ok = true;
   for (int i = 0; ok && i < s.ownNames.size(); ++i)
     ok = store.writeString(kRootKey, QStringLiteral("OwnName%1").arg(i), s.ownNames[i]);
   if (!ok || !store.flush())
@@ -227,10 +226,6 @@ QStringList ReadServerAddresses(SettingsStore& store) {
 }
 
 bool WriteServerAddresses(SettingsStore& store, const QStringList& addresses) {
-  if (!store.createKey(kRootKey)) {
-    qWarning("lexigrab: the lobby server list was not saved: %s", qUtf8Printable(store.lastError()));
-    return false;
-  }
   bool ok = true;
   for (int i = 0; i < addresses.size(); ++i)
     ok = store.writeString(kRootKey, QStringLiteral("ServerIP%1").arg(i), addresses[i]) && ok;

@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QStringList>
 
-namespace SettingsFile {
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,22 +123,43 @@ void appendValue(QByteArray& out, const QVariant& value) {
 
 }  // namespace
 
-bool Read(const QString& path, Values* values, QString* error) {
-  values->clear();
-  if (!QFileInfo::exists(path)) return true;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QStringLiteral("Cannot read %1: %2.").arg(path, file.errorString());
-    return false;
+SettingsFile::Stamp SettingsFile::stampNow() const {
+  struct stat info {};
+  Stamp stamp;
+  if (::stat(QFile::encodeName(path_).constData(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = info.st_size;
+  stamp.seconds = info.st_mtim.tv_sec;
+  stamp.nanoseconds = info.st_mtim.tv_nsec;
+  return stamp;
+}
+
+bool SettingsFile::read(Values* values, QString* error) {
+  const Stamp stamp = stampNow();
+  if (knownValid_ && stamp == known_) {
+    *values = knownValues_;
+    return true;
   }
-  file.close();
-  const QSettings settings(path, QSettings::IniFormat);
-  for (const QString& key : settings.allKeys()) values->insert(key, settings.value(key));
+  values->clear();
+  if (QFileInfo::exists(path_)) {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) {
+      if (error) *error = QStringLiteral("Cannot read %1: %2.").arg(path_, file.errorString());
+      return false;
+    }
+    file.close();
+    const QSettings settings(path_, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) values->insert(key, settings.value(key));
+  }
+  known_ = stamp;
+  knownValues_ = *values;
+  knownValid_ = true;
   return true;
 }
 
-QByteArray Text(const Values& values) {
+QByteArray SettingsFile::text(const Values& values) {
   // Sections in the order of their names; keys without a group go to "General".
   QMap<QString, QList<QPair<QString, QVariant>>> sections;
   for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -167,23 +188,24 @@ QByteArray Text(const Values& values) {
   return out;
 }
 
-bool Update(const QString& path, const Values& changes, Values* written, QString* error) {
+bool SettingsFile::update(const Values& changes, Values* written, QString* error) {
   // A lock that cannot be had (a read-only folder, a copy that hangs) does not
   // stop the write: its own checks decide.
-  QLockFile lock(lockName(path));
+  QLockFile lock(lockName(path_));
   lock.tryLock(2000);
   Values values;
   // A file that is there but cannot be read is never written over.
-  if (!Read(path, &values, error)) return false;
+  if (!read(&values, error)) return false;
   for (auto it = changes.cbegin(); it != changes.cend(); ++it) values.insert(it.key(), it.value());
-  if (!RecordFile::Write(path, Text(values), error)) return false;
+  if (!RecordFile::Write(path_, text(values), error)) return false;
+  known_ = stampNow();
+  knownValues_ = values;
+  knownValid_ = true;
   if (written) *written = std::move(values);
   return true;
 }
 
-void RemoveLeftovers(const QString& path) {
-  QLockFile lock(lockName(path));
-  if (lock.tryLock(0)) RecordFile::RemoveLeftovers(path);
+void SettingsFile::removeLeftovers() const {
+  QLockFile lock(lockName(path_));
+  if (lock.tryLock(0)) RecordFile::RemoveLeftovers(path_);
 }
-
-}  // namespace SettingsFile

@@ -53,9 +53,10 @@ bool ReadAgainst(SettingsStore& store, const QString& name, const QString& oppon
   return opens(store, key);
 }
 
+// The values go into the store even when it cannot be written now: they are
+// read from there for the rest of the run and saved by the next flush that works.
 bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& record) {
   const QString key = PlayerKey(name);
-  if (!store.createKey(key)) return false;
   const bool ok = writeSide(store, key, QStringLiteral("OOwn"), record);
   return store.flush() && ok;
 }
@@ -63,7 +64,6 @@ bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& r
 bool WriteAgainst(SettingsStore& store, const QString& name, const QString& opponent,
                   const OpponentRecord& record) {
   const QString key = OpponentKey(name, opponent);
-  if (!store.createKey(key)) return false;
   bool ok = writeSide(store, key, QStringLiteral("AOwn"), record.own);
   ok = writeSide(store, key, QStringLiteral("AOpp"), record.opponent) && ok;
   return store.flush() && ok;

@@ -144,17 +144,6 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error)
     return synced || Fail(error, QStringLiteral("Cannot flush the folder of"), path, code);
 }
 
-bool CanWrite(const QString& path)
-{
-    if (Injected(Step::Create) != 0)
-        return false;
-    // The folder, or the nearest folder above it that exists (Write makes the rest).
-    QDir folder = QFileInfo(path).absoluteDir();
-    while (!folder.exists() && !folder.isRoot())
-        folder.setPath(QFileInfo(folder.absolutePath()).absolutePath());
-    return ::access(QFile::encodeName(folder.absolutePath()).constData(), W_OK | X_OK) == 0;
-}
-
 int RemoveLeftovers(const QString& path)
 {
     const QFileInfo info(path);

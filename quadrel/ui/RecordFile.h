@@ -25,10 +25,6 @@ enum class Step { Create, Write, Sync, Close, Rename, SyncFolder };
 // sentence naming the file and the reason.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Whether a write to `path` can be expected to succeed: its folder exists (or
-// can be made) and may be written to.
-bool CanWrite(const QString& path);
-
 // Removes the temporary files a write of `path` left behind when it was cut
 // short (the program killed, the power lost). Returns how many were removed.
 int RemoveLeftovers(const QString& path);

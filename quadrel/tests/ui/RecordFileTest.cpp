@@ -160,7 +160,7 @@ TEST_F(RecordFileTest, ARealSmallDiskThatIsFullOrReadOnly)
         "$3" "$1/Quadrel.conf" save Second 60000 2> "$2/full-error"; echo $? > "$2/full-status"
         cp "$1/Quadrel.conf" "$2/after-full"; ls -a "$1" > "$2/full-files"
         rm "$1/filler"
-        mount -o remount,ro "$1" || exit 1
+        mount -o remount,bind,ro "$1" || exit 1
         "$3" "$1/Quadrel.conf" save Third 70000 2> "$2/ro-error"; echo $? > "$2/ro-status"
         cp "$1/Quadrel.conf" "$2/after-ro"
     )");
