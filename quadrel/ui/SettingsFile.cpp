@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
@@ -176,6 +177,14 @@ bool Update(const QString& path, const Values& changes, QString* error)
     // not stop the write: its own checks decide.
     QLockFile lock(LockName(path));
     lock.tryLock(2000);
+    // A file that is there but cannot be read is never written over.
+    QFile current(path);
+    if (current.exists() && !current.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2.").arg(path, current.errorString());
+        return false;
+    }
+    current.close();
     Values values = Read(path);
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         values.insert(it.key(), it.value());

@@ -26,7 +26,8 @@ QByteArray Text(const Values& values);
 // Puts `changes` into the file as it is now on the disk (keys changed by
 // another running copy of the program since it was read are kept) and writes
 // it as a record. Returns false with the reason in *error when it could not
-// be written; the file is then as it was.
+// be written, or when the file is there but cannot be read (it may hold more
+// than this program knows); the file is then as it was.
 bool Update(const QString& path, const Values& changes, QString* error = nullptr);
 
 // Removes what a save cut short left behind: its temporary file and its

@@ -102,6 +102,21 @@ TEST_F(RecordFileTest, ARewriteKeepsThePermissionsAndCreatesMissingFolders)
     EXPECT_EQ(Contents(deep), "deep");
 }
 
+// A file that is there but cannot be read is never written over.
+TEST_F(RecordFileTest, AnUnreadableFileIsNotWrittenOver)
+{
+    const QByteArray old = SaveOldTable();
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::WriteOwner));
+    QFile probe(Path());
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not bind this user";
+    QString error;
+    EXPECT_FALSE(ScoreStore(Path()).Save(quadrel::HighScoreTable(), &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("Cannot read"))) << error.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(Contents(Path()), old);
+}
+
 TEST_F(RecordFileTest, AWriteKilledAtAnyStepLeavesTheOldFileAndTheNextStartTidiesUp)
 {
     const QByteArray old = SaveOldTable();
