@@ -318,7 +318,7 @@ void CLexigrabView::showHelp() {
     return;
   }
   if (!ui_.openUrl(QUrl::fromLocalFile(page))) {
-    ui_.message(QStringLiteral("Lexigrab could not open its help: no web browser was found to show it."
+    ui_.message(QStringLiteral("Lexigrab could not open its help: no web browser was found."
                                "\n\nThe help is the page\n%1\nOpen it in any web browser to read it.")
                     .arg(QDir::toNativeSeparators(page)),
                 kTitle);
