@@ -40,7 +40,8 @@ QString randomSuffix() {
 // Sets *error to "<what> <path>: <reason>." and returns false.
 bool fail(QString* error, const QString& what, const QString& path, int code) {
   if (error)
-    *error = QStringLiteral("%1 %2: %3.").arg(what, QDir::toNativeSeparators(path), qt_error_string(code));
+    *error = QStringLiteral("%1 %2: %3.")
+                 .arg(what, QDir::toNativeSeparators(path), qt_error_string(code));
   return false;
 }
 

@@ -92,7 +92,8 @@ QString ConfigurationMessage(const QString& text, const SettingsStore& store,
   QString out = text + QStringLiteral("\n\n");
   if (!notSaved.isEmpty()) out += notSaved + u'\n';
   return out + why +
-         QStringLiteral("\nThe file keeps what it held before. Lexigrab tries again at its next save.");
+         QStringLiteral("\nThe file keeps what it held before. "
+                        "Lexigrab tries again at its next save.");
 }
 
 QColor TeamColour(int number) {
@@ -152,7 +153,8 @@ void LoadSettings(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings&
     bool ok = store.writeString(kRootKey, QStringLiteral("ServerIP0"), kBuiltInLobbyAddress);
     for (const auto& [name, text] : kFirstRunKeys)
       ok = store.writeString(kRootKey, QString::fromLatin1(name), QString::fromLatin1(text)) && ok;
-    if (!store.flush() || !ok) ui.message(ConfigurationMessage(kErrorCreating, store, QString()), kTitle);
+    if (!store.flush() || !ok)
+      ui.message(ConfigurationMessage(kErrorCreating, store, QString()), kTitle);
   }
   readRoot(store, s);
   s.cpuLevelNumber = CpuLevelNumber(s.cpuLevel, s.cpuLevelNumber);
@@ -230,6 +232,8 @@ bool WriteServerAddresses(SettingsStore& store, const QStringList& addresses) {
   for (int i = 0; i < addresses.size(); ++i)
     ok = store.writeString(kRootKey, QStringLiteral("ServerIP%1").arg(i), addresses[i]) && ok;
   ok = store.flush() && ok;
-  if (!ok) qWarning("lexigrab: the lobby server list was not saved: %s", qUtf8Printable(store.lastError()));
+  if (!ok)
+    qWarning("lexigrab: the lobby server list was not saved: %s",
+             qUtf8Printable(store.lastError()));
   return ok;
 }

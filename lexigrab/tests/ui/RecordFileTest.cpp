@@ -37,7 +37,8 @@ class Fault {
  public:
   Fault(RecordFile::Step step, int error) {
     RecordFile::SetFaultHook([=](RecordFile::Step s) {
-      const bool hit = s == step || (step == RecordFile::Step::Create && s == RecordFile::Step::Check);
+      const bool hit =
+          s == step || (step == RecordFile::Step::Create && s == RecordFile::Step::Check);
       return hit ? error : 0;
     });
   }
@@ -85,8 +86,7 @@ TEST_F(RecordFileTest, AFailureAtAnyStepLeavesTheOldFileAndTellsThePlayer) {
       {RecordFile::Step::Create, EACCES},  // write-protected folder
       {RecordFile::Step::Create, EROFS},   // read-only disk
       {RecordFile::Step::Write, ENOSPC},   // full disk
-      {RecordFile::Step::Sync, EIO},
-      {RecordFile::Step::Close, EDQUOT},
+      {RecordFile::Step::Sync, EIO},      {RecordFile::Step::Close, EDQUOT},
       {RecordFile::Step::Rename, EXDEV},
   };
   const QByteArray old = saveAda();
@@ -104,7 +104,8 @@ TEST_F(RecordFileTest, AFailureAtAnyStepLeavesTheOldFileAndTellsThePlayer) {
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Lexigrab.conf")}) << label;
     ASSERT_EQ(ui.messages.size(), 1) << label << ui.messages.join(u'|').toStdString();
     const QString& told = ui.messages[0];
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Error Opening Configuration\n\n"))) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Error Opening Configuration\n\n")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("could not be saved"))) << told.toStdString();
     EXPECT_TRUE(told.contains(file())) << told.toStdString();
     EXPECT_TRUE(told.contains(qt_error_string(c.error))) << told.toStdString();
@@ -172,7 +173,8 @@ TEST_F(RecordFileTest, AnUnreadableFileIsNotWrittenOver) {
   if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions do not bind this user";
   QtSettingsStore store(file());
   EXPECT_FALSE(WriteOverall(store, QStringLiteral("Bob"), SideRecord{1, 0, 0, {}}));
-  EXPECT_TRUE(store.lastError().startsWith(QStringLiteral("Cannot read"))) << store.lastError().toStdString();
+  EXPECT_TRUE(store.lastError().startsWith(QStringLiteral("Cannot read")))
+      << store.lastError().toStdString();
   ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   EXPECT_EQ(contents(file()), old);
 }
@@ -185,9 +187,11 @@ TEST_F(RecordFileTest, AWriteKilledAtAnyStepLeavesTheOldFileAndTheNextStartTidie
   } cases[] = {{"create", 0}, {"write", 1}, {"sync", 1}, {"close", 1}, {"rename", 1}};
   for (const auto& c : cases) {
     QProcess probe;
-    probe.start(QStringLiteral(LEXIGRAB_RECORD_PROBE), {file(), QStringLiteral("kill-at"), QLatin1String(c.step)});
+    probe.start(QStringLiteral(LEXIGRAB_RECORD_PROBE),
+                {file(), QStringLiteral("kill-at"), QLatin1String(c.step)});
     ASSERT_TRUE(probe.waitForFinished(20000)) << c.step;
-    EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit) << c.step << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit)
+        << c.step << probe.readAllStandardError().toStdString();
     EXPECT_EQ(contents(file()), old) << c.step;
     // The file, the lock the write held, and the temporary file once made.
     EXPECT_EQ(filesIn(dir.path()).size(), 2 + c.temporaryFiles)
@@ -205,8 +209,9 @@ TEST_F(RecordFileTest, AWriteKilledAtAnyStepLeavesTheOldFileAndTheNextStartTidie
 // even a file that looks like what an earlier version of the program left,
 // since it cannot be told from one the player keeps there.
 TEST_F(RecordFileTest, OnlyLeftoversOfThisFileAreRemoved) {
-  const QStringList keep = {"Lexigrab.conf",           "Lexigrab.conf.tmp-abc", "Lexigrab.conf.tmp-abcdefg",
-                            "Other.conf.tmp-AbC123",   "Lexigrab.conf.backup",  "Lexigrab.conf.tmp-ab.12"};
+  const QStringList keep = {
+      "Lexigrab.conf",         "Lexigrab.conf.tmp-abc", "Lexigrab.conf.tmp-abcdefg",
+      "Other.conf.tmp-AbC123", "Lexigrab.conf.backup",  "Lexigrab.conf.tmp-ab.12"};
   const QStringList gone = {"Lexigrab.conf.tmp-AbC123", "Lexigrab.conf.tmp-zzzzzz"};
   for (const QString& name : keep + gone) {
     QFile f(dir.filePath(name));
@@ -242,9 +247,10 @@ TEST_F(RecordFileTest, ARealSmallDiskThatIsFullOrReadOnly) {
       cp "$1/Lexigrab.conf" "$2/after-ro"
   )");
   QProcess shell;
-  shell.start(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-                        QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), disk, out,
-                        QStringLiteral(LEXIGRAB_RECORD_PROBE)});
+  shell.start(unshare,
+              {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+               QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+               QStringLiteral("sh"), disk, out, QStringLiteral(LEXIGRAB_RECORD_PROBE)});
   ASSERT_TRUE(shell.waitForFinished(20000));
   if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() == 77 ||
       (shell.exitCode() == 1 && contents(out + QStringLiteral("/first")) == "<missing>"))
@@ -254,7 +260,8 @@ TEST_F(RecordFileTest, ARealSmallDiskThatIsFullOrReadOnly) {
   const QByteArray first = contents(out + QStringLiteral("/first"));
   EXPECT_TRUE(first.contains("OOwnGW=3")) << first.toStdString();
   EXPECT_EQ(contents(out + QStringLiteral("/full-status")).trimmed(), "1");
-  EXPECT_TRUE(contents(out + QStringLiteral("/full-error")).contains(qt_error_string(ENOSPC).toUtf8()))
+  EXPECT_TRUE(
+      contents(out + QStringLiteral("/full-error")).contains(qt_error_string(ENOSPC).toUtf8()))
       << contents(out + QStringLiteral("/full-error")).toStdString();
   EXPECT_EQ(contents(out + QStringLiteral("/after-full")), first);
   EXPECT_FALSE(contents(out + QStringLiteral("/full-files")).contains(".tmp-"));
@@ -269,7 +276,10 @@ TEST_F(RecordFileTest, ARealSmallDiskThatIsFullOrReadOnly) {
 TEST(SettingsFile, TextReadsBackThroughQSettings) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("round.conf"));
-  const QString odd = QStringLiteral("a,b;c=d \"q\" \\ #x [y] ") + QChar(0) + QStringLiteral("7\x01" "f\n\t");
+  const QString odd = QStringLiteral("a,b;c=d \"q\" \\ #x [y] ") + QChar(0) +
+                      QStringLiteral(
+                          "7\x01"
+                          "f\n\t");
   const SettingsFile::Values values = {
       {"Software/Lexigrab/Name", QStringLiteral("  Ada  ")},
       {"Software/Lexigrab/F3", QStringLiteral("")},

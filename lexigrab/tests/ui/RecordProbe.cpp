@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: lexigrab-record-probe <file> save <name> <won> | kill-at <step>\n");
+    std::fprintf(stderr,
+                 "usage: lexigrab-record-probe <file> save <name> <won> | kill-at <step>\n");
     return 2;
   }
   QtSettingsStore store(QString::fromLocal8Bit(argv[1]));
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
     const struct {
       const char* name;
       RecordFile::Step step;
-    } steps[] = {{"create", RecordFile::Step::Create}, {"write", RecordFile::Step::Write},
-                 {"sync", RecordFile::Step::Sync},     {"close", RecordFile::Step::Close},
+    } steps[] = {{"create", RecordFile::Step::Create},
+                 {"write", RecordFile::Step::Write},
+                 {"sync", RecordFile::Step::Sync},
+                 {"close", RecordFile::Step::Close},
                  {"rename", RecordFile::Step::Rename}};
     for (const auto& s : steps) {
       if (std::strcmp(argv[3], s.name) != 0) continue;
