@@ -317,7 +317,12 @@ void CLexigrabView::showHelp() {
     ui_.message(QStringLiteral("The help file could not be found."), kTitle);
     return;
   }
-  ui_.openUrl(QUrl::fromLocalFile(page));
+  if (!ui_.openUrl(QUrl::fromLocalFile(page))) {
+    ui_.message(QStringLiteral("Lexigrab could not open its help: no web browser was found."
+                               "\n\nThe help is the page\n%1\nOpen it in any web browser to read it.")
+                    .arg(QDir::toNativeSeparators(page)),
+                kTitle);
+  }
 }
 
 void CLexigrabView::disconnectFromGame() { Disconnect(); }

@@ -18,4 +18,4 @@ bool QtPlayerInteraction::askYesNo(const QString& text, const QString& title) {
 
 int QtPlayerInteraction::runDialog(QDialog& dialog) { return dialog.exec(); }
 
-void QtPlayerInteraction::openUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtPlayerInteraction::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

@@ -20,7 +20,8 @@ class PlayerInteraction {
   // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected).
   virtual int runDialog(QDialog& dialog) = 0;
   // Opens a web page, a mail link or a local page in the desktop's handler.
-  virtual void openUrl(const QUrl& url) = 0;
+  // False when no handler could be started (no browser installed).
+  virtual bool openUrl(const QUrl& url) = 0;
 };
 
 class QtPlayerInteraction : public PlayerInteraction {
@@ -31,7 +32,7 @@ class QtPlayerInteraction : public PlayerInteraction {
   void message(const QString& text, const QString& title) override;
   bool askYesNo(const QString& text, const QString& title) override;
   int runDialog(QDialog& dialog) override;
-  void openUrl(const QUrl& url) override;
+  bool openUrl(const QUrl& url) override;
 
  private:
   QWidget* parent_;

@@ -1,14 +1,29 @@
 #include "QtSettingsStore.h"
 
+#include "RecordFile.h"
+
+#include <QSettings>
 #include <QStringList>
 
-QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QStringLiteral("Lexigrab"),
-                                            QStringLiteral("Lexigrab"))) {}
+#include <cstdint>
 
-QtSettingsStore::QtSettingsStore(const QString& fileName)
-    : settings_(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
+namespace {
+
+QString nativeFileName() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lexigrab"),
+                   QStringLiteral("Lexigrab"))
+      .fileName();
+}
+
+}  // namespace
+
+QtSettingsStore::QtSettingsStore() : QtSettingsStore(nativeFileName()) {}
+
+QtSettingsStore::QtSettingsStore(const QString& fileName) : file_(fileName) {
+  file_.removeLeftovers();
+  // An unreadable file reads as empty; flush() never writes over it.
+  file_.read(&values_, &lastError_);
+}
 
 QString QtSettingsStore::encodePart(const QString& part) {
   QString out;
@@ -34,27 +49,26 @@ QString QtSettingsStore::groupFor(const QString& key) {
 }
 
 bool QtSettingsStore::keyExists(const QString& key) {
-  settings_->beginGroup(groupFor(key));
-  const bool exists = !settings_->childKeys().isEmpty() || !settings_->childGroups().isEmpty();
-  settings_->endGroup();
-  return exists;
+  const QString prefix = groupFor(key) + u'/';
+  const auto first = values_.lowerBound(prefix);
+  return first != values_.cend() && first.key().startsWith(prefix);
 }
 
 bool QtSettingsStore::createKey(const QString&) {
   // Groups come into being with their first value; all that can fail is writing.
-  return settings_->isWritable();
+  return RecordFile::CanWrite(file_.path(), &lastError_);
 }
 
 std::optional<QString> QtSettingsStore::readString(const QString& key, const QString& name,
                                                    int maxChars) {
-  const QVariant v = settings_->value(groupFor(key) + u'/' + encodePart(name));
+  const QVariant v = values_.value(groupFor(key) + u'/' + encodePart(name));
   if (!v.isValid() || !v.canConvert<QString>()) return std::nullopt;
   if (v.typeId() == QMetaType::QStringList) return std::nullopt;
   return v.toString().left(maxChars);
 }
 
 std::optional<std::uint32_t> QtSettingsStore::readNumber(const QString& key, const QString& name) {
-  const QVariant v = settings_->value(groupFor(key) + u'/' + encodePart(name));
+  const QVariant v = values_.value(groupFor(key) + u'/' + encodePart(name));
   if (!v.isValid()) return std::nullopt;
   bool ok = false;
   const qlonglong n = v.toString().trimmed().toLongLong(&ok);
@@ -62,20 +76,29 @@ std::optional<std::uint32_t> QtSettingsStore::readNumber(const QString& key, con
   return static_cast<std::uint32_t>(n);
 }
 
+void QtSettingsStore::write(const QString& key, const QString& name, const QVariant& value) {
+  const QString path = groupFor(key) + u'/' + encodePart(name);
+  values_.insert(path, value);
+  pending_.insert(path, value);
+}
+
 bool QtSettingsStore::writeString(const QString& key, const QString& name, const QString& value) {
-  if (!settings_->isWritable()) return false;
-  settings_->setValue(groupFor(key) + u'/' + encodePart(name), value);
+  write(key, name, value);
   return true;
 }
 
 bool QtSettingsStore::writeNumber(const QString& key, const QString& name, std::uint32_t value) {
-  if (!settings_->isWritable()) return false;
   // Kept as the signed figure so the file reads naturally; read back as 32 bits.
-  settings_->setValue(groupFor(key) + u'/' + encodePart(name), static_cast<qint32>(value));
+  write(key, name, static_cast<qint32>(value));
   return true;
 }
 
 bool QtSettingsStore::flush() {
-  settings_->sync();
-  return settings_->status() == QSettings::NoError;
+  if (pending_.isEmpty()) return true;
+  SettingsFile::Values written;
+  if (!file_.update(pending_, &written, &lastError_)) return false;
+  values_ = std::move(written);
+  pending_.clear();
+  lastError_.clear();
+  return true;
 }

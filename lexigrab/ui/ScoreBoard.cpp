@@ -24,7 +24,8 @@ ScoreBoardFigures TallyScoreBoard(SettingsStore& store, PlayerInteraction& ui,
   bool readOk = ReadOverall(store, game.ownName, f.overallYou);
   if (!readOk) f.overallYou = ownOverall;
   if (!game.exists) {
-    if (!readOk) ui.message(kErrorOpening, QStringLiteral("Lexigrab"));
+    if (!readOk)
+      ui.message(ConfigurationMessage(kErrorOpening, store, QString()), QStringLiteral("Lexigrab"));
     ownOverall = f.overallYou;
     return f;
   }
@@ -33,7 +34,10 @@ ScoreBoardFigures TallyScoreBoard(SettingsStore& store, PlayerInteraction& ui,
   f.themName = game.opponentName;
   f.againstLabel = game.opponentName + u':';
   readOk = ReadAgainst(store, game.ownName, game.opponentName, f.against) && readOk;
-  if (!readOk) ui.message(kErrorOpening, QStringLiteral("Lexigrab"));
+  // A finished game is written below, and a store that cannot be opened is
+  // reported once, with the reason, there.
+  if (!readOk && game.inProgress)
+    ui.message(ConfigurationMessage(kErrorOpening, store, QString()), QStringLiteral("Lexigrab"));
   if (game.vsComputer) f.overallThem = computerOverall;
 
   KeepLongest(f.overallYou.longest, game.ownLongest);
@@ -72,7 +76,11 @@ ScoreBoardFigures TallyScoreBoard(SettingsStore& store, PlayerInteraction& ui,
     }
     const bool written = WriteOverall(store, game.ownName, f.overallYou) &&
                          WriteAgainst(store, game.ownName, game.opponentName, f.against);
-    if (!written) ui.message(kErrorOpening, QStringLiteral("Lexigrab"));
+    if (!written)
+      ui.message(ConfigurationMessage(kErrorOpening, store,
+                                      QStringLiteral("The result of this game could not be saved "
+                                                     "to your statistics.")),
+                 QStringLiteral("Lexigrab"));
     ownOverall = f.overallYou;
     if (game.vsComputer) computerOverall = f.overallThem;
   }

@@ -73,17 +73,28 @@ void readRoot(SettingsStore& store, LexigrabSettings& s) {
   s.serverAddresses = ReadServerAddresses(store);
 }
 
+// Reading needs no write access: a store that cannot be written still gives
+// the player's skill and statistics.
 void readPlayer(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings& s) {
   const QString key = PlayerKey(s.name);
-  if (!store.createKey(key)) {
-    ui.message(kErrorCreating, kTitle);
-    return;
-  }
+  if (!store.keyExists(key) && !store.createKey(key))
+    ui.message(ConfigurationMessage(kErrorCreating, store, QString()), kTitle);
   s.skill = store.readString(key, QStringLiteral("Skill"), 30).value_or(kDefaultSkill);
   ReadOverall(store, s.name, s.overall);
 }
 
 }  // namespace
+
+QString ConfigurationMessage(const QString& text, const SettingsStore& store,
+                             const QString& notSaved) {
+  const QString why = store.lastError();
+  if (why.isEmpty()) return text;
+  QString out = text + QStringLiteral("\n\n");
+  if (!notSaved.isEmpty()) out += notSaved + u'\n';
+  return out + why +
+         QStringLiteral("\nThe file keeps what it held before. "
+                        "Lexigrab tries again at its next save.");
+}
 
 QColor TeamColour(int number) {
   switch (number) {
@@ -136,63 +147,70 @@ double LexigrabSettings::letterSpacingValue() const {
 void LoadSettings(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings& s) {
   if (!store.keyExists(kRootKey)) {
     if (!store.createKey(kRootKey)) {
-      ui.message(kErrorCreating, kTitle);
+      ui.message(ConfigurationMessage(kErrorCreating, store, QString()), kTitle);
       return;
     }
     bool ok = store.writeString(kRootKey, QStringLiteral("ServerIP0"), kBuiltInLobbyAddress);
     for (const auto& [name, text] : kFirstRunKeys)
       ok = store.writeString(kRootKey, QString::fromLatin1(name), QString::fromLatin1(text)) && ok;
-    if (!store.flush() || !ok) ui.message(kErrorCreating, kTitle);
+    if (!store.flush() || !ok)
+      ui.message(ConfigurationMessage(kErrorCreating, store, QString()), kTitle);
   }
   readRoot(store, s);
   s.cpuLevelNumber = CpuLevelNumber(s.cpuLevel, s.cpuLevelNumber);
   readPlayer(store, ui, s);
 }
 
+// Values go into the store even when it cannot be written now: the next flush
+// that works saves them.
 void SaveSettings(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings& s) {
   const QString& key = kRootKey;
-  bool ok = store.createKey(key);
-  if (ok) {
-    auto num = [&](const char* name, int value) {
-      ok = store.writeNumber(key, QString::fromLatin1(name), std::uint32_t(value)) && ok;
-    };
-    auto str = [&](const char* name, const QString& value) {
-      ok = store.writeString(key, QString::fromLatin1(name), value) && ok;
-    };
-    str("Name", s.name);
-    num("Show Total", s.showTotal);
-    num("Show Individual", s.showIndividual);
-    num("Show Clock", s.showClock);
-    num("PenaltyTime", s.penaltyTime);
-    num("PenaltyTimeSeconds", s.penaltyTimeSeconds);
-    num("PenaltyWord", s.penaltyWord);
-    num("Turn Speed", s.turnSpeedMs);
-    num("Turn Method", s.turnMethod);
-    str("Letter Spacing", s.letterSpacing);
-    str("Letter Size", s.letterSize);
-    str("Cpu Level", s.cpuLevel);
-    num("Letters Tidy", s.lettersTidy);
-    num("Background Colour", s.backgroundColour);
-    num("Name Colour", s.nameColour);
-    num("Word Colour", s.wordColour);
-    for (int i = 3; i <= 12; ++i) ok = store.writeString(key, fKeyName(i), s.fKeys[size_t(i)]) && ok;
-    const QString player = PlayerKey(s.name);
-    ok = store.createKey(player) && store.writeString(player, QStringLiteral("Skill"), s.skill) && ok;
-    ok = store.flush() && ok;
-  }
-  if (!ok) ui.message(kErrorCreating, kTitle);
+  bool ok = true;
+  auto num = [&](const char* name, int value) {
+    ok = store.writeNumber(key, QString::fromLatin1(name), std::uint32_t(value)) && ok;
+  };
+  auto str = [&](const char* name, const QString& value) {
+    ok = store.writeString(key, QString::fromLatin1(name), value) && ok;
+  };
+  str("Name", s.name);
+  num("Show Total", s.showTotal);
+  num("Show Individual", s.showIndividual);
+  num("Show Clock", s.showClock);
+  num("PenaltyTime", s.penaltyTime);
+  num("PenaltyTimeSeconds", s.penaltyTimeSeconds);
+  num("PenaltyWord", s.penaltyWord);
+  num("Turn Speed", s.turnSpeedMs);
+  num("Turn Method", s.turnMethod);
+  str("Letter Spacing", s.letterSpacing);
+  str("Letter Size", s.letterSize);
+  str("Cpu Level", s.cpuLevel);
+  num("Letters Tidy", s.lettersTidy);
+  num("Background Colour", s.backgroundColour);
+  num("Name Colour", s.nameColour);
+  num("Word Colour", s.wordColour);
+  for (int i = 3; i <= 12; ++i) ok = store.writeString(key, fKeyName(i), s.fKeys[size_t(i)]) && ok;
+  ok = store.writeString(PlayerKey(s.name), QStringLiteral("Skill"), s.skill) && ok;
+  ok = store.flush() && ok;
+  if (!ok)
+    ui.message(ConfigurationMessage(kErrorCreating, store,
+                                    QStringLiteral("Your options could not be saved.")),
+               kTitle);
   ReloadOverall(store, ui, s);
 }
 
 void ReloadOverall(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings& s) {
-  if (!ReadOverall(store, s.name, s.overall)) ui.message(kErrorOpening, kTitle);
+  if (!ReadOverall(store, s.name, s.overall))
+    ui.message(ConfigurationMessage(kErrorOpening, store, QString()), kTitle);
 }
 
 void SaveNameList(SettingsStore& store, PlayerInteraction& ui, const LexigrabSettings& s) {
-  bool ok = store.createKey(kRootKey);
+  bool ok = true;
   for (int i = 0; ok && i < s.ownNames.size(); ++i)
     ok = store.writeString(kRootKey, QStringLiteral("OwnName%1").arg(i), s.ownNames[i]);
-  if (!ok || !store.flush()) ui.message(kErrorOpening, kTitle);
+  if (!ok || !store.flush())
+    ui.message(ConfigurationMessage(kErrorOpening, store,
+                                    QStringLiteral("Your list of names could not be saved.")),
+               kTitle);
 }
 
 QString ReadSkill(SettingsStore& store, const QString& name) {
@@ -210,9 +228,12 @@ QStringList ReadServerAddresses(SettingsStore& store) {
 }
 
 bool WriteServerAddresses(SettingsStore& store, const QStringList& addresses) {
-  if (!store.createKey(kRootKey)) return false;
   bool ok = true;
   for (int i = 0; i < addresses.size(); ++i)
     ok = store.writeString(kRootKey, QStringLiteral("ServerIP%1").arg(i), addresses[i]) && ok;
-  return store.flush() && ok;
+  ok = store.flush() && ok;
+  if (!ok)
+    qWarning("lexigrab: the lobby server list was not saved: %s",
+             qUtf8Printable(store.lastError()));
+  return ok;
 }

@@ -28,6 +28,12 @@ inline const QString kErrorCreating = QStringLiteral("Error Creating Configurati
 inline const QString kErrorOpening = QStringLiteral("Error Opening Configuration");
 inline const QString kErrorReading = QStringLiteral("Error Reading Configuration");
 
+// The configuration message `text` for a save that failed, followed, when the
+// store can tell, by what was not saved (`notSaved`, a sentence), the file
+// and the reason, so the player knows what was lost and where.
+QString ConfigurationMessage(const QString& text, const SettingsStore& store,
+                             const QString& notSaved);
+
 // Colour numbers of "Name Colour" and "Word Colour".
 QColor TeamColour(int number);
 // "Background Colour": 0 white, 1 light blue.
@@ -91,5 +97,6 @@ void ReloadOverall(SettingsStore& store, PlayerInteraction& ui, LexigrabSettings
 
 // The server addresses as stored, read in order until one is missing or empty.
 QStringList ReadServerAddresses(SettingsStore& store);
-// Replaces "ServerIP0" .. "ServerIP<n-1>".
+// Replaces "ServerIP0" .. "ServerIP<n-1>". The lobby sends the list unasked
+// and the player is not told when it cannot be saved; that is logged.
 bool WriteServerAddresses(SettingsStore& store, const QStringList& addresses);

@@ -30,6 +30,11 @@ class SettingsStore {
   virtual bool writeString(const QString& key, const QString& name, const QString& value) = 0;
   virtual bool writeNumber(const QString& key, const QString& name, std::uint32_t value) = 0;
 
-  // Makes the writes so far permanent. False when they could not be saved.
+  // Makes the writes so far permanent. False when they could not be saved;
+  // the store then still reads them, and the next flush() tries again.
   virtual bool flush() = 0;
+
+  // Why the last createKey() or flush() failed, naming the file and the
+  // cause; empty when the store cannot tell.
+  virtual QString lastError() const { return {}; }
 };

@@ -23,6 +23,12 @@ bool writeSide(SettingsStore& store, const QString& key, const QString& prefix,
   return ok;
 }
 
+// A key opens when it exists or can be made. What it holds is read either way:
+// reading never needs write access.
+bool opens(SettingsStore& store, const QString& key) {
+  return store.keyExists(key) || store.createKey(key);
+}
+
 }  // namespace
 
 QString PlayerKey(const QString& name) { return kRootKey + u'\\' + name; }
@@ -34,24 +40,23 @@ QString OpponentKey(const QString& name, const QString& opponent) {
 bool ReadOverall(SettingsStore& store, const QString& name, SideRecord& record) {
   record = SideRecord{};
   const QString key = PlayerKey(name);
-  if (!store.createKey(key)) return false;
   readSide(store, key, QStringLiteral("OOwn"), record);
-  return true;
+  return opens(store, key);
 }
 
 bool ReadAgainst(SettingsStore& store, const QString& name, const QString& opponent,
                  OpponentRecord& record) {
   record = OpponentRecord{};
   const QString key = OpponentKey(name, opponent);
-  if (!store.createKey(key)) return false;
   readSide(store, key, QStringLiteral("AOwn"), record.own);
   readSide(store, key, QStringLiteral("AOpp"), record.opponent);
-  return true;
+  return opens(store, key);
 }
 
+// The values go into the store even when it cannot be written now: they are
+// read from there for the rest of the run and saved by the next flush that works.
 bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& record) {
   const QString key = PlayerKey(name);
-  if (!store.createKey(key)) return false;
   const bool ok = writeSide(store, key, QStringLiteral("OOwn"), record);
   return store.flush() && ok;
 }
@@ -59,7 +64,6 @@ bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& r
 bool WriteAgainst(SettingsStore& store, const QString& name, const QString& opponent,
                   const OpponentRecord& record) {
   const QString key = OpponentKey(name, opponent);
-  if (!store.createKey(key)) return false;
   bool ok = writeSide(store, key, QStringLiteral("AOwn"), record.own);
   ok = writeSide(store, key, QStringLiteral("AOpp"), record.opponent) && ok;
   return store.flush() && ok;

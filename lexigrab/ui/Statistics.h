@@ -26,10 +26,12 @@ struct OpponentRecord {
 QString PlayerKey(const QString& name);
 QString OpponentKey(const QString& name, const QString& opponent);
 
-// Missing values read as 0 or empty. False when the key cannot be opened.
+// Missing values read as 0 or empty. What is stored is read whether or not the
+// store can be written; false when the key neither exists nor can be made.
 bool ReadOverall(SettingsStore& store, const QString& name, SideRecord& record);
 bool ReadAgainst(SettingsStore& store, const QString& name, const QString& opponent,
                  OpponentRecord& record);
+// False when the values could not be saved (SettingsStore::lastError says why).
 bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& record);
 bool WriteAgainst(SettingsStore& store, const QString& name, const QString& opponent,
                   const OpponentRecord& record);

@@ -13,6 +13,9 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "FittedLabel.h"
 #include "FormatNumber.h"
 #include "PictureBox.h"
 
@@ -28,6 +31,10 @@ constexpr int kBoardInset = 3;
 const QRect kBoardArea(3, 2, 256, 256);
 const QRect kSideArea(264, 2, 170, 184);
 const QRect kControlArea(264, 190, 170, 68);
+// A row of the high-score table: the name on the left, the score on the right.
+constexpr int kScoreRowLeft = 10;
+constexpr int kScoreRowWidth = 150;
+constexpr int kNameScoreGap = 6;
 
 const QColor kBackgroundTop(30, 40, 72);
 const QColor kBackgroundBottom(10, 14, 30);
@@ -227,9 +234,12 @@ void Main::BuildScoreFrame()
     for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
         const int y = 29 + (rank - 1) * 15;
         const auto r = static_cast<std::size_t>(rank);
-        sName_[r] = MakeLabel(scoreFrame_, QString(), QRect(10, y, 96, 15));
+        // The name takes the row up to its score (ShowHighScores).
+        sName_[r] = new FittedLabel(scoreFrame_);
+        sName_[r]->setGeometry(kScoreRowLeft, y, kScoreRowWidth, 15);
+        sName_[r]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         sName_[r]->setObjectName(QStringLiteral("sName%1").arg(rank));
-        sScore_[r] = MakeLabel(scoreFrame_, QString(), QRect(96, y, 64, 15), Qt::AlignRight | Qt::AlignVCenter);
+        sScore_[r] = MakeLabel(scoreFrame_, QString(), QRect(kScoreRowLeft, y, kScoreRowWidth, 15), Qt::AlignRight | Qt::AlignVCenter);
         sScore_[r]->setObjectName(QStringLiteral("sScore%1").arg(rank));
     }
 }
@@ -361,8 +371,9 @@ void Main::OKButtonClick()
     ShowPanel(Panel::Scores);
     gameButton_->setFocus();
     if (!saved) {
-        QMessageBox::warning(this, QStringLiteral("Quadrel"),
-                             QStringLiteral("The high scores could not be saved to %1.").arg(where));
+        ShowMessage(QMessageBox::Warning, QStringLiteral("Your high score could not be saved."),
+                    where + QStringLiteral("\n\nThe high scores on the disk are as they were. Yours stays in the table "
+                                           "until Quadrel is closed and is saved with the next high score."));
     }
 }
 
@@ -385,6 +396,11 @@ void Main::ShowHighScores()
         const auto r = static_cast<std::size_t>(rank);
         sName_[r]->setText(QString::fromStdString(table_.At(rank).name));
         sScore_[r]->setText(FormatNumber(table_.At(rank).score));
+        sScore_[r]->ensurePolished();
+        const int scoreWidth = sScore_[r]->fontMetrics().horizontalAdvance(sScore_[r]->text());
+        QRect nameArea = sName_[r]->geometry();
+        nameArea.setWidth(std::max(0, kScoreRowWidth - scoreWidth - kNameScoreGap));
+        sName_[r]->setGeometry(nameArea);
     }
     ShowPanel(Panel::Scores);
 }
@@ -497,10 +513,21 @@ void Main::ShowPanel(Panel panel)
 
 void Main::MessageBox(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quadrel"), QString::fromStdString(text), QMessageBox::Ok, this);
-    box.setIconPixmap(pictures_.icon);
+    ShowMessage(QMessageBox::NoIcon, QString::fromStdString(text));
+}
+
+void Main::ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& details)
+{
+    QMessageBox box(icon, QStringLiteral("Quadrel"), text, QMessageBox::Ok, this);
+    if (icon == QMessageBox::NoIcon)
+        box.setIconPixmap(pictures_.icon);
+    box.setInformativeText(details);
+    // The form's light text on the form's own dark colours, whatever the
+    // desktop's theme gives a dialog.
     box.setStyleSheet(QStringLiteral("QMessageBox { background-color: #141b34; }"
-                                     "QLabel#qt_msgbox_label { min-width: 140px; font-size: 11pt; }"));
+                                     "QLabel#qt_msgbox_label { min-width: %1px; font-size: 11pt; color: #e4e9f5; }"
+                                     "QLabel#qt_msgbox_informativelabel { min-width: 300px; font-weight: normal; color: #e4e9f5; }")
+                          .arg(details.isEmpty() ? 140 : 340));
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <array>
@@ -59,6 +60,8 @@ private:
     void SetPictureVisible(quadrel::Picture picture, bool visible) override;
     void ShowPanel(quadrel::Panel panel) override;
     void MessageBox(const std::string& text) override;
+    // A message box in the form's own colours, readable in any desktop theme.
+    void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& details = QString());
     void Repaint() override;
     // Timers
     void StartTimer(quadrel::TimerId id) override;

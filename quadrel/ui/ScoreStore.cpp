@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "SettingsFile.h"
+
 using quadrel::HighScoreTable;
 
 namespace {
@@ -13,31 +15,38 @@ QString Key(const char* name, int rank)
 
 } // namespace
 
+ScoreStore::ScoreStore()
+    : fileName_(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quadrel"), QStringLiteral("Quadrel")).fileName())
+{
+}
+
+ScoreStore::ScoreStore(const QString& fileName)
+    : fileName_(fileName)
+{
+}
+
 HighScoreTable ScoreStore::Load() const
 {
-    const QSettings settings(QStringLiteral("Quadrel"), QStringLiteral("Quadrel"));
+    SettingsFile::RemoveLeftovers(fileName_);
+    const SettingsFile::Values stored = SettingsFile::Read(fileName_);
     HighScoreTable table;
     for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
         const QString defaultName = QString::fromStdString(HighScoreTable::DefaultName(rank));
         const QString defaultScore = QString::number(HighScoreTable::DefaultScore(rank));
-        const QString name = settings.value(Key("Name", rank), defaultName).toString();
-        const QString score = settings.value(Key("Score", rank), defaultScore).toString();
+        const QString name = stored.value(Key("Name", rank), defaultName).toString();
+        const QString score = stored.value(Key("Score", rank), defaultScore).toString();
         table.Set(rank, name.toStdString(), HighScoreTable::ParseScore(score.toStdString()));
     }
+    table.SortByScore();
     return table;
 }
 
 bool ScoreStore::Save(const HighScoreTable& table, QString* error) const
 {
-    QSettings settings(QStringLiteral("Quadrel"), QStringLiteral("Quadrel"));
+    SettingsFile::Values entries;
     for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
-        settings.setValue(Key("Name", rank), QString::fromStdString(table.At(rank).name));
-        settings.setValue(Key("Score", rank), QString::number(table.At(rank).score));
+        entries.insert(Key("Name", rank), QString::fromStdString(table.At(rank).name));
+        entries.insert(Key("Score", rank), table.At(rank).score);
     }
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
-        return true;
-    if (error)
-        *error = settings.fileName();
-    return false;
+    return SettingsFile::Update(fileName_, entries, error);
 }

@@ -82,6 +82,14 @@ TEST_F(FrameTest, CommandsReachTheView) {
   frame->action(CMainFrame::kHelp)->trigger();
   ASSERT_EQ(ui.opened.size(), 1);
   EXPECT_TRUE(ui.opened[0].isLocalFile());
+  EXPECT_EQ(ui.messages.size(), 1);
+  // Without a browser the player learns why nothing opened, and where the page is.
+  ui.browserInstalled = false;
+  frame->action(CMainFrame::kHelp)->trigger();
+  ASSERT_EQ(ui.messages.size(), 2);
+  EXPECT_TRUE(ui.messages[1].startsWith(QStringLiteral("Lexigrab could not open its help: no web browser")))
+      << ui.messages[1].toStdString();
+  EXPECT_TRUE(ui.messages[1].contains(QDir::toNativeSeparators(page.fileName()))) << ui.messages[1].toStdString();
 
   QAction* toggle = frame->findChild<QAction*>(QStringLiteral("command59392"));
   ASSERT_NE(toggle, nullptr);

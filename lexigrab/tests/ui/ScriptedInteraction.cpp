@@ -15,4 +15,7 @@ int ScriptedInteraction::runDialog(QDialog& dialog) {
   return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
 }
 
-void ScriptedInteraction::openUrl(const QUrl& url) { opened << url; }
+bool ScriptedInteraction::openUrl(const QUrl& url) {
+  opened << url;
+  return browserInstalled;
+}

@@ -18,12 +18,14 @@ class ScriptedInteraction : public PlayerInteraction {
   void message(const QString& text, const QString& title) override;
   bool askYesNo(const QString& text, const QString& title) override;
   int runDialog(QDialog& dialog) override;
-  void openUrl(const QUrl& url) override;
+  bool openUrl(const QUrl& url) override;
 
   QStringList messages;
   QStringList questions;
   std::deque<bool> answers;
   QList<QUrl> opened;
+  // What openUrl answers: false plays a desktop without a browser.
+  bool browserInstalled = true;
   // Called with each modal dialog; returns its result. Without a script the
   // dialog is rejected.
   std::function<int(QDialog&)> onDialog;

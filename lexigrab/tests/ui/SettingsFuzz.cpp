@@ -40,7 +40,7 @@ class Silent : public PlayerInteraction {
   void message(const QString&, const QString&) override {}
   bool askYesNo(const QString&, const QString&) override { return false; }
   int runDialog(QDialog&) override { return 0; }
-  void openUrl(const QUrl&) override {}
+  bool openUrl(const QUrl&) override { return false; }
 };
 
 }  // namespace

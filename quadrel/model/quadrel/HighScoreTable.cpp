@@ -1,5 +1,6 @@
 #include "quadrel/HighScoreTable.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quadrel {
@@ -63,6 +64,11 @@ void HighScoreTable::Insert(int rank, std::string_view name, std::int32_t score)
     for (int k = kEntries; k > rank; --k)
         entries_[k - 1] = entries_[k - 2];
     Set(rank, name, score);
+}
+
+void HighScoreTable::SortByScore()
+{
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
 }
 
 std::string HighScoreTable::DefaultName(int rank)

@@ -32,6 +32,10 @@ public:
     // Moves the entries from rank on one place down (the last drops out) and
     // puts the new entry at rank 1..10.
     void Insert(int rank, std::string_view name, std::int32_t score);
+    // Puts the entries in order of score, best first; entries with equal
+    // scores keep their order. A table read back from a damaged store may be
+    // out of order, and ranking needs it in order.
+    void SortByScore();
 
     static std::string DefaultName(int rank);
     static std::int32_t DefaultScore(int rank) { return (kEntries + 1 - rank) * 1000; }

@@ -57,6 +57,26 @@ TEST(HighScoreTable, StoredScoresThatAreNotNumbersCountAsZero)
         EXPECT_EQ(HighScoreTable::ParseScore(text), value) << '"' << text << '"';
 }
 
+// Unreadable scores come back as 0 wherever they stood; sorted, the table ranks
+// a new score as if they were at the bottom.
+TEST(HighScoreTable, SortPutsTheBestFirstAndKeepsTiesInOrder)
+{
+    HighScoreTable table;
+    table.Set(1, "Broken", HighScoreTable::ParseScore("lots"));
+    table.Set(4, "Zero", 0);
+    table.Set(6, "Big", 50000);
+    table.SortByScore();
+    const std::pair<const char*, std::int32_t> expected[] = {
+        {"Big", 50000}, {"Bruno", 9000}, {"Cleo", 8000}, {"Elena", 6000}, {"Greta", 4000},
+        {"Hiro", 3000}, {"Ines", 2000}, {"Jonas", 1000}, {"Broken", 0}, {"Zero", 0},
+    };
+    for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
+        EXPECT_EQ(table.At(rank).name, HighScoreTable::FixedName(expected[rank - 1].first)) << rank;
+        EXPECT_EQ(table.At(rank).score, expected[rank - 1].second) << rank;
+    }
+    EXPECT_EQ(table.Rank(1), 9);
+}
+
 TEST(HighScoreTable, RankTexts)
 {
     const std::pair<int, const char*> cases[] = {

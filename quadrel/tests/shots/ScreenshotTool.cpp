@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "Main.h"
 #include "PictureBox.h"
+#include "RecordFile.h"
 
 using namespace quadrel;
 
@@ -133,5 +135,46 @@ int main(int argc, char** argv)
     Save(window, dir, "quadrel-entry");
     QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("NewHighScoreName")), Qt::Key_Return);
     Save(window, dir, "quadrel-scores");
+
+    // Twelve wide letters beside a long score, and the warning of a save that
+    // failed on a full disk, under the desktop's light and a dark theme.
+    RecordFile::SetFaultHook([](RecordFile::Step step) { return step == RecordFile::Step::Write ? ENOSPC : 0; });
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Button, QColor(50, 50, 50));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    const struct {
+        const char* name;
+        std::int32_t score;
+        const char* picture;
+        QPalette palette;
+    } failures[] = {{"WWWWWWWWWWWW", 1234567, "quadrel-save-failed", QApplication::palette()},
+                    {"Maximilianus", 987654, "quadrel-save-failed-dark", dark}};
+    for (const auto& failure : failures) {
+        QApplication::setPalette(failure.palette);
+        Click(window, "GameButton");
+        window.game().AddToScore(failure.score);
+        const QString picture = dir + QLatin1Char('/') + QLatin1String(failure.picture) + QStringLiteral(".png");
+        QTimer answerAll;
+        QObject::connect(&answerAll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (box->text() != QLatin1String("Time's up!")) {
+                    window.grab();
+                    box->grab().save(picture);
+                    std::printf("%s\n", qPrintable(picture));
+                }
+                box->accept();
+            }
+        });
+        answerAll.start(50);
+        for (int tick = 0; tick < Game::kRoundSeconds; ++tick)
+            window.GameTimerTick();
+        Click(window, "GameOver");
+        QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("NewHighScoreName")), QLatin1String(failure.name));
+        QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("NewHighScoreName")), Qt::Key_Return);
+    }
+    RecordFile::SetFaultHook({});
+    Save(window, dir, "quadrel-long-names");
     return 0;
 }

@@ -1,18 +1,30 @@
 // The window driven as a player drives it: mouse clicks and keys through QTest.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "FittedLabel.h"
 #include "FormatNumber.h"
 #include "Main.h"
 #include "PictureBox.h"
+#include "RecordFile.h"
+#include "ScoreStore.h"
 
 using namespace quadrel;
 
@@ -42,6 +54,72 @@ std::array<int, kCells + 1> Board(const std::vector<std::string>& bottomRows)
     }
     return codes;
 }
+
+// WCAG contrast ratio of two colours.
+double Contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a label's text as the player sees it: its most frequent
+// colour is the background, the colour farthest from that in luminance is
+// the text.
+double TextContrast(QWidget* window, QLabel* label)
+{
+    const QImage image = window->grab().toImage();
+    const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast(QColor(background), QColor(it.key())));
+    return best;
+}
+
+// What a message box showed, and how readable its texts were.
+struct ShownMessage {
+    QString text;
+    QString details;
+    double textContrast = 0;
+    double detailsContrast = 0;
+};
+
+// Answers every message box that opens while it lives, noting what it showed.
+class MessageCatcher {
+public:
+    MessageCatcher()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ShownMessage shown{box->text(), box->informativeText()};
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                shown.textContrast = TextContrast(box, label);
+            auto* details = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+            if (details && details->isVisible())
+                shown.detailsContrast = TextContrast(box, details);
+            messages.push_back(shown);
+            box->accept();
+        });
+        timer_.start(10);
+    }
+    std::vector<ShownMessage> messages;
+
+private:
+    QTimer timer_;
+};
 
 TEST(FormatNumber, GroupsDigitsByTheLocale)
 {
@@ -388,11 +466,115 @@ TEST_F(MainTest, StoredValuesAreReadAsTheyCome)
         store.setValue("Settings/Score4", "123456");
     }
     window = std::make_unique<Main>(ContentDir(), &random);
-    EXPECT_EQ(Text("sName1"), "A much longe");
-    EXPECT_EQ(Text("sScore1"), "0");
-    EXPECT_EQ(Text("sName4"), QString::fromUtf8("Zoë         "));
-    EXPECT_EQ(Text("sScore4"), "123,456");
-    EXPECT_EQ(Text("sScore5"), "6,000");
+    // Read, then put in order: the unreadable score sinks to the bottom.
+    EXPECT_EQ(Text("sName1"), QString::fromUtf8("Zoë         "));
+    EXPECT_EQ(Text("sScore1"), "123,456");
+    EXPECT_EQ(Text("sScore2"), "9,000");
+    EXPECT_EQ(Text("sScore4"), "6,000");
+    EXPECT_EQ(Text("sName10"), "A much longe");
+    EXPECT_EQ(Text("sScore10"), "0");
+}
+
+// Twelve wide letters beside the longest scores are still shown whole: the
+// name never runs under its score.
+TEST_F(MainTest, TwelveCharacterNamesAreShownInFull)
+{
+    quadrel::HighScoreTable table;
+    table.Set(1, "WWWWWWWWWWWW", 2147483647);
+    table.Set(2, "Maximilianus", 987654);
+    table.Set(3, "Zoë Ångström", 9000);
+    table.Set(4, "i", 8000);
+    ASSERT_TRUE(ScoreStore().Save(table, nullptr));
+    window = std::make_unique<Main>(ContentDir(), &random);
+    window->show();
+    for (int rank = 1; rank <= 4; ++rank) {
+        auto* name = Child<FittedLabel>(QStringLiteral("sName%1").arg(rank));
+        auto* score = Child<QLabel>(QStringLiteral("sScore%1").arg(rank));
+        const QString shown = name->text().trimmed();
+        EXPECT_EQ(shown.size(), rank == 4 ? 1 : 12);
+        EXPECT_LE(QFontMetricsF(name->fittedFont()).horizontalAdvance(shown) * name->squeeze(), name->contentsRect().width() + 0.5)
+            << rank;
+        EXPECT_GE(name->fittedFont().pointSizeF(), 7.0);
+        const int scoreLeft = score->geometry().right() - score->fontMetrics().horizontalAdvance(score->text());
+        EXPECT_LT(name->geometry().right(), scoreLeft) << rank;
+        // A short name keeps the table's own size.
+        if (rank == 4) {
+            EXPECT_EQ(name->fittedFont(), name->font());
+            EXPECT_EQ(name->squeeze(), 1.0);
+        }
+    }
+}
+
+// A settings file with damaged lines is still saved over, and no warning
+// follows a save that worked.
+TEST_F(MainTest, NoWarningWhenTheSaveWorked)
+{
+    {
+        QDir().mkpath(QFileInfo(ScoreStore().fileName()).absolutePath());
+        QFile file(ScoreStore().fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings\nName1=Old\nScore1=20000\n[broken\n");
+    }
+    window = std::make_unique<Main>(ContentDir(), &random);
+    window->show();
+    FinishWithScore(9500);
+    MessageCatcher catcher;
+    QTest::keyClicks(Child<QLineEdit>("NewHighScoreName"), "Zoe");
+    Click("OKButton");
+    EXPECT_TRUE(catcher.messages.empty());
+    const quadrel::HighScoreTable stored = ScoreStore().Load();
+    EXPECT_EQ(stored.At(1).name, "Old         ");
+    EXPECT_EQ(stored.At(2).name, "Zoe         ");
+}
+
+// A save that fails keeps the table on the disk as it was and tells the
+// player why, in a box that is readable under a light and a dark desktop.
+TEST_F(MainTest, AFailedSaveIsToldReadably)
+{
+    const QByteArray before = [] {
+        QFile file(ScoreStore().fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    dark.setColor(QPalette::Button, QColor(45, 45, 45));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    const QPalette themes[] = {QApplication::style()->standardPalette(), dark};
+    const QPalette saved = QApplication::palette();
+    int game = 0;
+    for (const QPalette& theme : themes) {
+        QApplication::setPalette(theme);
+        RecordFile::SetFaultHook([](RecordFile::Step step) { return step == RecordFile::Step::Write ? ENOSPC : 0; });
+        FinishWithScore(9500 + ++game);
+        MessageCatcher catcher;
+        QTest::keyClicks(Child<QLineEdit>("NewHighScoreName"), "Zoe");
+        Click("OKButton");
+        RecordFile::SetFaultHook({});
+        ASSERT_EQ(catcher.messages.size(), 1u);
+        const ShownMessage& warning = catcher.messages[0];
+        EXPECT_EQ(warning.text, "Your high score could not be saved.");
+        EXPECT_TRUE(warning.details.contains(ScoreStore().fileName())) << warning.details.toStdString();
+        EXPECT_TRUE(warning.details.contains(qt_error_string(ENOSPC))) << warning.details.toStdString();
+        EXPECT_GE(warning.textContrast, 7.0);
+        EXPECT_GE(warning.detailsContrast, 7.0);
+        // The old file is untouched; the score stays in the table shown.
+        QFile file(ScoreStore().fileName());
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+        EXPECT_EQ(Text("sName2"), "Zoe         ");
+        EXPECT_EQ(Text("sScore2"), FormatNumber(9500 + game));
+    }
+    QApplication::setPalette(saved);
+    // The next save that works stores the scores held since.
+    FinishWithScore(9700);
+    QTest::keyClicks(Child<QLineEdit>("NewHighScoreName"), "Zed");
+    Click("OKButton");
+    const quadrel::HighScoreTable stored = ScoreStore().Load();
+    EXPECT_EQ(stored.At(2).name, "Zed         ");
+    EXPECT_EQ(stored.At(3).score, 9502);
+    EXPECT_EQ(stored.At(4).score, 9501);
 }
 
 TEST_F(MainTest, HelpTogglesWithTheScores)
