@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
@@ -25,6 +26,15 @@ using cubrix::Screen;
 namespace {
 
 QString text(const std::string &s) { return QString::fromStdString(s); }
+
+// A reason from the rules or the system, as a sentence of its own.
+QString sentence(const std::string &s)
+{
+    QString t = text(s);
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    return t + QLatin1Char('.');
+}
 
 // The menu, the results or a slide other than into game over is on screen.
 bool panelsHiddenByFrame(const GameFlow &f)
@@ -69,6 +79,9 @@ CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir
     cubrix::FlowServices services{*this, sound_, *this, random_, *this, *this, paths_};
     flow_ = std::make_unique<GameFlow>(services);
     flow_->startUp();
+    for (const GameFlow::BrokenFile &f : flow_->brokenLayouts)
+        notify(QStringLiteral("A chain-mode layout is damaged: chain mode plays on without it."),
+               text(f.path) + QStringLiteral("\n\n") + sentence(f.reason));
 
     frameTimer_.setInterval(FrameIntervalMs);
     connect(&frameTimer_, &QTimer::timeout, this, &CubrixView::runFrame);
@@ -266,10 +279,10 @@ void CubrixView::placeCoordinates()
 
 void CubrixView::hidePanels()
 {
-    for (StatusPanel *p : panels_) {
-        p->setGeometry(p->x(), p->y(), 0, 0);
+    // Hidden where they are: a panel shrunk before it is hidden leaves its
+    // last picture on the screen over an OpenGL view.
+    for (StatusPanel *p : panels_)
         p->hide();
-    }
 }
 
 void CubrixView::setPauseChecked(bool checked)
@@ -409,12 +422,65 @@ bool CubrixView::askRestartPuzzle()
 cubrix::LevelChoice CubrixView::chooseLevel(int maxLevelReached)
 {
     LevelDialog d(maxLevelReached, this);
+    if (askAgain_)
+        d.startAt(lastChoice_.level, lastChoice_.spinUsed);
+    askAgain_ = false;
     cubrix::LevelChoice choice;
     if (runModal(d) == QDialog::Accepted) {
+        choice.accepted = true;
         choice.spinUsed = d.spinUsed();
         choice.level = d.value();
     }
+    lastChoice_ = choice;
     return choice;
+}
+
+void CubrixView::showBrokenLevel(const std::string &path, const std::string &reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"),
+                    QStringLiteral("Puzzle %1 cannot be played: its file is damaged.").arg(flow_->board.level),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(text(path) + QStringLiteral("\n\n") + sentence(reason) +
+                           QStringLiteral("\n\nPlease choose another puzzle."));
+    runModal(box);
+    askAgain_ = true;
+}
+
+void CubrixView::recordNotSaved(const cubrix::RecordFailure &failure)
+{
+    qWarning("cubrix: could not save %s: %s", failure.what.c_str(), failure.reason.c_str());
+    if (!failure.playersRecord)
+        return;
+    notify(QStringLiteral("Cubrix could not save %1.").arg(text(failure.what)),
+           sentence(failure.reason) + QStringLiteral("\n\nIt is kept until you close the game."));
+}
+
+void CubrixView::notify(const QString &message, const QString &details)
+{
+    // The same failure is told once: a folder that cannot be written fails
+    // every save the same way.
+    if (told_.contains(message + details))
+        return;
+    told_.insert(message + details);
+    notices_ << message;
+    noticeDetails_ << details;
+    // Not from inside a frame: the flow must not see frames run behind it here.
+    QTimer::singleShot(0, this, &CubrixView::showNotices);
+}
+
+void CubrixView::showNotices()
+{
+    if (showingNotice_)
+        return;
+    showingNotice_ = true;
+    while (!notices_.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok, this);
+        box.setInformativeText(noticeDetails_.front());
+        notices_.removeFirst();
+        noticeDetails_.removeFirst();
+        runModal(box);
+    }
+    showingNotice_ = false;
 }
 
 std::string CubrixView::askHighScoreName()

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -93,6 +95,8 @@ public:
     cubrix::LevelChoice chooseLevel(int maxLevelReached) override;
     std::string askHighScoreName() override;
     void showHighScores(const cubrix::HighScoreTable &table) override;
+    void showBrokenLevel(const std::string &path, const std::string &reason) override;
+    void recordNotSaved(const cubrix::RecordFailure &failure) override;
     // cubrix::FlowPanels
     void layoutPanels() override;
     void hidePanels() override;
@@ -101,6 +105,10 @@ public:
     // Runs a modal dialog; when it was opened from inside a frame, frames go on
     // behind it from a timer of its own.
     int runModal(QDialog &dialog);
+
+    // Messages waiting to be shown from the event loop (a failed save, a broken
+    // layout found at start-up), oldest first.
+    const QStringList &pendingNotices() const { return notices_; }
 
 signals:
     void titleChanged(const QString &title);
@@ -120,6 +128,9 @@ private:
     void showFramesPerSecond();
     void placeCoordinates();
     void shutdownScene();
+    // Queues a warning for the player, shown once the current frame is over.
+    void notify(const QString &text, const QString &details);
+    void showNotices();
 
     cubrix::GamePaths paths_;
     QString contentDir_;
@@ -144,6 +155,13 @@ private:
     bool contextChecked_ = false;
     QString lastTitle_;
     QMetaObject::Connection contextGone_;
+    QStringList notices_, noticeDetails_;
+    QSet<QString> told_;
+    bool showingNotice_ = false;
+    // After a chosen puzzle could not be played, the level dialog opens again
+    // with that choice.
+    bool askAgain_ = false;
+    cubrix::LevelChoice lastChoice_;
 };
 
 } // namespace cubrix_ui

@@ -63,6 +63,14 @@ LevelDialog::LevelDialog(int maxLevelReached, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void LevelDialog::startAt(int level, bool spinUsed)
+{
+    value_ = std::clamp(level, 1, max_);
+    field_->setText(QString::number(value_));
+    field_->selectAll();
+    spinUsed_ = spinUsed;
+}
+
 void LevelDialog::spin(int delta)
 {
     bool ok = false;

@@ -15,6 +15,10 @@ class LevelDialog : public QDialog {
 public:
     LevelDialog(int maxLevelReached, QWidget *parent = nullptr);
 
+    // Starts the field at a number chosen before (held within 1 and the highest
+    // level reached), the spin marked as used or not: asking again after a
+    // chosen puzzle could not be played.
+    void startAt(int level, bool spinUsed);
     // Moves the number by delta, held within 1 and the highest level reached,
     // and marks the spin as used.
     void spin(int delta);

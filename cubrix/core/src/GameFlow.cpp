@@ -52,11 +52,51 @@ GameFlow::GameFlow(const FlowServices& services)
 void GameFlow::startUp()
 {
     maxLevelReached = records::readPlayerLevel(services_.paths.writePath(GamePaths::playerLevel()), 1);
-    highScores = records::loadHighScores(services_.paths.writePath(GamePaths::highScores()));
+    const std::string scores = services_.paths.writePath(GamePaths::highScores());
+    records::WriteResult created;
+    highScores = records::loadHighScores(scores, &created);
+    noteWrite(created, "the high-score table", scores, false);
     readScriptFile(services_.paths.readPath(GamePaths::helpScript()), helpScript);
     shownPictures.clear();
     countPuzzles();
+    checkLayouts();
     services_.sound.play(SoundCue::Intro);
+}
+
+void GameFlow::checkLayouts()
+{
+    brokenLayouts.clear();
+    for (int n = 1; n < std::numeric_limits<int>::max() - 1; ++n) {
+        const std::string path = services_.paths.readPath(GamePaths::chainLevel(n));
+        LevelHeader header;
+        const LevelData data = readModeLevel(path, false, n, header);
+        if (!data.opened)
+            break;
+        if (data.broken())
+            brokenLayouts.push_back({path, data.problem});
+    }
+    board.clearPieceList();
+    board.piecesSize = 0;
+}
+
+LevelData GameFlow::readModeLevel(const std::string& path, bool puzzle, int level, LevelHeader& header)
+{
+    LevelData data = readLevelFile(path, header, board);
+    if (data.opened && data.problem.empty())
+        data.problem = puzzle ? puzzleProblem(data, header, board.pieces.data(), board.piecesSize)
+                              : chainLayoutProblem(data, level);
+    if (data.broken()) {
+        board.clearPieceList();
+        board.piecesSize = 0;
+    }
+    return data;
+}
+
+void GameFlow::noteWrite(const records::WriteResult& result, const std::string& what, const std::string& path,
+                         bool playersRecord)
+{
+    if (!result.ok)
+        services_.dialogs.recordNotSaved({what, path, result.reason, playersRecord});
 }
 
 void GameFlow::countPuzzles()
@@ -260,7 +300,8 @@ void GameFlow::notePlayerLevel()
 {
     if (board.level > maxLevelReached) {
         maxLevelReached = board.level;
-        records::writePlayerLevel(services_.paths.writePath(GamePaths::playerLevel()), maxLevelReached);
+        const std::string path = services_.paths.writePath(GamePaths::playerLevel());
+        noteWrite(records::writePlayerLevel(path, maxLevelReached), "the highest puzzle you reached", path, true);
     }
 }
 
@@ -316,13 +357,16 @@ void GameFlow::stepSlides(float f)
         slide += SlideStep * f;
         if (slide >= SlideEnd) {
             if (transition == ResultToGame) {
-                loadLevel();
+                // Set before a dialog can open, so frames running behind it show the game.
                 screen = Screen::Playing;
                 slide = 0;
                 transition = NoTransition;
                 if (board.level >= puzzleCount) {
+                    loadLevel();
                     transition = IntoGameOver;
                     screen = Screen::GameOver;
+                } else {
+                    enterPuzzle(false);
                 }
             } else {
                 startGame();
@@ -363,17 +407,8 @@ void GameFlow::startGame()
     }
     slide = 0;
     transition = NoTransition;
-    if (board.puzzleMode && board.level == 1) {
-        // Levels reached that have a puzzle file: after the last puzzle the highest
-        // level reached is one beyond it, which would load an empty board.
-        const int highest = std::max(1, std::min(maxLevelReached, puzzleCount - 1));
-        const LevelChoice picked = services_.dialogs.chooseLevel(highest);
-        int level = 1;
-        if (picked.spinUsed)
-            level = picked.level == 0 ? 1 : picked.level;
-        board.level = std::clamp(level, 1, highest);
-        loadLevel();
-    }
+    if (board.puzzleMode && board.level == 1)
+        enterPuzzle(true);
     if (help) {
         services_.sound.stop(SoundCue::GameMusic);
         screen = Screen::Help;
@@ -383,14 +418,55 @@ void GameFlow::startGame()
     choice = 0;
 }
 
+bool GameFlow::enterPuzzle(bool ask)
+{
+    for (bool first = true;; first = false) {
+        bool accepted = false;
+        if (ask) {
+            // Levels reached that have a puzzle file: after the last puzzle the highest
+            // level reached is one beyond it, which would load an empty board.
+            const int highest = std::max(1, std::min(maxLevelReached, puzzleCount - 1));
+            const LevelChoice picked = services_.dialogs.chooseLevel(highest);
+            accepted = picked.accepted;
+            int level = 1;
+            if (picked.spinUsed)
+                level = picked.level == 0 ? 1 : picked.level;
+            board.level = std::clamp(level, 1, highest);
+        }
+        if (loadLevel())
+            return first && !ask;
+        services_.dialogs.showBrokenLevel(brokenPath_, brokenReason_);
+        if (ask && !accepted) {
+            leaveToMenu();
+            return false;
+        }
+        ask = true;
+    }
+}
+
+void GameFlow::leaveToMenu()
+{
+    board.puzzleMode = false;
+    screen = Screen::Choose;
+    transition = GameToMenu;
+    slide = 0;
+    services_.panels.hidePanels();
+}
+
+std::string GameFlow::tryCountPath() const { return services_.paths.writePath(GamePaths::tryCount(board.level)); }
+
+std::string GameFlow::tryCountName() const { return "the tries of puzzle " + std::to_string(board.level); }
+
 void GameFlow::readTryCount()
 {
-    tryCount = records::readTryCount(services_.paths.writePath(GamePaths::tryCount(board.level)));
+    records::WriteResult created;
+    tryCount = records::readTryCount(tryCountPath(), &created);
+    noteWrite(created, tryCountName(), tryCountPath(), false);
 }
 
 void GameFlow::writeTryCount()
 {
-    records::writeTryCount(services_.paths.writePath(GamePaths::tryCount(board.level)), tryCount);
+    noteWrite(records::writeTryCount(tryCountPath(), tryCount), tryCountName(), tryCountPath(), true);
 }
 
 void GameFlow::enterHighScore()
@@ -402,7 +478,8 @@ void GameFlow::enterHighScore()
     const std::string name = services_.dialogs.askHighScoreName();
     highScores.insert(rank, HighScoreTable::fitName(name, HighScoreTable::MaxEnteredName * 4), score);
     services_.dialogs.showHighScores(highScores);
-    records::saveHighScores(services_.paths.writePath(GamePaths::highScores()), highScores);
+    const std::string path = services_.paths.writePath(GamePaths::highScores());
+    noteWrite(records::saveHighScores(path, highScores), "your high score", path, true);
     board.score = 0;
 }
 
@@ -436,7 +513,7 @@ void GameFlow::newGame()
                 if (tryCount < std::numeric_limits<int>::max())
                     ++tryCount;
                 writeTryCount();
-                loadLevel();
+                enterPuzzle(false);
                 restarted = true;
             } else {
                 board.puzzleMode = false;
@@ -475,8 +552,14 @@ void GameFlow::newGame()
         if (!board.puzzleMode)
             board.chargeRate = BoardGame::SlowCharge;
 
+        // A broken first file counts as missing: none of it is used.
         const std::string first = board.puzzleMode ? GamePaths::puzzleLevel(1) : GamePaths::chainLevel(1);
-        const LevelData data = readLevelFile(services_.paths.readPath(first), goal, board);
+        LevelHeader header = goal;
+        LevelData data = readModeLevel(services_.paths.readPath(first), board.puzzleMode, 1, header);
+        if (data.broken())
+            data = LevelData{};
+        else
+            goal = header;
         for (int y = 0; y < BoardGame::Size; ++y)
             for (int x = 0; x < BoardGame::Size; ++x)
                 if (data.hasCell(x, y)) {
@@ -506,7 +589,7 @@ void GameFlow::newGame()
         storeRemaining();
 }
 
-void GameFlow::loadLevel()
+bool GameFlow::loadLevel()
 {
     runState = RunState::WaitingToBegin;
     if (board.level >= puzzleCount || (!board.puzzleMode && board.level > 1))
@@ -529,7 +612,20 @@ void GameFlow::loadLevel()
         board.chargeRate = BoardGame::SlowCharge;
     }
 
-    const LevelData data = readLevelFile(services_.paths.readPath(file), goal, board);
+    const std::string path = services_.paths.readPath(file);
+    LevelHeader header = goal;
+    LevelData data = readModeLevel(path, board.puzzleMode, board.level, header);
+    if (data.broken() && board.puzzleMode) {
+        // Nothing of a broken puzzle is used: an empty board with no boxes to come.
+        brokenPath_ = path;
+        brokenReason_ = data.problem;
+        board.queue.fill(BoxColour::None);
+        return false;
+    }
+    if (data.broken())
+        data = LevelData{}; // a broken layout counts as missing
+    else
+        goal = header;
     if (!data.opened) {
         for (auto& column : board.levelLayout)
             for (int& v : column)
@@ -588,6 +684,7 @@ void GameFlow::loadLevel()
         savedRemaining = dropDeadline - now();
     }
     helpStart = now();
+    return true;
 }
 
 void GameFlow::timedDropAtRandom()
@@ -717,7 +814,9 @@ void GameFlow::clickSolveButton()
 {
     if (!clickStartsPlay() || !board.puzzleMode || !solveAvailable())
         return;
-    loadLevel();
+    // A puzzle file broken since it was loaded: named, and another level chosen.
+    if (!enterPuzzle(false))
+        return;
     // The click on the button starts the level: the playback is watched from its
     // first box rather than behind the picture that waits for a click.
     runState = RunState::Running;
@@ -796,7 +895,8 @@ void GameFlow::otherKey()
 void GameFlow::resetHighScores()
 {
     highScores = HighScoreTable::defaults();
-    records::saveHighScores(services_.paths.writePath(GamePaths::highScores()), highScores);
+    const std::string path = services_.paths.writePath(GamePaths::highScores());
+    noteWrite(records::saveHighScores(path, highScores), "the reset high scores", path, true);
 }
 
 } // namespace cubrix

@@ -36,38 +36,6 @@ bool openableForUpdate(const std::string& path)
     return f.is_open();
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes)
-{
-    if (path.empty())
-        return false;
-    std::error_code ec;
-    const fs::path target(path);
-    // A record that exists but may not be written stays as it is.
-    if (fs::exists(target, ec) && !openableForUpdate(path))
-        return false;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = target.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 std::string intBytes(std::int32_t v)
@@ -85,10 +53,12 @@ bool readIntFile(const std::string& path, std::int32_t& value)
 
 } // namespace
 
-int readTryCount(const std::string& path)
+int readTryCount(const std::string& path, WriteResult* created)
 {
     if (!openableForUpdate(path)) {
-        replaceFile(path, intBytes(0));
+        const WriteResult written = replaceFile(path, intBytes(0));
+        if (created)
+            *created = written;
         return 0;
     }
     std::int32_t v = 0;
@@ -97,7 +67,7 @@ int readTryCount(const std::string& path)
     return v;
 }
 
-void writeTryCount(const std::string& path, int count) { replaceFile(path, intBytes(count)); }
+WriteResult writeTryCount(const std::string& path, int count) { return replaceFile(path, intBytes(count)); }
 
 int readPlayerLevel(const std::string& path, int fallback)
 {
@@ -107,7 +77,7 @@ int readPlayerLevel(const std::string& path, int fallback)
     return v < 1 ? 1 : v;
 }
 
-void writePlayerLevel(const std::string& path, int level) { replaceFile(path, intBytes(level)); }
+WriteResult writePlayerLevel(const std::string& path, int level) { return replaceFile(path, intBytes(level)); }
 
 bool readHighScores(std::istream& in, HighScoreTable& table)
 {
@@ -151,11 +121,13 @@ std::string highScoreBytes(const HighScoreTable& table)
     return out.str();
 }
 
-HighScoreTable loadHighScores(const std::string& path)
+HighScoreTable loadHighScores(const std::string& path, WriteResult* created)
 {
     HighScoreTable table;
     if (!openableForUpdate(path)) {
-        saveHighScores(path, table);
+        const WriteResult written = saveHighScores(path, table);
+        if (created)
+            *created = written;
         return table;
     }
     std::ifstream in(path, std::ios::binary);
@@ -164,6 +136,9 @@ HighScoreTable loadHighScores(const std::string& path)
     return table;
 }
 
-void saveHighScores(const std::string& path, const HighScoreTable& table) { replaceFile(path, highScoreBytes(table)); }
+WriteResult saveHighScores(const std::string& path, const HighScoreTable& table)
+{
+    return replaceFile(path, highScoreBytes(table));
+}
 
 } // namespace cubrix::records

@@ -10,6 +10,13 @@ bool isSpace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r
 constexpr std::size_t LongestNumber = 24; // anything longer is out of range anyway
 } // namespace
 
+bool TokenReader::fail(const std::string& token)
+{
+    failed_ = true;
+    badToken_ = token.empty() ? std::string(1, '?') : token;
+    return false;
+}
+
 bool TokenReader::nextToken(std::string& token, std::size_t keep)
 {
     token.clear();
@@ -46,29 +53,21 @@ bool TokenReader::readInt(std::int32_t& value)
         negative = token[i] == '-';
         ++i;
     }
-    if (i >= token.size() || token.size() > LongestNumber) {
-        failed_ = true;
-        return false;
-    }
+    if (i >= token.size() || token.size() > LongestNumber)
+        return fail(token);
     long long v = 0;
     for (; i < token.size(); ++i) {
         const unsigned char ch = static_cast<unsigned char>(token[i]);
-        if (!std::isdigit(ch)) {
-            failed_ = true;
-            return false;
-        }
+        if (!std::isdigit(ch))
+            return fail(token);
         v = v * 10 + (ch - '0');
-        if (v > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1) {
-            failed_ = true;
-            return false;
-        }
+        if (v > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1)
+            return fail(token);
     }
     if (negative)
         v = -v;
-    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) {
-        failed_ = true;
-        return false;
-    }
+    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min())
+        return fail(token);
     value = static_cast<std::int32_t>(v);
     return true;
 }

@@ -15,6 +15,10 @@ public:
     explicit TokenReader(std::istream& in) : in_(in) {}
 
     bool good() const { return !failed_; }
+    // After a failed read: true when the input had ended, false when a token
+    // was there but was not a number (badToken holds its start).
+    bool endedInput() const { return failed_ && badToken_.empty(); }
+    const std::string& badToken() const { return badToken_; }
     bool readInt(std::int32_t& value);
     // A whitespace-free word, cut to maxLength characters (the rest is consumed).
     bool readWord(std::string& word, std::size_t maxLength);
@@ -22,8 +26,11 @@ public:
 private:
     bool nextToken(std::string& token, std::size_t keep);
 
+    bool fail(const std::string& token);
+
     std::istream& in_;
     bool failed_ = false;
+    std::string badToken_;
 };
 
 } // namespace cubrix

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "LevelCheck.h"
 #include "TestSupport.h"
@@ -41,14 +42,61 @@ TEST(ContentTest, EveryPuzzleIsSolvedByItsSolutionAndNotByWaiting)
     }
 }
 
-TEST(ContentTest, TheCheckerNamesTheFileItCannotRead)
+// The checker's command line: its report and its exit status.
+struct CheckRun {
+    int status;
+    std::string out, err;
+};
+CheckRun levelcheck(const std::vector<std::string>& args)
 {
-    const std::string level = (data() / GamePaths::puzzleLevel(1)).string();
-    const LevelCheckResult noSolution = checkLevel(level, "/nonexistent/Solution.box");
-    EXPECT_FALSE(noSolution.loaded);
-    EXPECT_NE(describe(noSolution).find("solution file /nonexistent/Solution.box"), std::string::npos) << describe(noSolution);
-    const LevelCheckResult noLevel = checkLevel("/nonexistent/Level.box", "");
-    EXPECT_NE(describe(noLevel).find("level file /nonexistent/Level.box"), std::string::npos) << describe(noLevel);
+    std::ostringstream out, err;
+    const int status = runLevelCheck(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(LevelCheckTest, EveryBrokenFileIsNamedWithItsFault)
+{
+    test::TempDir dir;
+    for (const test::BrokenLevel& broken : test::brokenLevels()) {
+        dir.write("Level5.box", broken.text);
+        const CheckRun run = levelcheck({dir.file("Level5.box")});
+        EXPECT_EQ(run.status, 2) << broken.kind;
+        EXPECT_EQ(run.out.rfind("error: " + dir.file("Level5.box") + ": " + broken.reason, 0), 0u)
+            << broken.kind << ": " << run.out;
+        EXPECT_EQ(run.out.find("solved"), std::string::npos) << run.out;
+    }
+    const CheckRun noLevel = levelcheck({"/nonexistent/Level.box"});
+    EXPECT_EQ(noLevel.status, 2);
+    EXPECT_EQ(noLevel.out, "error: /nonexistent/Level.box: no such file\n");
+    dir.write("Level5.box", test::wholeLevel());
+    const CheckRun noSolution = levelcheck({dir.file("Level5.box"), "/nonexistent/Solution.box"});
+    EXPECT_EQ(noSolution.status, 2);
+    EXPECT_EQ(noSolution.out, "error: /nonexistent/Solution.box: no such file\n");
+    EXPECT_EQ(levelcheck({dir.file("Level5.box")}).status, 1); // whole, and nobody plays it
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, {"--level", "0", "x.box"}, {"--level"},
+                                                  {"a.box", "b.box", "c.box"}}) {
+        const CheckRun run = levelcheck(wrong);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage: cubrix-levelcheck"), std::string::npos) << run.err;
+    }
+}
+
+TEST(LevelCheckTest, TheLevelNumberComesFromTheNameOrTheOption)
+{
+    EXPECT_EQ(levelNumberFromName("/a/b/Level17.box"), 17);
+    for (const char* name : {"Level.box", "level3.box", "Level3.txt", "Level0.box", "Level99999.box", "x"})
+        EXPECT_EQ(levelNumberFromName(name), 1) << name;
+    // Boxes destroyed by a reaction score by the level: the same puzzle scores
+    // more as a later one.
+    const std::string level = (data() / GamePaths::puzzleLevel(9)).string();
+    const std::string solution = (data() / GamePaths::solution(9)).string();
+    const CheckRun byName = levelcheck({level, solution});
+    const CheckRun asNine = levelcheck({"--level", "9", level, solution});
+    const CheckRun asOne = levelcheck({"--level", "1", level, solution});
+    ASSERT_EQ(byName.status, 0) << byName.out;
+    EXPECT_EQ(byName.out, asNine.out);
+    EXPECT_EQ(asOne.status, 0) << asOne.out;
+    EXPECT_NE(asOne.out, asNine.out);
 }
 
 TEST(ContentTest, ChainLayoutsHoldOnlyFreeAndBlockedCells)

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -223,8 +228,85 @@ TEST(RecordFilesTest, UnwritableFolderKeepsValuesInMemoryOnly)
 {
     TempDir dir;
     dir.write("Levels", "a file where the folder should be");
-    EXPECT_FALSE(records::replaceFile(dir.file(GamePaths::playerLevel()), le(3)));
+    const records::WriteResult r = records::replaceFile(dir.file(GamePaths::playerLevel()), le(3));
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.reason.find(dir.file("Levels")), std::string::npos) << r.reason;
     EXPECT_EQ(records::readPlayerLevel(dir.file(GamePaths::playerLevel()), 1), 1);
+}
+
+// Every step of a write that fails (as a full disk, a read-only folder or a
+// failing device would) leaves the old record as it was and says why.
+TEST(RecordWriterTest, AFailedStepKeepsTheOldFileAndSaysWhy)
+{
+    struct Case {
+        records::WriteStep step;
+        const char* words;
+    };
+    const Case cases[] = {
+        {records::WriteStep::Folder, "cannot make the folder"},
+        {records::WriteStep::Open, "Read-only file system"},
+        {records::WriteStep::Write, "No space left on device"},
+        {records::WriteStep::Flush, "Input/output error"},
+        {records::WriteStep::Close, "quota exceeded"},
+        {records::WriteStep::Rename, "Permission denied"},
+    };
+    TempDir dir;
+    const std::string path = dir.file(GamePaths::highScores());
+    const std::string old = records::highScoreBytes(HighScoreTable::defaults());
+    ASSERT_TRUE(records::replaceFile(path, old));
+    HighScoreTable better;
+    better.insert(0, "Keeper", 99999);
+    for (const Case& k : cases) {
+        const records::WriteResult r = records::replaceFile(path, records::highScoreBytes(better), k.step);
+        EXPECT_FALSE(r) << k.words;
+        EXPECT_NE(r.reason.find(k.words), std::string::npos) << r.reason;
+        EXPECT_EQ(readBytes(path), old) << k.words;
+        EXPECT_FALSE(std::filesystem::exists(path + ".new")) << k.words;
+    }
+    // The folder is flushed after the rename: the new record is in place, but
+    // the caller still learns it may not last.
+    const records::WriteResult late = records::replaceFile(path, records::highScoreBytes(better),
+                                                           records::WriteStep::FlushFolder);
+    EXPECT_FALSE(late);
+    EXPECT_NE(late.reason.find("cannot flush the folder"), std::string::npos) << late.reason;
+    EXPECT_EQ(readBytes(path), records::highScoreBytes(better));
+}
+
+// A real full disk and a writer killed in the middle of its write, in a child
+// process: a file size limit makes the write fail (signal ignored) or kills the
+// process at that very point (signal left as it is).
+TEST(RecordWriterTest, AFullDiskAndAKillInTheMiddleKeepTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file(GamePaths::highScores());
+    const std::string old = records::highScoreBytes(HighScoreTable::defaults());
+    ASSERT_TRUE(records::replaceFile(path, old));
+    const std::string big(64 * 1024, 'x');
+    for (const bool killed : {false, true}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (!killed)
+                signal(SIGXFSZ, SIG_IGN);
+            const records::WriteResult r = records::replaceFile(path, big);
+            _exit(!r && r.reason.find("File too large") != std::string::npos ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killed) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was not reported";
+            EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+        }
+        EXPECT_EQ(readBytes(path), old) << (killed ? "killed" : "full");
+    }
+    // What a killed writer left behind is overwritten by the next write.
+    ASSERT_TRUE(records::replaceFile(path, le(5)));
+    EXPECT_EQ(readBytes(path), le(5));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 }
 
 TEST(HighScoreTest, DefaultTableBytes)

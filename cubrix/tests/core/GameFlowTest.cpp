@@ -1,6 +1,7 @@
 // The flow: screens, modes, outcomes, tries, deadlines, help and solutions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "TestSupport.h"
@@ -234,7 +235,7 @@ TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
 {
     content.write(GamePaths::puzzleLevel(2), levelText({"RR........", "RR........", "..GB......", "..G......."}, 60, 1, 0, 0, "BRGB"));
     content.write(GamePaths::solution(2), "1 3 3 3 500\n");
-    dialogs.levelChoice = {true, 2};
+    dialogs.levelChoice = {true, true, 2};
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 2);
     play(1);
     ASSERT_EQ(flow->board.level, 2);
@@ -312,8 +313,8 @@ TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
         int level;
     };
     // Three puzzle files: a player who has solved them all restarts at the last one.
-    for (const Case& k : {Case{3, {false, 3}, 1}, Case{3, {true, 3}, 3}, Case{3, {true, 0}, 1}, Case{3, {true, 50}, 3},
-                          Case{4, {true, 4}, 3}}) {
+    for (const Case& k : {Case{3, {true, false, 3}, 1}, Case{3, {true, true, 3}, 3}, Case{3, {true, true, 0}, 1},
+                          Case{3, {true, true, 50}, 3}, Case{4, {true, true, 4}, 3}, Case{3, {false, false, 1}, 1}}) {
         records::writePlayerLevel(data.file(GamePaths::playerLevel()), k.reached);
         dialogs.levelChoice = k.choice;
         play(1);
@@ -343,7 +344,7 @@ TEST_F(FlowTest, NewOnTheResultScreenGoesStraightToTheMenu)
 
 TEST_F(FlowTest, AfterTheLastPuzzleComesGameOver)
 {
-    dialogs.levelChoice = {true, 3};
+    dialogs.levelChoice = {true, true, 3};
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
     play(1);
     ASSERT_EQ(flow->puzzleCount, 4);
@@ -601,6 +602,129 @@ TEST_F(HelpFlowTest, AClickBringsTheNextHelpEntryAtOnce)
     frame();
     EXPECT_EQ(flow->helpScript.cursor, cursor + 1);
     EXPECT_EQ(flow->shownPictures.size(), 1u);
+}
+
+} // namespace
+} // namespace cubrix
+
+namespace cubrix {
+namespace {
+
+// The level dialog's answers: OK on a level (with the spin used), or Cancel.
+LevelChoice okOn(int level) { return {true, true, level}; }
+const LevelChoice cancelled{false, false, 1};
+
+TEST_F(FlowTest, EveryKindOfBrokenPuzzleIsNamedAndTheDialogAsksAgain)
+{
+    records::writePlayerLevel(data.file(GamePaths::playerLevel()), 2);
+    for (const test::BrokenLevel& broken : test::brokenLevels()) {
+        content.write(GamePaths::puzzleLevel(2), broken.text);
+        dialogs = {};
+        dialogs.levelChoices = {okOn(2), okOn(1)};
+        play(1);
+        ASSERT_EQ(dialogs.brokenLevels.size(), 1u) << broken.kind;
+        const std::string& told = dialogs.brokenLevels[0];
+        EXPECT_NE(told.find("Levels/Puzzle/Level2.box: "), std::string::npos) << told;
+        EXPECT_NE(told.find(broken.reason), std::string::npos) << broken.kind << ": " << told;
+        // Asked again, the player took puzzle 1, which plays as usual.
+        EXPECT_EQ(dialogs.levelDialogs, 2) << broken.kind;
+        EXPECT_EQ(flow->board.level, 1);
+        EXPECT_EQ(flow->goal.needRed, 1);
+        EXPECT_EQ(flow->screen, Screen::Playing);
+        EXPECT_EQ(readBytes(data.file(GamePaths::playerLevel())), std::string("\x02\0\0\0", 4));
+    }
+}
+
+TEST_F(FlowTest, ABrokenPuzzleIsNeverSolvedNorRaisesTheStoredLevel)
+{
+    // A puzzle that asks for nothing would count as solved in its first frame.
+    content.write(GamePaths::puzzleLevel(2), levelText({}, 60, 0, 0, 0, "RGB"));
+    dialogs.levelChoices = {okOn(1), cancelled};
+    play(1);
+    flow->clickAnywhere();
+    flow->board.redCount = 1; // puzzle 1 solved: on to puzzle 2
+    frame();
+    untilSettled();
+    ASSERT_EQ(flow->screen, Screen::Result);
+    EXPECT_EQ(flow->maxLevelReached, 2);
+    flow->clickAnywhere();
+    untilSettled();
+    // Puzzle 2 is named; the dialog, answered with Cancel, starts puzzle 1 again.
+    ASSERT_EQ(dialogs.brokenLevels.size(), 1u);
+    EXPECT_NE(dialogs.brokenLevels[0].find("Level2.box: the goal asks for no large box"), std::string::npos);
+    EXPECT_EQ(flow->board.level, 1);
+    EXPECT_EQ(flow->outcome, Outcome::Open);
+    frames(50);
+    EXPECT_EQ(flow->outcome, Outcome::Open);
+    EXPECT_EQ(flow->maxLevelReached, 2);
+    EXPECT_EQ(readBytes(data.file(GamePaths::playerLevel())), std::string("\x02\0\0\0", 4));
+    EXPECT_EQ(sound.count(SoundCue::NewLevel), 1);
+}
+
+TEST_F(FlowTest, CancelOnABrokenFirstPuzzleLeadsBackToTheMenu)
+{
+    content.write(GamePaths::puzzleLevel(1), "1 2 3");
+    dialogs.levelChoices = {cancelled};
+    play(1);
+    ASSERT_EQ(dialogs.brokenLevels.size(), 1u);
+    EXPECT_NE(dialogs.brokenLevels[0].find("Level1.box: the board ends after 3 of its 100 cells"), std::string::npos);
+    EXPECT_EQ(dialogs.levelDialogs, 1);
+    untilSettled();
+    EXPECT_EQ(flow->screen, Screen::Choose);
+    EXPECT_FALSE(std::filesystem::exists(data.file(GamePaths::playerLevel())));
+}
+
+TEST_F(FlowTest, ABrokenChainLayoutIsNamedAtStartAndCountsAsMissing)
+{
+    content.write(GamePaths::chainLevel(2), levelText({"9...3....."}, 0, 0, 0, 0, "RGB"));
+    start();
+    ASSERT_EQ(flow->brokenLayouts.size(), 1u);
+    EXPECT_NE(flow->brokenLayouts[0].path.find("Levels/Cont/Level2.box"), std::string::npos);
+    EXPECT_EQ(flow->brokenLayouts[0].reason, "the cell at row 1, column 5 holds 3; a layout cell is 0 (free) or 9 (a wall)");
+    play(2);
+    flow->clickAnywhere();
+    flow->board.redCount = 20;
+    frame();
+    ASSERT_EQ(flow->board.level, 2);
+    EXPECT_EQ(flow->board.cell(9, 0).state, CellState::Empty); // the wall of the broken file is not used
+}
+
+TEST_F(FlowTest, RecordsThatCannotBeWrittenAreToldAndKeptInMemory)
+{
+    data.write("Levels", "a file where the folder should be");
+    play(1);
+    // The default table made at start-up is only logged.
+    ASSERT_FALSE(dialogs.notSaved.empty());
+    EXPECT_EQ(dialogs.notSaved[0].what, "the high-score table");
+    EXPECT_FALSE(dialogs.notSaved[0].playersRecord);
+    for (const RecordFailure& f : dialogs.notSaved)
+        EXPECT_FALSE(f.playersRecord) << f.what;
+    dialogs.notSaved.clear();
+
+    flow->clickAnywhere();
+    flow->board.redCount = 1;
+    frame();
+    ASSERT_EQ(flow->outcome, Outcome::Solved);
+    EXPECT_EQ(flow->maxLevelReached, 2);
+    ASSERT_EQ(dialogs.notSaved.size(), 1u);
+    const RecordFailure& level = dialogs.notSaved[0];
+    EXPECT_EQ(level.what, "the highest puzzle you reached");
+    EXPECT_EQ(level.path, data.file(GamePaths::playerLevel()));
+    EXPECT_NE(level.reason.find(data.path().string()), std::string::npos) << level.reason;
+    EXPECT_TRUE(level.playersRecord);
+
+    // A high score earned in a chain game.
+    play(2);
+    dialogs.notSaved.clear();
+    flow->clickAnywhere();
+    flow->board.score = 20000;
+    flow->newGame();
+    EXPECT_EQ(flow->highScores.entries[0].score, 20000);
+    const auto score = std::find_if(dialogs.notSaved.begin(), dialogs.notSaved.end(),
+                                    [](const RecordFailure& f) { return f.what == "your high score"; });
+    ASSERT_NE(score, dialogs.notSaved.end());
+    EXPECT_TRUE(score->playersRecord);
+    EXPECT_EQ(readBytes(data.file("Levels")), "a file where the folder should be");
 }
 
 } // namespace

@@ -55,7 +55,11 @@ public:
     {
         ++levelDialogs;
         lastMaxLevel = maxLevel;
-        return levelChoice;
+        if (levelChoices.empty())
+            return levelChoice;
+        const LevelChoice c = levelChoices.front();
+        levelChoices.pop_front();
+        return c;
     }
     std::string askHighScoreName() override
     {
@@ -63,12 +67,21 @@ public:
         return name;
     }
     void showHighScores(const HighScoreTable&) override { ++tableDialogs; }
+    void showBrokenLevel(const std::string& path, const std::string& reason) override
+    {
+        brokenLevels.push_back(path + ": " + reason);
+    }
+    void recordNotSaved(const RecordFailure& failure) override { notSaved.push_back(failure); }
     void layoutPanels() override { ++layouts; }
     void hidePanels() override { ++hides; }
     void setPauseChecked(bool checked) override { pauseChecked = checked; }
 
     std::deque<bool> restartAnswers;
+    // Answers to the level dialog in turn; then levelChoice every time.
+    std::deque<LevelChoice> levelChoices;
     LevelChoice levelChoice;
+    std::vector<std::string> brokenLevels; // "path: reason"
+    std::vector<RecordFailure> notSaved;
     std::string name = "Tester";
     int questions = 0, levelDialogs = 0, lastMaxLevel = 0, nameDialogs = 0, tableDialogs = 0;
     int layouts = 0, hides = 0;
@@ -90,6 +103,18 @@ private:
 };
 
 std::string readBytes(const std::string& path);
+
+// A puzzle file broken in one way, and the words that name what is wrong.
+struct BrokenLevel {
+    const char* kind;
+    std::string text;
+    const char* reason;
+};
+// Every kind of broken puzzle file: missing or malformed cells, time limit,
+// goals and boxes, and values a puzzle cannot use.
+std::vector<BrokenLevel> brokenLevels();
+// A whole puzzle file: a free board, 60 seconds, one red large box, boxes R G B.
+std::string wholeLevel();
 
 // The repository's source directory (from the test environment or the build).
 std::filesystem::path sourceDir();

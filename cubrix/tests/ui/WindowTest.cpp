@@ -1,12 +1,15 @@
 // The real window on a real OpenGL context (run under Xvfb): picking, the
 // menus, the panels, the music switch and frames behind dialogs.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -231,7 +234,8 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
             return;
         }
         const long frames = view()->framesRun();
-        QTest::qWait(300);
+        // Frames come every 30 ms; a loaded machine may take longer over each.
+        (void)QTest::qWaitFor([&] { return view()->framesRun() - frames >= 3; }, 5000);
         // The game start left the menu before asking (the game-over screen
         // when no puzzle files are installed).
         sawPlaying = flow().screen != Screen::Choose && flow().transition == 0;
@@ -244,4 +248,123 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
     ASSERT_TRUE(waitFor([&] { return framesWhileOpen >= 0; }));
     EXPECT_TRUE(sawPlaying);
     EXPECT_GE(framesWhileOpen, 3) << "frames go on behind the dialog";
+}
+
+namespace {
+
+// Share of pixels in a rectangle of the view where the screen shows something
+// other than what the view drew (a widget left painted over it).
+double screenDiffers(CubrixView *view, const QRect &area)
+{
+    const QImage drawn = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
+    const QImage shown = view->screen()
+                             ->grabWindow(view->window()->winId(), origin.x() + area.x(), origin.y() + area.y(),
+                                          area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = view->devicePixelRatioF();
+    int differ = 0, total = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = drawn.pixelColor(static_cast<int>((area.x() + x) * dpr), static_cast<int>((area.y() + y) * dpr));
+            differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+            ++total;
+        }
+    return total ? static_cast<double>(differ) / total : 1.0;
+}
+
+} // namespace
+
+TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
+{
+    toRunningChainGame();
+    const QRect time = view()->panel(CubrixView::TimePanel)->geometry();
+    const QRect chain = view()->panel(CubrixView::ChainPanel)->geometry();
+    ASSERT_TRUE(view()->panel(CubrixView::TimePanel)->isVisible());
+    QTest::qWait(200);
+    EXPECT_GT(screenDiffers(view(), time), 0.02) << "the panel should show over the game";
+    frame_->newAction()->trigger();
+    ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
+    QTest::qWait(200);
+    EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
+    EXPECT_LT(screenDiffers(view(), time), 0.01);
+    EXPECT_LT(screenDiffers(view(), chain), 0.01);
+}
+
+TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
+{
+    // The player's folder is read first: a damaged copy of puzzle 2 there.
+    QDir(data_.path()).mkpath("Levels/Puzzle");
+    QFile broken(data_.path() + "/Levels/Puzzle/Level2.box");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("0 0 0 0 0\n");
+    broken.close();
+    flow().maxLevelReached = 2;
+    toMenu();
+    QString message, details, secondStart;
+    int dialogs = 0;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *d = qobject_cast<LevelDialog *>(w)) {
+            if (++dialogs == 1) {
+                d->spin(1);
+            } else {
+                secondStart = d->field()->text();
+                d->spin(-1);
+            }
+            d->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            message = box->text();
+            details = box->informativeText();
+            box->accept();
+        }
+    });
+    answerer.start();
+    click(optionPoint(1));
+    ASSERT_TRUE(waitFor([&] { return dialogs == 2 && flow().screen == Screen::Playing && flow().transition == 0; }));
+    EXPECT_EQ(message, "Puzzle 2 cannot be played: its file is damaged.");
+    EXPECT_TRUE(details.contains(broken.fileName())) << details.toStdString();
+    EXPECT_TRUE(details.contains("The board ends after 5 of its 100 cells.")) << details.toStdString();
+    EXPECT_EQ(secondStart, "2"); // the dialog came back with the choice the player made
+    EXPECT_EQ(flow().board.level, 1);
+    EXPECT_EQ(flow().maxLevelReached, 2);
+}
+
+TEST_F(Window, ARecordThatCannotBeSavedIsToldOnce)
+{
+    // The records' folder turns into a file: nothing can be written there.
+    QDir(data_.path() + "/Levels").removeRecursively();
+    QFile blocker(data_.path() + "/Levels");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString message, details;
+    int boxes = 0;
+    // The message shows from the event loop, after the question has closed.
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *q = qobject_cast<QuestionDialog *>(w)) {
+            QTest::mouseClick(q->yesButton(), Qt::LeftButton);
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            ++boxes;
+            message = box->text();
+            details = box->informativeText();
+            box->accept();
+        }
+    });
+    answerer.start();
+    for (int round = 0; round < 2; ++round) {
+        frame_->resetScores();
+        QTest::qWait(300);
+    }
+    EXPECT_EQ(boxes, 1) << "told once only";
+    EXPECT_TRUE(view()->pendingNotices().isEmpty());
+    EXPECT_EQ(message, "Cubrix could not save the reset high scores.");
+    EXPECT_TRUE(details.contains(data_.path() + "/Levels")) << details.toStdString();
+    EXPECT_TRUE(details.contains("It is kept until you close the game.")) << details.toStdString();
 }

@@ -5,6 +5,9 @@
 // screen; the pictures are not compared with anything.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,6 +44,13 @@ struct Player {
     {
         const QString path = file(name);
         frame.grab().save(path);
+        std::printf("%s\n", qPrintable(path));
+    }
+    // The whole screen, dialogs over the window included.
+    void screenShot(const char *name)
+    {
+        const QString path = file(name);
+        QGuiApplication::primaryScreen()->grabWindow(0).copy(frame.frameGeometry()).save(path);
         std::printf("%s\n", qPrintable(path));
     }
     QPoint option(int n) const
@@ -273,5 +283,72 @@ int main(int argc, char **argv)
     }
     p.settle(1800);
     p.shot("help");
+
+    // A damaged puzzle file is named, and the level dialog asks again.
+    frame.newAction()->trigger();
+    p.toMenu();
+    QDir().mkpath(data.path() + "/Levels/Puzzle");
+    QFile broken(data.path() + "/Levels/Puzzle/Level2.box");
+    if (broken.open(QIODevice::WriteOnly))
+        broken.write("0 0 0 0 0 0 0 0 0 0\n0 0 0 9 9 0\n");
+    broken.close();
+    p.flow().maxLevelReached = std::max(2, p.flow().maxLevelReached);
+    int levelDialogs = 0;
+    bool toldBroken = false;
+    p.answer([&](QWidget *w) {
+        auto *d = qobject_cast<LevelDialog *>(w);
+        if (!d)
+            return false;
+        ++levelDialogs;
+        d->spin(1);
+        d->accept();
+        p.answer([&](QWidget *box) {
+            if (!qobject_cast<QMessageBox *>(box))
+                return false;
+            QTest::qWait(300);
+            p.screenShot("broken-level");
+            toldBroken = true;
+            qobject_cast<QMessageBox *>(box)->accept();
+            p.answer([&](QWidget *again) {
+                auto *d2 = qobject_cast<LevelDialog *>(again);
+                if (!d2)
+                    return false;
+                ++levelDialogs;
+                d2->reject();
+                return true;
+            });
+            return true;
+        });
+        return true;
+    });
+    p.click(p.option(1));
+    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0 && levelDialogs == 2; });
+    check(toldBroken && p.flow().board.level == 1, "broken puzzle named, then puzzle 1");
+
+    // A record that cannot be written: the folder of the records is a file.
+    QDir(data.path() + "/Levels").removeRecursively();
+    QFile blocker(data.path() + "/Levels");
+    blocker.open(QIODevice::WriteOnly);
+    blocker.close();
+    bool toldNotSaved = false;
+    p.answer([&](QWidget *w) {
+        auto *q = qobject_cast<QuestionDialog *>(w);
+        if (!q)
+            return false;
+        QTest::mouseClick(q->yesButton(), Qt::LeftButton);
+        p.answer([&](QWidget *box) {
+            if (!qobject_cast<QMessageBox *>(box))
+                return false;
+            QTest::qWait(300);
+            p.screenShot("not-saved");
+            toldNotSaved = true;
+            qobject_cast<QMessageBox *>(box)->accept();
+            return true;
+        });
+        return true;
+    });
+    frame.resetScores();
+    p.waitFor([&] { return toldNotSaved; }, 5000);
+    check(toldNotSaved, "failed save told");
     return 0;
 }

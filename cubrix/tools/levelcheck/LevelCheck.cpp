@@ -1,5 +1,6 @@
 #include "LevelCheck.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -38,8 +39,24 @@ private:
     fs::path path_;
 };
 
-// Answers the level dialog with level 1 and the question after a solution with "No!".
-class CheckerDialogs final : public DefaultDialogs {};
+// Answers the level dialog with the level under check and the question after a
+// solution with "No!".
+class CheckerDialogs final : public DefaultDialogs {
+public:
+    explicit CheckerDialogs(int level) : level_(level) {}
+    LevelChoice chooseLevel(int) override { return {true, true, level_}; }
+    void showBrokenLevel(const std::string& path, const std::string& reason) override
+    {
+        brokenPath = path;
+        brokenReason = reason;
+    }
+    std::string brokenPath, brokenReason;
+
+private:
+    int level_;
+};
+
+constexpr int HighestLevel = 1000;
 
 const char* outcomeName(Outcome o)
 {
@@ -84,33 +101,62 @@ std::string boardPicture(const BoardGame& board)
     return out;
 }
 
-LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath, std::ostream* trace, int traceEvery)
+int levelNumberFromName(const std::string& path)
+{
+    const std::string name = fs::path(path).filename().string();
+    const std::string prefix = "Level", suffix = ".box";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 1;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 1;
+    const int n = std::stoi(digits);
+    return n >= 1 && n <= HighestLevel ? n : 1;
+}
+
+LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath, int level,
+                            std::ostream* trace, int traceEvery)
 {
     LevelCheckResult result;
+    auto fail = [&result](const std::string& file, const std::string& why) {
+        result.errorFile = file;
+        result.error = why;
+        return result;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(levelPath, ec))
+        return fail(levelPath, fs::exists(levelPath, ec) ? "not a file" : "no such file");
+    const LevelData parsed = checkPuzzleFile(levelPath);
+    if (!parsed.opened)
+        return fail(levelPath, "cannot be read");
+    if (parsed.broken())
+        return fail(levelPath, parsed.problem);
+    const bool withSolution = !solutionPath.empty();
+    if (withSolution && !fs::is_regular_file(solutionPath, ec))
+        return fail(solutionPath, fs::exists(solutionPath, ec) ? "not a file" : "no such file");
+    level = std::clamp(level, 1, HighestLevel);
+
     ScratchDir scratch;
     const fs::path content = scratch.path() / "content";
     const fs::path data = scratch.path() / "data";
-    std::error_code ec;
     fs::create_directories(content / "Levels/Puzzle/Solutions", ec);
     fs::create_directories(data, ec);
-    if (!fs::is_regular_file(levelPath, ec) || !fs::copy_file(levelPath, content / GamePaths::puzzleLevel(1), ec)) {
-        result.error = "the level file " + levelPath + " could not be read";
-        return result;
-    }
-    const bool withSolution = !solutionPath.empty();
-    if (withSolution
-        && (!fs::is_regular_file(solutionPath, ec) || !fs::copy_file(solutionPath, content / GamePaths::solution(1), ec))) {
-        result.error = "the solution file " + solutionPath + " could not be read";
-        return result;
-    }
-    // Three tries recorded, so the solve button works.
-    records::writeTryCount((data / GamePaths::tryCount(1)).string(), 3);
+    // The puzzles before it are copies, so that the game counts up to it.
+    for (int n = 1; n <= level; ++n)
+        if (!fs::copy_file(levelPath, content / GamePaths::puzzleLevel(n), ec))
+            return fail(levelPath, "cannot be copied: " + ec.message());
+    if (withSolution && !fs::copy_file(solutionPath, content / GamePaths::solution(level), ec))
+        return fail(solutionPath, "cannot be copied: " + ec.message());
+    // The level reached, and three tries recorded so that the solve button works.
+    records::writePlayerLevel((data / GamePaths::playerLevel()).string(), level);
+    records::writeTryCount((data / GamePaths::tryCount(level)).string(), 3);
 
     ManualClock clock;
     SilentSound sound;
     NoParticles particles;
     StdRandom random(1);
-    CheckerDialogs dialogs;
+    CheckerDialogs dialogs(level);
     GameFlow flow({clock, sound, particles, random, dialogs, dialogs, GamePaths{content.string(), data.string()}});
     flow.startUp();
 
@@ -126,10 +172,10 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
     flow.clickOption(1);
     for (int i = 0; i < 200 && flow.screen != Screen::Playing; ++i)
         frame();
-    if (flow.screen != Screen::Playing) {
-        result.error = "the game did not reach the puzzle";
-        return result;
-    }
+    if (!dialogs.brokenPath.empty())
+        return fail(dialogs.brokenPath, dialogs.brokenReason);
+    if (flow.screen != Screen::Playing || flow.board.level != level)
+        return fail(levelPath, "the game did not reach the puzzle");
     result.loaded = true;
     result.timeLimit = flow.goal.timeLimit;
     result.needRed = flow.goal.needRed;
@@ -170,7 +216,7 @@ std::string describe(const LevelCheckResult& r)
 {
     std::ostringstream out;
     if (!r.loaded) {
-        out << "solved: no\nerror: " << (r.error.empty() ? std::string("the level could not be loaded") : r.error) << "\n";
+        out << "error: " << r.errorFile << ": " << (r.error.empty() ? std::string("cannot be loaded") : r.error) << "\n";
         return out.str();
     }
     char seconds[32];
@@ -183,6 +229,45 @@ std::string describe(const LevelCheckResult& r)
         << "blue: " << r.blueCount << "/" << r.needBlue << "\n"
         << "seconds: " << seconds << " of " << r.timeLimit << "\n";
     return out.str();
+}
+
+} // namespace cubrix
+
+namespace cubrix {
+
+int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const char* const usage = "usage: cubrix-levelcheck [--trace] [--level N] LEVEL.box [SOLUTION.box]\n";
+    bool trace = false;
+    int level = 0;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--trace") {
+            trace = true;
+        } else if (args[i] == "--level") {
+            const std::string n = i + 1 < args.size() ? args[++i] : std::string();
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1
+                || std::stoi(n) > HighestLevel) {
+                err << "cubrix-levelcheck: --level takes a number from 1 to " << HighestLevel << "\n" << usage;
+                return 2;
+            }
+            level = std::stoi(n);
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty() || files.size() > 2) {
+        err << usage;
+        return 2;
+    }
+    if (level == 0)
+        level = levelNumberFromName(files[0]);
+    // --trace: a picture of the board every second of game time, for designing levels.
+    const LevelCheckResult result = checkLevel(files[0], files.size() > 1 ? files[1] : "", level, trace ? &out : nullptr, 33);
+    out << describe(result);
+    if (!result.loaded)
+        return 2;
+    return result.solved ? 0 : 1;
 }
 
 } // namespace cubrix

@@ -2,13 +2,15 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace cubrix {
 
 // The outcome of playing one puzzle headless through the game flow.
 struct LevelCheckResult {
-    bool loaded = false;     // the level file could be read
-    std::string error;       // why the check could not run, when it could not
+    bool loaded = false;     // the level file could be read and is whole
+    std::string errorFile;   // the file that stopped the check, when it could not run
+    std::string error;       // why
     bool solved = false;
     std::string outcome;     // "solved", "time up", "pieces used up", "replay" or "unfinished"
     int score = 0;
@@ -19,12 +21,16 @@ struct LevelCheckResult {
     int frames = 0;
 };
 
-// Copies the level (and the solution, when given) into a scratch game tree as
-// puzzle 1, plays it through the flow with a simulated 30 ms clock at speed
-// factor 1: the solve button's playback of the solution script, answering "No!"
-// to the question at the end; without a solution nobody places anything.
-// With trace set, a picture of the board is written to it every traceEvery frames.
-LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath,
+// The level number a puzzle file's name gives ("Level12.box" is 12), or 1.
+int levelNumberFromName(const std::string& path);
+
+// Reads the level and checks that it is whole; then copies it (and the solution,
+// when given) into a scratch game tree as puzzle `level` (1 to 1000), and plays
+// it through the flow with a simulated 30 ms clock at speed factor 1: the solve
+// button's playback of the solution script, answering "No!" to the question at
+// the end; without a solution nobody places anything. With trace set, a picture
+// of the board is written to it every traceEvery frames.
+LevelCheckResult checkLevel(const std::string& levelPath, const std::string& solutionPath, int level = 1,
                             std::ostream* trace = nullptr, int traceEvery = 30);
 
 // The board in screen order (left column first), one row a line: '.' empty,
@@ -32,7 +38,13 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
 // boxes the anchor's colour letter R G B Y M C with '+' on member cells.
 std::string boardPicture(const class BoardGame& board);
 
-// The report printed by the level checker, one "name: value" line each.
+// The report printed by the level checker, one "name: value" line each, or for a
+// check that could not run the one line "error: <file>: <reason>".
 std::string describe(const LevelCheckResult& result);
+
+// The whole command: cubrix-levelcheck [--trace] [--level N] LEVEL.box [SOLUTION.box].
+// Returns the exit status: 0 solved, 1 not solved, 2 a broken or unreadable file
+// or a wrong command line.
+int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace cubrix

@@ -1,7 +1,7 @@
-// cubrix-levelcheck [--trace] LEVEL.box [SOLUTION.box]
+// cubrix-levelcheck [--trace] [--level N] LEVEL.box [SOLUTION.box]
 // Plays a puzzle level headless with its solution script and reports whether it
-// was solved. Without a solution, checks what happens when nobody plays.
-#include <cstdio>
+// was solved. Without a solution, checks what happens when nobody plays. A level
+// file that is broken is named with what is wrong ("error: FILE: REASON", exit 2).
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,23 +10,6 @@
 
 int main(int argc, char** argv)
 {
-    // --trace: a picture of the board every second of game time, for designing levels.
-    bool trace = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--trace")
-            trace = true;
-        else
-            files.emplace_back(argv[i]);
-    }
-    if (files.empty() || files.size() > 2) {
-        std::fprintf(stderr, "usage: cubrix-levelcheck [--trace] LEVEL.box [SOLUTION.box]\n");
-        return 2;
-    }
-    const cubrix::LevelCheckResult result =
-        cubrix::checkLevel(files[0], files.size() > 1 ? files[1] : "", trace ? &std::cout : nullptr, 33);
-    std::fputs(cubrix::describe(result).c_str(), stdout);
-    if (!result.loaded)
-        return 2;
-    return result.solved ? 0 : 1;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return cubrix::runLevelCheck(args, std::cout, std::cerr);
 }

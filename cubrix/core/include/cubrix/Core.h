@@ -1,6 +1,7 @@
 // cubrix core: the board, the game flow and the level, script and record files.
 //
-// Dependency rule: this library uses the C++ standard library only. It includes no
+// Dependency rule: this library uses the C++ standard library only, and the POSIX
+// file calls in the one place that flushes record files to the disk. It includes no
 // Qt or platform header; everything it needs from the platform (the millisecond
 // tick, randomness, sound, particles, dialogs, status panels) comes in through the
 // small interfaces in Platform.h, Outlets.h and FlowDialogs.h, supplied by the caller.

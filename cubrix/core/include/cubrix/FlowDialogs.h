@@ -8,8 +8,19 @@ namespace cubrix {
 
 // What the player did in the level dialog.
 struct LevelChoice {
+    bool accepted = false; // ended with OK (Cancel: the game starts at level 1)
     bool spinUsed = false; // the spin control was moved at least once
     int level = 1;         // the number in the field when the dialog ended
+};
+
+// A record file that could not be written. The values stay in memory.
+struct RecordFailure {
+    std::string what;   // what the file keeps, for a sentence: "the high scores"
+    std::string path;
+    std::string reason; // the file and the system's words
+    // True for what the player earned (scores, the highest puzzle, tries); false
+    // for a file of default values made because none was there.
+    bool playersRecord = true;
 };
 
 // The modal dialogs the flow opens. Supplied by the window layer; tests script
@@ -30,6 +41,13 @@ public:
     virtual std::string askHighScoreName() = 0;
     // The high-score table, right after a name was entered.
     virtual void showHighScores(const HighScoreTable& table) = 0;
+    // A puzzle file that opened but cannot be played, named with what is wrong.
+    // Shown before the level dialog asks again (inside stepFlow when a game starts
+    // or goes on to the next puzzle).
+    virtual void showBrokenLevel(const std::string& path, const std::string& reason) = 0;
+    // A record file could not be written. The player's own records are to be
+    // told to the player; the others only logged. May come from inside stepFlow.
+    virtual void recordNotSaved(const RecordFailure& failure) = 0;
 };
 
 // The status panels laid over the view and the pause check mark.
@@ -51,6 +69,8 @@ public:
     LevelChoice chooseLevel(int) override { return {}; }
     std::string askHighScoreName() override { return {}; }
     void showHighScores(const HighScoreTable&) override {}
+    void showBrokenLevel(const std::string&, const std::string&) override {}
+    void recordNotSaved(const RecordFailure&) override {}
     void layoutPanels() override {}
     void hidePanels() override {}
     void setPauseChecked(bool) override {}

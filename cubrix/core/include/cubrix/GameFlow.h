@@ -11,6 +11,7 @@
 #include "cubrix/LevelFile.h"
 #include "cubrix/Outlets.h"
 #include "cubrix/Platform.h"
+#include "cubrix/RecordFiles.h"
 #include "cubrix/ScriptEntry.h"
 
 namespace cubrix {
@@ -59,7 +60,8 @@ public:
     explicit GameFlow(const FlowServices& services);
 
     // Start-up, once the window exists: reads the player level, the high scores and
-    // the help script, counts the puzzles and plays the Intro cue.
+    // the help script, counts the puzzles, checks the chain-mode layouts
+    // (brokenLayouts) and plays the Intro cue.
     void startUp();
 
     // One frame of logic (the frame routine calls it once per frame); f is the
@@ -68,8 +70,14 @@ public:
 
     // The New command (F2); also starts games after a menu choice and after game over.
     void newGame();
-    // Loads level `level` of the current mode.
-    void loadLevel();
+    // Loads level `level` of the current mode. False when the puzzle file opened
+    // but is broken: nothing of it is used, the board is left empty, and
+    // brokenLevel() names the file and what is wrong. A chain-mode layout that is
+    // broken counts as missing.
+    bool loadLevel();
+    // The file and the reason of the last broken puzzle loadLevel met.
+    const std::string& brokenLevelPath() const { return brokenPath_; }
+    const std::string& brokenLevelReason() const { return brokenReason_; }
 
     // Left clicks, after picking. clickCell, the buttons and clickAnywhere on the
     // Playing screen first honour the pause and the wait for the first click.
@@ -128,6 +136,12 @@ public:
     std::vector<ScriptEntry> shownPictures; // slot 1..3
     HighScoreTable highScores;
     StatusValues status;
+    // Chain-mode layout files found broken at start-up (each then counts as missing),
+    // for the window to name once it shows.
+    struct BrokenFile {
+        std::string path, reason;
+    };
+    std::vector<BrokenFile> brokenLayouts;
 
 private:
     std::uint32_t now() { return services_.clock.nowMs(); }
@@ -142,6 +156,20 @@ private:
     void writeTryCount();
     void notePlayerLevel();
     void startGame();
+    // Loads puzzle `level`, first asking for it when ask is set. While the file
+    // is broken it is named and the level dialog asks again; a broken level
+    // chosen by Cancel leads back to the menu. True when the level first meant
+    // loaded without a dialog.
+    bool enterPuzzle(bool ask);
+    void leaveToMenu();
+    void checkLayouts();
+    // Reads a level file of one mode; its values are checked for that mode, and a
+    // broken file leaves the piece list empty.
+    LevelData readModeLevel(const std::string& path, bool puzzle, int level, LevelHeader& header);
+    std::string tryCountPath() const;
+    std::string tryCountName() const;
+    void noteWrite(const records::WriteResult& result, const std::string& what, const std::string& path,
+                   bool playersRecord);
     void stepPlayBlock(float f);
     void stepSlides(float f);
     void stepSolution();
@@ -154,6 +182,7 @@ private:
 
     FlowServices services_;
     std::string title_ = "Game";
+    std::string brokenPath_, brokenReason_;
 };
 
 } // namespace cubrix

@@ -19,7 +19,14 @@ struct LevelData {
     // the others are missing (hasCell says which).
     int cells[10][10] = {};
     int cellCount = 0;
+    // Empty when the file held its 100 cells, the time limit, the three needs and
+    // a piece list of numbers; otherwise what is missing or malformed, in words for
+    // the player ("the time limit is missing"). A file that did not open has none.
+    std::string problem;
+
     bool hasCell(int x, int y) const { return y * 10 + (9 - x) < cellCount; }
+    // Opened but not whole: none of it may be used.
+    bool broken() const { return opened && !problem.empty(); }
 };
 
 // The goal and time of a level. Reading keeps the previous value of each field
@@ -40,5 +47,19 @@ LevelData readLevel(std::istream& in, LevelHeader& header, BoxColour* pieces, in
 LevelData readLevelFile(const std::string& path, LevelHeader& header, BoardGame& board);
 // Reads only the piece list of a level file (skipping 104 values) into the board.
 void readPieceList(const std::string& path, BoardGame& board);
+
+// What makes a whole file unplayable as a puzzle, or empty: every cell 0 (free),
+// 1 to 3 (a box) or 9 (a wall), a time limit of at least a second, needs of 0 or
+// more asking for at least one large box, and boxes 1 to 3 in the list (the list
+// as readLevel leaves it, its extra last entry not counted).
+std::string puzzleProblem(const LevelData& data, const LevelHeader& header, const BoxColour* pieces, int piecesSize);
+// What makes a whole file unusable as chain-mode layout `level`, or empty: every
+// cell free or a wall (level 1, read when a game starts, marks walls with 1, the
+// later levels with 9).
+std::string chainLayoutProblem(const LevelData& data, int level);
+
+// Reads a puzzle file and checks it: opened = false when it could not be opened,
+// problem set when it is broken (the file's own faults first, then its values).
+LevelData checkPuzzleFile(const std::string& path);
 
 } // namespace cubrix

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cubrix/HighScoreTable.h"
 
@@ -12,10 +13,24 @@ namespace cubrix {
 // The three small binary record files: 32-bit little-endian signed integers.
 //
 // A record file is read only when it can be opened for reading and writing; one
-// that is missing or read-only counts as missing. Writes replace the file
-// atomically (a temporary beside it, then a rename) and create missing folders;
-// a write that fails changes nothing on disk and is not reported.
+// that is missing or read-only counts as missing. Every write goes one way: a
+// temporary file in the same folder, every write and the close checked, the file
+// flushed to the disk, renamed over the old one, the folder flushed. A write that
+// fails leaves the old file as it was and says why; the values stay in memory.
+// (Only a failure to flush the folder comes after the rename: the new file is
+// in place then, but may not survive a power cut, and that is reported too.)
 namespace records {
+
+// What a write did: ok, or why not (the file and the system's words).
+struct WriteResult {
+    bool ok = true;
+    std::string reason; // empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+// The steps of a write, so that a test can make one of them fail the way the
+// system would (a full disk at Write, a read-only folder at Open, ...).
+enum class WriteStep { None, Folder, Open, Write, Flush, Close, Rename, FlushFolder };
 
 // One integer from the start of a stream; false when fewer than 4 bytes.
 bool readInt32(std::istream& in, std::int32_t& value);
@@ -23,17 +38,18 @@ void writeInt32(std::ostream& out, std::int32_t value);
 
 // True when the file exists and opens for reading and writing.
 bool openableForUpdate(const std::string& path);
-// Replaces path with bytes through a temporary and a rename. False on failure.
-bool replaceFile(const std::string& path, const std::string& bytes);
+// Replaces path with bytes (missing folders are made; a record that exists but
+// is read-only is not replaced). failAt makes that step fail, for tests.
+WriteResult replaceFile(const std::string& path, std::string_view bytes, WriteStep failAt = WriteStep::None);
 
-// Try count file: one integer. Missing: 0 and a file holding 0 is written.
-// Shorter than 4 bytes: 0 (the file is left alone).
-int readTryCount(const std::string& path);
-void writeTryCount(const std::string& path, int count);
+// Try count file: one integer. Missing: 0 and a file holding 0 is written (how that
+// went goes to created when given). Shorter than 4 bytes: 0 (the file is left alone).
+int readTryCount(const std::string& path, WriteResult* created = nullptr);
+WriteResult writeTryCount(const std::string& path, int count);
 
 // Player level file: one integer. Missing or short: fallback. Values below 1 read as 1.
 int readPlayerLevel(const std::string& path, int fallback);
-void writePlayerLevel(const std::string& path, int level);
+WriteResult writePlayerLevel(const std::string& path, int level);
 
 // High-score file: 10 entries of score, name length, name bytes, best first.
 // Damaged files are read safely: a name longer than 49 bytes is read and cut
@@ -42,9 +58,10 @@ void writePlayerLevel(const std::string& path, int level);
 // table's entries of their ranks. Returns false when the stream held no complete entry.
 bool readHighScores(std::istream& in, HighScoreTable& table);
 std::string highScoreBytes(const HighScoreTable& table);
-// Missing file: the default table, which is then written.
-HighScoreTable loadHighScores(const std::string& path);
-void saveHighScores(const std::string& path, const HighScoreTable& table);
+// Missing file: the default table, which is then written (how that went goes to
+// created when given).
+HighScoreTable loadHighScores(const std::string& path, WriteResult* created = nullptr);
+WriteResult saveHighScores(const std::string& path, const HighScoreTable& table);
 
 } // namespace records
 
