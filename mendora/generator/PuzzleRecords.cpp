@@ -36,10 +36,13 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
-// A decimal integer in [min, max]: an optional minus sign and digits only.
+// A decimal integer in [min, max], written the one way the writer writes it:
+// an optional minus sign and digits, no leading zero, no "-0".
 template <class T>
 bool Number(std::string_view field, T min, T max, T& out) {
   if (field.empty() || field.size() > 20 || field.front() == '+') return false;
+  const std::string_view digits = field.front() == '-' ? field.substr(1) : field;
+  if (digits.empty() || (digits.front() == '0' && (digits.size() > 1 || digits.size() != field.size()))) return false;
   T value{};
   const auto r = std::from_chars(field.data(), field.data() + field.size(), value);
   if (r.ec != std::errc() || r.ptr != field.data() + field.size() || value < min || value > max) return false;

@@ -7,8 +7,8 @@ namespace mendora {
 
 namespace {
 
-constexpr double kSampleStep = 6.0;  // model units between sample points
-constexpr int kRelaxationRounds = 60;
+constexpr double kSampleStep = 8.0;  // model units between sample points
+constexpr int kRelaxationRounds = 40;
 
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 

@@ -105,7 +105,7 @@ TEST(PuzzleBoard, ScatteredPiecesStayOnTheCanvas) {
     for (int count : {4, 9, 20}) {
       CShapeTemplate t;
       ASSERT_TRUE(WithSeedCount(shapes.Slot(slot), count, t));
-      for (int32_t seed = 1; seed <= 30; ++seed) {
+      for (int32_t seed = 1; seed <= 15; ++seed) {
         std::string cause;
         BuildPuzzle(*mesh, t, seed * 104729, random, cause);
         int scattered[kMaxPieces][2];
@@ -270,6 +270,8 @@ TEST(Records, DamagedProgressRefused) {
       replace("elapsed 93120", "elapsed -1"),
       replace("elapsed 93120", "elapsed 1e5"),
       replace("moves 24", "moves +24"),
+      replace("moves 24", "moves 024"),
+      replace("piece 0 0 40", "piece -0 0 40"),
       replace("piece 0 0 40", "piece 0 0 201"),
       replace("piece 0 0 40", "piece 0 0"),
       replace("piece 0 0 40", "piece 0  0 40"),

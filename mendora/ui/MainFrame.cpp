@@ -377,6 +377,8 @@ void CMainFrame::Warn(const QString& objectName, const QString& text) {
 }
 
 void CMainFrame::LoadRecords() {
+  if (!m_sound->Available())
+    statusBar()->showMessage(tr("The snap sound %1 is missing; pieces snap silently.").arg(Native(m_sound->Path())));
   QString problem;
   if (m_records.LoadBestTimes(m_bestTimes, problem) == CPlayerRecords::ELoad::Damaged)
     Warn("bestTimesDamaged", tr("Your best times in %1 could not be read (%2).\n\nThe file was set aside as "
@@ -404,8 +406,6 @@ void CMainFrame::LoadRecords() {
                                   .arg(Native(m_records.ProgressPath())));
       break;
   }
-  if (!m_sound->Available())
-    statusBar()->showMessage(tr("The snap sound %1 is missing; pieces snap silently.").arg(Native(m_sound->Path())));
 }
 
 bool CMainFrame::SaveOnClose() {

@@ -69,7 +69,8 @@ CQuorvaneView::CQuorvaneView(QWidget* parent, mendora::IRandomSource* random)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setMinimumSize(qCeil(kCanvasWidth * kMinimumScale), qCeil(kCanvasHeight * kMinimumScale));
   viewport()->setMouseTracking(true);
-  mendora::WithSeedCount(m_shapes.Slot(m_shapeSlot), m_pieceChoice, m_puzzleShape);
+  mendora::WithSeedCount(m_shapes.Slot(m_shapeSlot), m_pieceChoice, m_chosenShape);
+  m_puzzleShape = m_chosenShape;
   Layout();
 }
 
@@ -104,6 +105,7 @@ bool CQuorvaneView::ChoosePuzzle(int slot, int pieces) {
     return false;
   m_shapeSlot = slot;
   m_pieceChoice = pieces;
+  m_chosenShape = shape;
   return true;
 }
 
@@ -120,7 +122,7 @@ void CQuorvaneView::GeneratePuzzleWithSeed(int32_t seed) {
   m_nDragPiece = -1;
   m_nSeed = seed;
   m_bSeeded = true;
-  mendora::WithSeedCount(m_shapes.Slot(m_shapeSlot), m_pieceChoice, m_puzzleShape);
+  m_puzzleShape = m_chosenShape;
   m_puzzleSlot = m_shapeSlot;
   std::string cause;
   const bool ok = mendora::BuildPuzzle(*m_mesh, m_puzzleShape, seed, *m_random, cause);
@@ -189,7 +191,7 @@ bool CQuorvaneView::RestoreProgress(const mendora::SPuzzleProgress& progress) {
   m_bDragging = false;
   m_nDragPiece = -1;
   m_mesh = std::move(mesh);
-  m_puzzleShape = shape;
+  m_puzzleShape = m_chosenShape = shape;
   m_puzzleSlot = m_shapeSlot = slot;
   m_pieceChoice = progress.pieces;
   m_nSeed = progress.seed;
@@ -475,8 +477,8 @@ void CQuorvaneView::mouseMoveEvent(QMouseEvent* event) {
   viewport()->update(dirty);
 }
 
-// The piece lands where it was dropped, kept on the canvas; near home it snaps
-// there. Only a change of place counts as a move.
+// The piece lands where it was dropped (moved: viewport pixels), kept on the
+// canvas; near home it snaps there. Only a change of place counts as a move.
 void CQuorvaneView::Drop(QPoint moved) {
   const CPuzzlePiece& pc = m_mesh->Piece(m_nDragPiece);
   if (moved == QPoint(0, 0)) return;
@@ -500,7 +502,7 @@ void CQuorvaneView::mouseReleaseEvent(QMouseEvent* event) {
   // The pointer stays grabbed while the button is down, so the release may come
   // from outside the view; the piece then stays where it was.
   const QPoint released = event->position().toPoint();
-  if (m_nDragPiece >= 0 && viewport()->rect().contains(released)) Drop(ClampDrag(released - m_ptDragStart));
+  if (m_nDragPiece >= 0 && viewport()->rect().contains(released)) Drop(released - m_ptDragStart);
   mendora::SinkHomePieces(*m_mesh);
   if (mendora::AllPiecesHome(*m_mesh)) {
     m_elapsedBefore = ElapsedMs();

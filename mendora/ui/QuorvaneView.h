@@ -156,6 +156,7 @@ class CQuorvaneView : public QAbstractScrollArea {
   bool m_bSeeded = false;
   int m_shapeSlot = mendora::CShapeLibrary::kHeartSlot;
   int m_pieceChoice = 9;
+  mendora::CShapeTemplate m_chosenShape;  // with the seeds for the piece count
   int m_puzzleSlot = mendora::CShapeLibrary::kHeartSlot;  // of the puzzle on the board
   mendora::CShapeTemplate m_puzzleShape;
 
