@@ -36,7 +36,7 @@ struct SPuzzleProgress {
     int32_t dy = 0;
     int32_t triangles = 0;  // lets a reader check that the seed made the same pieces
   };
-  std::string shape;  // a shape name of the library
+  std::string shape;   // a shape name of the library
   int32_t pieces = 0;  // 1..kMaxPieces
   int32_t seed = 0;
   int64_t elapsedMs = 0;

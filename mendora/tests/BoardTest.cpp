@@ -147,10 +147,10 @@ TEST(PuzzleBoard, OffsetRangesAndClamping) {
     SPixelBox home;
     int dx, dy, wantDx, wantDy;
   } cases[] = {
-      {{40, 30, 60, 50}, 0, 0, 0, 0},           // home is on the canvas
-      {{40, 30, 60, 50}, -100, 5, -36, 5},      // left edge: 40 - 36 = margin
-      {{40, 30, 60, 50}, 100, 100, 35, 25},     // right and bottom: 60 + 35 = 95 = 99 - margin
-      {{0, 0, 120, 10}, 7, 0, -10, 4},          // wider than the canvas: centred across
+      {{40, 30, 60, 50}, 0, 0, 0, 0},        // home is on the canvas
+      {{40, 30, 60, 50}, -100, 5, -36, 5},   // left edge: 40 - 36 = margin
+      {{40, 30, 60, 50}, 100, 100, 35, 25},  // right and bottom: 60 + 35 = 95 = 99 - margin
+      {{0, 0, 120, 10}, 7, 0, -10, 4},       // wider than the canvas: centred across
   };
   for (const Case& c : cases) {
     int dx = c.dx, dy = c.dy;
@@ -168,8 +168,8 @@ TEST(PuzzleBoard, SnapDistance) {
   struct Case {
     int dx, dy;
     bool snaps;
-  } cases[] = {{0, 0, true}, {15, 0, true}, {0, -15, true}, {9, 12, true}, {-11, 11, false},
-               {16, 0, false}, {100000, 100000, false}};
+  } cases[] = {{0, 0, true},     {15, 0, true},  {0, -15, true},         {9, 12, true},
+               {-11, 11, false}, {16, 0, false}, {100000, 100000, false}};
   for (const Case& c : cases) EXPECT_EQ(WithinSnapDistance(c.dx, c.dy, 15), c.snaps) << c.dx << "," << c.dy;
 }
 
@@ -260,11 +260,11 @@ TEST(Records, DamagedProgressRefused) {
   };
   const std::string cases[] = {
       "",
-      good.substr(0, good.size() - 1),         // last line cut short
-      good.substr(0, good.size() / 2),         // half a file
-      replace("progress 1", "progress 2"),     // another version
-      replace("wheel", "star"),                // unknown shape
-      replace("pieces 3", "pieces 4"),         // more pieces than lines
+      good.substr(0, good.size() - 1),      // last line cut short
+      good.substr(0, good.size() / 2),      // half a file
+      replace("progress 1", "progress 2"),  // another version
+      replace("wheel", "star"),             // unknown shape
+      replace("pieces 3", "pieces 4"),      // more pieces than lines
       replace("pieces 3", "pieces 0"),
       replace("seed -2147483648", "seed -2147483649"),
       replace("elapsed 93120", "elapsed -1"),
@@ -313,10 +313,10 @@ TEST(Records, BestTimes) {
   EXPECT_EQ(FormatBestTimes(back), text);
   ASSERT_TRUE(ParseBestTimes("mendora-best-times 1\n", back, problem));
   EXPECT_TRUE(back.Entries().empty());
-  for (const char* bad : {"", "mendora-best-times 1", "mendora-best-times 1\nheart 9 80000\n",
-                          "mendora-best-times 1\nheart 21 80000 3\n", "mendora-best-times 1\nstar 9 80000 3\n",
-                          "mendora-best-times 1\nheart 9 80000 3\nheart 9 70000 3\n",
-                          "mendora-best-times 1\nheart 9 -5 3\n"}) {
+  for (const char* bad :
+       {"", "mendora-best-times 1", "mendora-best-times 1\nheart 9 80000\n", "mendora-best-times 1\nheart 21 80000 3\n",
+        "mendora-best-times 1\nstar 9 80000 3\n", "mendora-best-times 1\nheart 9 80000 3\nheart 9 70000 3\n",
+        "mendora-best-times 1\nheart 9 -5 3\n"}) {
     EXPECT_FALSE(ParseBestTimes(bad, back, problem)) << bad;
   }
 }

@@ -42,7 +42,8 @@ TEST(RecordFile, AFailedStepLeavesTheOldRecord) {
     const QString path = dir.filePath("record.txt");
     QString error;
     ASSERT_TRUE(WriteRecordFile(path, "old\n", error));
-    const bool ok = WriteRecordFile(path, QByteArray(5000, 'n'), error, [failing](ERecordStep s) { return s == failing; });
+    const bool ok =
+        WriteRecordFile(path, QByteArray(5000, 'n'), error, [failing](ERecordStep s) { return s == failing; });
     const int step = static_cast<int>(failing);
     EXPECT_FALSE(ok) << step;
     EXPECT_FALSE(error.isEmpty()) << step;

@@ -164,8 +164,9 @@ bool SolveByHand(CQuorvaneView& view, QPoint miss = QPoint(0, 0)) {
     const mendora::SPixelBox home = mendora::PieceHomeBox(mesh, p, canvas);
     const CPuzzlePiece& pc = mesh.Piece(p);
     if (home.Empty()) continue;  // nothing to show
-    if (home.left + pc.dx < canvas.margin || home.top + pc.dy < canvas.margin ||
-        home.right + pc.dx > canvas.width - 1 - canvas.margin || home.bottom + pc.dy > canvas.height - 1 - canvas.margin)
+    const int right = canvas.width - 1 - canvas.margin, bottom = canvas.height - 1 - canvas.margin;
+    if (home.left + pc.dx < canvas.margin || home.top + pc.dy < canvas.margin || home.right + pc.dx > right ||
+        home.bottom + pc.dy > bottom)
       return ::testing::AssertionFailure() << "piece " << p << " at " << pc.dx << "," << pc.dy;
   }
   return ::testing::AssertionSuccess();

@@ -28,7 +28,7 @@ std::vector<int16_t> Click() {
     noise = noise * 1664525u + 1013904223u;
     const double white = static_cast<double>(noise >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
     v += 0.25 * white * std::exp(-t / 0.0012);
-    const double attack = std::fmin(1.0, t / 0.0004);           // no click of the speaker itself
+    const double attack = std::fmin(1.0, t / 0.0004);  // no click of the speaker itself
     const double release = std::fmin(1.0, (kSeconds - t) / 0.004);
     v *= 0.8 * attack * release;
     samples[i] = static_cast<int16_t>(std::lround(std::fmax(-1.0, std::fmin(1.0, v)) * 32767.0));

@@ -45,19 +45,15 @@ CPlayerRecords::ELoad CPlayerRecords::LoadProgress(mendora::SPuzzleProgress& pro
 }
 
 bool CPlayerRecords::SaveProgress(const mendora::SPuzzleProgress& progress, QString& error) const {
-  return WriteRecordFile(ProgressPath(), QByteArray::fromStdString(mendora::FormatProgress(progress)), error,
-                         m_fault);
+  return WriteRecordFile(ProgressPath(), QByteArray::fromStdString(mendora::FormatProgress(progress)), error, m_fault);
 }
 
-bool CPlayerRecords::ForgetProgress() const {
-  return !QFile::exists(ProgressPath()) || QFile::remove(ProgressPath());
-}
+bool CPlayerRecords::ForgetProgress() const { return !QFile::exists(ProgressPath()) || QFile::remove(ProgressPath()); }
 
 CPlayerRecords::ELoad CPlayerRecords::LoadBestTimes(mendora::CBestTimes& times, QString& problem) const {
   return Load(BestTimesPath(), times, problem, mendora::ParseBestTimes);
 }
 
 bool CPlayerRecords::SaveBestTimes(const mendora::CBestTimes& times, QString& error) const {
-  return WriteRecordFile(BestTimesPath(), QByteArray::fromStdString(mendora::FormatBestTimes(times)), error,
-                         m_fault);
+  return WriteRecordFile(BestTimesPath(), QByteArray::fromStdString(mendora::FormatBestTimes(times)), error, m_fault);
 }
