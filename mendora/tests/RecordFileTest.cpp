@@ -2,6 +2,7 @@
 // a limit, and a damaged one set aside.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +59,25 @@ TEST(RecordFile, AFailedStepLeavesTheOldRecord) {
   EXPECT_FALSE(WriteRecordFile(path, "new\n", error, [](ERecordStep s) { return s == ERecordStep::SyncFolder; }));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(Contents(path), "new\n");
+}
+
+// A write cut short by a kill leaves its new file behind; the next write
+// clears it once it is clearly stale.
+TEST(RecordFile, LeftoversOfAnInterruptedWriteGo) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("record.txt");
+  for (const char* name : {"record.txt.new-old111", "record.txt.new-new222", "other.txt.new-old333"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half");
+    f.flush();
+    if (QByteArray(name).contains("old"))
+      f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+  }
+  QString error;
+  ASSERT_TRUE(WriteRecordFile(path, "whole\n", error));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name).join(' ').toStdString(),
+            "other.txt.new-old333 record.txt record.txt.new-new222");
 }
 
 TEST(RecordFile, AFolderThatCannotBeMade) {

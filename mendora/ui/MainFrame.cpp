@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QLayout>
@@ -376,22 +377,29 @@ void CMainFrame::Warn(const QString& objectName, const QString& text) {
   box.exec();
 }
 
+// What became of a record that could not be used: moved aside, or (on a
+// read-only disk) left where it is.
+QString CMainFrame::AsideText(const QString& path) {
+  if (QFile::exists(path)) return tr("The file could not be moved aside and stays as it is.");
+  return tr("The file was set aside as %1.damaged.").arg(Native(path));
+}
+
 void CMainFrame::LoadRecords() {
   if (!m_sound->Available())
     statusBar()->showMessage(tr("The snap sound %1 is missing; pieces snap silently.").arg(Native(m_sound->Path())));
   QString problem;
+  const QString bestPath = m_records.BestTimesPath(), progressPath = m_records.ProgressPath();
   if (m_records.LoadBestTimes(m_bestTimes, problem) == CPlayerRecords::ELoad::Damaged)
-    Warn("bestTimesDamaged", tr("Your best times in %1 could not be read (%2).\n\nThe file was set aside as "
-                                "%1.damaged, and best times start afresh.")
-                                 .arg(Native(m_records.BestTimesPath()), problem));
+    Warn("bestTimesDamaged", tr("Your best times in %1 could not be read (%2).\n\n%3 Best times start afresh.")
+                                 .arg(Native(bestPath), problem, AsideText(bestPath)));
   mendora::SPuzzleProgress progress;
   switch (m_records.LoadProgress(progress, problem)) {
     case CPlayerRecords::ELoad::None:
       break;
     case CPlayerRecords::ELoad::Damaged:
-      Warn("progressDamaged", tr("Your unfinished puzzle in %1 could not be read (%2).\n\nThe file was set aside "
-                                 "as %1.damaged; choose Generate for a new puzzle.")
-                                  .arg(Native(m_records.ProgressPath()), problem));
+      Warn("progressDamaged", tr("Your unfinished puzzle in %1 could not be read (%2).\n\n%3 Choose Generate for a "
+                                 "new puzzle.")
+                                  .arg(Native(progressPath), problem, AsideText(progressPath)));
       break;
     case CPlayerRecords::ELoad::Loaded:
       if (m_view->RestoreProgress(progress)) {
@@ -399,11 +407,10 @@ void CMainFrame::LoadRecords() {
         statusBar()->showMessage(tr("Your unfinished puzzle is back as you left it."), 8000);
         break;
       }
-      SetRecordAside(m_records.ProgressPath());
+      SetRecordAside(progressPath);
       Warn("progressDamaged", tr("Your unfinished puzzle in %1 could not be put together again (its pieces do not "
-                                 "match).\n\nThe file was set aside as %1.damaged; choose Generate for a new "
-                                 "puzzle.")
-                                  .arg(Native(m_records.ProgressPath())));
+                                 "match).\n\n%2 Choose Generate for a new puzzle.")
+                                  .arg(Native(progressPath), AsideText(progressPath)));
       break;
   }
 }

@@ -92,6 +92,7 @@ class CMainFrame : public QMainWindow {
   // the same. True when the window may close.
   bool SaveOnClose();
   void Warn(const QString& objectName, const QString& text);
+  static QString AsideText(const QString& path);
 
   CQuorvaneDoc* m_doc;
   CQuorvaneView* m_view;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,18 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     left -= n;
   }
   return true;
+}
+
+// A write cut short (the program killed, the machine off) leaves its new file
+// beside the record. Files older than a minute are such leftovers; a younger
+// one may belong to another copy of the program writing right now.
+void RemoveLeftovers(const QString& path) {
+  const QFileInfo record(path);
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+  const QFileInfoList candidates =
+      QDir(record.absolutePath()).entryInfoList({record.fileName() + QStringLiteral(".new-*")}, QDir::Files);
+  for (const QFileInfo& leftover : candidates)
+    if (leftover.lastModified().toUTC() < before) QFile::remove(leftover.absoluteFilePath());
 }
 
 }  // namespace
@@ -87,6 +100,7 @@ bool WriteRecordFile(const QString& path, const QByteArray& bytes, QString& erro
     error = Reason(errno);
     return false;
   }
+  RemoveLeftovers(path);
   return true;
 }
 
