@@ -87,6 +87,10 @@ CMainFrame::CMainFrame(CQuorvaneDoc* doc, QWidget* parent, CPlayerRecords record
 
 void CMainFrame::FitCanvas() {
   layout()->activate();
+  // As narrow as the smallest canvas allows, but never narrower than the
+  // status bar's fields.
+  setMinimumWidth(0);
+  setMinimumWidth(qMax(minimumSizeHint().width(), statusBar()->minimumSizeHint().width()));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize limit = screen ? screen->availableGeometry().size() * 0.95 : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(FittedSize(size(), m_view->ViewportRoom(), limit));
@@ -302,7 +306,13 @@ void CMainFrame::CreateStatusBar() {
   m_puzzleLabel = field("statusPuzzle");
   m_movesLabel = field("statusMoves");
   m_timeLabel = field("statusTime");
-  m_timeLabel->setMinimumWidth(m_timeLabel->fontMetrics().horizontalAdvance(tr("Time: 00:00:00")) + 8);
+  // Room for the longest texts, so that the fields never run into each other.
+  const auto roomFor = [](QLabel* label, const QString& text) {
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 8);
+  };
+  roomFor(m_puzzleLabel, tr("%1, %2 pieces").arg(ShapeTitle(mendora::CShapeLibrary::kHeartSlot)).arg(20));
+  roomFor(m_movesLabel, tr("Moves: %1").arg(9999));
+  roomFor(m_timeLabel, tr("Time: %1").arg("00:00:00"));
   const auto indicator = [this](const char* name, const QString& text) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);

@@ -322,27 +322,36 @@ void CQuorvaneView::DrawHint(QPainter& painter) const {
   painter.drawText(kCanvasRect, Qt::AlignCenter, tr("Choose Generate to cut a new puzzle."));
 }
 
+// The banner lies across the foot of the canvas, under the shape. It is laid
+// out in viewport pixels, so that its text stays readable however small the
+// canvas is shown.
 void CQuorvaneView::DrawBanner(QPainter& painter) const {
   if (m_finishText.isEmpty()) return;
+  const qreal k = qMax(m_scale, 0.7);
   QFont title = painter.font();
-  title.setPixelSize(22);
+  title.setPixelSize(qRound(22 * k));
   title.setBold(true);
   QFont detail = painter.font();
-  detail.setPixelSize(15);
+  detail.setPixelSize(qRound(15 * k));
   const int lineCount = static_cast<int>(m_finishText.size());
-  const qreal height = 18 + 28 + 20 * (lineCount - 1);
-  const QRectF box(kCanvasWidth / 2.0 - 290, kCanvasHeight - 6 - height, 580, height);
+  const qreal height = (36 + 19 * (lineCount - 1)) * k;
+  const QPointF foot = CanvasToDevice(QPointF(kCanvasWidth / 2.0, kCanvasHeight - 8));
+  const qreal width = qMin(560 * k, kCanvasWidth * m_scale - 12);
+  const QRectF box(foot.x() - width / 2, foot.y() - height, width, height);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(QPen(QColor(176, 132, 52), 1.5));
   painter.setBrush(QColor(255, 252, 243, 240));
-  painter.drawRoundedRect(box, 12, 12);
+  painter.drawRoundedRect(box, 10 * k, 10 * k);
   painter.setPen(QColor(128, 18, 18));
   painter.setFont(title);
-  painter.drawText(QRectF(box.left(), box.top() + 7, box.width(), 28), Qt::AlignCenter, m_finishText.front());
+  painter.drawText(QRectF(box.left(), box.top() + 4 * k, width, 28 * k), Qt::AlignCenter, m_finishText.front());
   painter.setPen(QColor(72, 60, 50));
   painter.setFont(detail);
   for (int i = 1; i < lineCount; ++i)
-    painter.drawText(QRectF(box.left(), box.top() + 35 + 20 * (i - 1), box.width(), 20), Qt::AlignCenter,
+    painter.drawText(QRectF(box.left(), box.top() + (30 + 19 * (i - 1)) * k, width, 19 * k), Qt::AlignCenter,
                      m_finishText[i]);
+  painter.restore();
 }
 
 // The whole view without the piece skipPiece, on a painter in viewport pixels.
@@ -353,8 +362,8 @@ void CQuorvaneView::PaintScene(QPainter& painter, int skipPiece) const {
   painter.scale(m_scale, m_scale);
   DrawPuzzle(painter, skipPiece);
   if (!HasPuzzle()) DrawHint(painter);
-  if (m_bSolved) DrawBanner(painter);
   painter.restore();
+  if (m_bSolved) DrawBanner(painter);
 }
 
 QImage CQuorvaneView::Render() const {
