@@ -140,7 +140,7 @@ void CMainFrame::CreateMenus() {
     QAction* action = MakeAction(name, text, tip);
     action->setCheckable(true);
     action->setChecked(true);
-    connect(action, &QAction::toggled, this, [this, key, apply](bool on) {
+    connect(action, &QAction::toggled, this, [key, apply](bool on) {
       apply(on);
       QSettings().setValue(QLatin1String(key), on);
     });
