@@ -52,11 +52,34 @@ bool Number(std::string_view field, T min, T max, T& out) {
 
 bool KnownShape(std::string_view name) { return CShapeLibrary::SlotOfName(name) >= 0; }
 
-template <class T>
-void Put(std::string& out, T value) {
+void Put(std::string& out, int64_t value) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, r.ptr);
+}
+
+void Put(std::string& out, std::string_view text) { out += text; }
+
+// Appends one line: the items separated by single spaces.
+template <class... T>
+void Line(std::string& out, const T&... items) {
+  bool first = true;
+  ((first ? void() : void(out += ' '), first = false, Put(out, items)), ...);
+  out += '\n';
+}
+
+// The lines of a record, once its length and its first line are right.
+bool RecordLines(std::string_view text, std::string_view header, const char* kind,
+                 std::vector<std::string_view>& lines, std::string& problem) {
+  if (text.size() > kMaxRecordBytes) {
+    problem = "the file is too long";
+    return false;
+  }
+  if (!SplitLines(text, lines) || lines.empty() || lines[0] != header) {
+    problem = std::string("it is not a Mendora ") + kind + " file";
+    return false;
+  }
+  return true;
 }
 
 // A line "key value" with the value in range.
@@ -69,25 +92,15 @@ bool KeyedNumber(std::string_view line, std::string_view key, T min, T max, T& o
 }  // namespace
 
 std::string FormatProgress(const SPuzzleProgress& progress) {
-  std::string out(kProgressHeader);
-  out += "\nshape " + progress.shape + "\npieces ";
-  Put(out, progress.pieces);
-  out += "\nseed ";
-  Put(out, progress.seed);
-  out += "\nelapsed ";
-  Put(out, progress.elapsedMs);
-  out += "\nmoves ";
-  Put(out, progress.moves);
-  out += '\n';
-  for (int p = 0; p < progress.pieces; ++p) {
-    out += "piece ";
-    Put(out, progress.piece[p].dx);
-    out += ' ';
-    Put(out, progress.piece[p].dy);
-    out += ' ';
-    Put(out, progress.piece[p].triangles);
-    out += '\n';
-  }
+  std::string out;
+  Line(out, kProgressHeader);
+  Line(out, "shape", progress.shape);
+  Line(out, "pieces", progress.pieces);
+  Line(out, "seed", progress.seed);
+  Line(out, "elapsed", progress.elapsedMs);
+  Line(out, "moves", progress.moves);
+  for (int p = 0; p < progress.pieces; ++p)
+    Line(out, "piece", progress.piece[p].dx, progress.piece[p].dy, progress.piece[p].triangles);
   out += "order";
   for (int q = 0; q < progress.pieces; ++q) {
     out += ' ';
@@ -99,12 +112,9 @@ std::string FormatProgress(const SPuzzleProgress& progress) {
 
 bool ParseProgress(std::string_view text, SPuzzleProgress& out, std::string& problem) {
   std::vector<std::string_view> lines;
-  if (text.size() > kMaxRecordBytes) {
-    problem = "the file is too long";
-    return false;
-  }
-  if (!SplitLines(text, lines) || lines.size() < 8 || lines[0] != kProgressHeader) {
-    problem = "it is not a Mendora puzzle file";
+  if (!RecordLines(text, kProgressHeader, "puzzle", lines, problem)) return false;
+  if (lines.size() < 8) {
+    problem = "it is cut short";
     return false;
   }
   SPuzzleProgress p;
@@ -168,30 +178,15 @@ bool CBestTimes::Offer(const SBestTime& result) {
 }
 
 std::string FormatBestTimes(const CBestTimes& times) {
-  std::string out(kBestHeader);
-  out += '\n';
-  for (const SBestTime& e : times.Entries()) {
-    out += e.shape + ' ';
-    Put(out, e.pieces);
-    out += ' ';
-    Put(out, e.ms);
-    out += ' ';
-    Put(out, e.moves);
-    out += '\n';
-  }
+  std::string out;
+  Line(out, kBestHeader);
+  for (const SBestTime& e : times.Entries()) Line(out, e.shape, e.pieces, e.ms, e.moves);
   return out;
 }
 
 bool ParseBestTimes(std::string_view text, CBestTimes& out, std::string& problem) {
   std::vector<std::string_view> lines;
-  if (text.size() > kMaxRecordBytes) {
-    problem = "the file is too long";
-    return false;
-  }
-  if (!SplitLines(text, lines) || lines.empty() || lines[0] != kBestHeader) {
-    problem = "it is not a Mendora best-times file";
-    return false;
-  }
+  if (!RecordLines(text, kBestHeader, "best-times", lines, problem)) return false;
   if (lines.size() - 1 > kMaxBestEntries) {
     problem = "it holds too many times";
     return false;
