@@ -69,8 +69,8 @@ void Line(std::string& out, const T&... items) {
 }
 
 // The lines of a record, once its length and its first line are right.
-bool RecordLines(std::string_view text, std::string_view header, const char* kind,
-                 std::vector<std::string_view>& lines, std::string& problem) {
+bool RecordLines(std::string_view text, std::string_view header, const char* kind, std::vector<std::string_view>& lines,
+                 std::string& problem) {
   if (text.size() > kMaxRecordBytes) {
     problem = "the file is too long";
     return false;
