@@ -948,11 +948,14 @@ TEST_F(FrameTest, TheFinishKeepsTheBestTime) {
   const QByteArray file = Contents(frame->Records().BestTimesPath());
   EXPECT_TRUE(file.startsWith("mendora-best-times 1\nheart 4 ")) << file.toStdString();
 
-  // A slower finish keeps the best and says what it is.
+  // A slower finish (ten minutes spent on it before) keeps the best and says
+  // what it is.
   frame->Command("actionGenerate")->trigger();
-  ASSERT_TRUE(DragPieceTo(*view, view->Mesh().PieceAt(0), QPoint(200, 0)));
-  QTest::qWait(1100);
+  mendora::SPuzzleProgress slow = view->Progress();
+  slow.elapsedMs = 600000;
+  ASSERT_TRUE(view->RestoreProgress(slow));
   ASSERT_TRUE(SolveByHand(*view));
+  EXPECT_TRUE(view->FinishText()[1].startsWith("4 pieces in 10:0")) << view->FinishText()[1].toStdString();
   EXPECT_TRUE(view->FinishText()[1].contains("best time 0:0")) << view->FinishText()[1].toStdString();
   EXPECT_EQ(Contents(frame->Records().BestTimesPath()), file);
 
