@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QtMath>
 #include <chrono>
 #include <cmath>
