@@ -7,9 +7,14 @@ namespace mendora {
 
 bool BuildPuzzle(CPuzzleMesh& mesh, const CShapeLibrary& shapes, int32_t seed, IRandomSource& random,
                  std::string& cause) {
+  return BuildPuzzle(mesh, shapes.Slot(CShapeLibrary::kHeartSlot), seed, random, cause);
+}
+
+bool BuildPuzzle(CPuzzleMesh& mesh, const CShapeTemplate& shape, int32_t seed, IRandomSource& random,
+                 std::string& cause) {
   random.Seed(static_cast<uint32_t>(seed));
   mesh.Reset();
-  mesh.LoadShape(shapes.Slot(CShapeLibrary::kHeartSlot));
+  mesh.LoadShape(shape);
   const bool ok = mesh.Create(random, cause);
   mesh.SeedPieces();
   mesh.GrowPieces(random);

@@ -1,6 +1,7 @@
 #pragma once
 // One whole Generate without the window: seed the random source, build the
-// mesh from the heart, then seed, grow and scatter the pieces. The window
+// mesh from the shape (the heart unless another is given), then seed, grow and
+// scatter the pieces. The window
 // layer adds the clock seed, the message box and the repaint.
 
 #include <cstdint>
@@ -11,9 +12,13 @@
 
 namespace mendora {
 
-// Builds the puzzle for seed into mesh. Returns false when a construction step
-// failed, with its cause text in cause; the pieces are made either way.
+// Builds the puzzle for seed into mesh from the heart. Returns false when a
+// construction step failed, with its cause text in cause; the pieces are made
+// either way.
 bool BuildPuzzle(CPuzzleMesh& mesh, const CShapeLibrary& shapes, int32_t seed, IRandomSource& random,
+                 std::string& cause);
+// The same from any shape: one piece grows from each of its seeds.
+bool BuildPuzzle(CPuzzleMesh& mesh, const CShapeTemplate& shape, int32_t seed, IRandomSource& random,
                  std::string& cause);
 
 // The text shown to the player when a puzzle could not be made: the cause and

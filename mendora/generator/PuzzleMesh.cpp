@@ -471,9 +471,34 @@ void CPuzzleMesh::BringToFront(int piece) {
   }
 }
 
+void CPuzzleMesh::SendToBack(int piece) {
+  for (int q = 0; q < m_pieceCount; ++q) {
+    if (m_order[q] != piece) continue;
+    for (int k = q; k + 1 < m_pieceCount; ++k) m_order[k] = m_order[k + 1];
+    m_order[m_pieceCount - 1] = piece;
+    return;
+  }
+}
+
 void CPuzzleMesh::MovePiece(int piece, int ddx, int ddy) {
   m_pieces[piece].dx += ddx;
   m_pieces[piece].dy += ddy;
+}
+
+void CPuzzleMesh::SetOffset(int piece, int dx, int dy) {
+  m_pieces[piece].dx = dx;
+  m_pieces[piece].dy = dy;
+}
+
+bool CPuzzleMesh::SetOrder(const int* order, int count) {
+  if (count != m_pieceCount) return false;
+  bool seen[kMaxPieces] = {};
+  for (int q = 0; q < count; ++q) {
+    if (order[q] < 0 || order[q] >= count || seen[order[q]]) return false;
+    seen[order[q]] = true;
+  }
+  std::copy(order, order + count, m_order);
+  return true;
 }
 
 }  // namespace mendora

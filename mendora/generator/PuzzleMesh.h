@@ -47,8 +47,16 @@ class CPuzzleMesh {
   void ScatterPieces(IRandomSource& random);
   // Moves the piece to place 0 of the stacking order; unknown pieces are ignored.
   void BringToFront(int piece);
+  // Moves the piece to the last occupied place of the stacking order, behind
+  // every other piece; unknown pieces are ignored.
+  void SendToBack(int piece);
   // Adds to a piece's offset (0 <= piece < PieceCount()).
   void MovePiece(int piece, int ddx, int ddy);
+  // Sets a piece's offset (0 <= piece < PieceCount()).
+  void SetOffset(int piece, int dx, int dy);
+  // Replaces the first PieceCount() places of the stacking order. False, with
+  // the order unchanged, unless order holds each piece index exactly once.
+  bool SetOrder(const int* order, int count);
 
   // The number of interior point attempts, kFillAttempts unless changed; a
   // smaller number makes a sparser mesh from the same kind of draws.

@@ -30,6 +30,25 @@ constexpr SPoint kHeartSeeds[9] = {
 
 }  // namespace
 
+const char* CShapeLibrary::NameOfSlot(int slot) {
+  switch (slot) {
+    case kEllipseSlot:
+      return "ellipse";
+    case kHeartSlot:
+      return "heart";
+    case kWheelSlot:
+      return "wheel";
+    default:
+      return nullptr;
+  }
+}
+
+int CShapeLibrary::SlotOfName(std::string_view name) {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (NameOfSlot(slot) && name == NameOfSlot(slot)) return slot;
+  return -1;
+}
+
 CShapeLibrary::CShapeLibrary() {
   MakeEllipse(m_slots[kEllipseSlot]);
   MakeHeart(m_slots[kHeartSlot]);

@@ -3,6 +3,8 @@
 // cut from; slot 0 an ellipse and slot 2 a toothed wheel; slots 3 to 9 are
 // empty.
 
+#include <string_view>
+
 #include "ShapeTemplate.h"
 
 namespace mendora {
@@ -18,6 +20,12 @@ class CShapeLibrary {
 
   // 0 <= slot < kSlotCount.
   const CShapeTemplate& Slot(int slot) const { return m_slots[slot]; }
+
+  // The name a filled slot is known by in the player's records ("ellipse",
+  // "heart", "wheel"); nullptr for an empty or unknown slot.
+  static const char* NameOfSlot(int slot);
+  // The slot of a name, or -1.
+  static int SlotOfName(std::string_view name);
 
  private:
   void MakeEllipse(CShapeTemplate& t);

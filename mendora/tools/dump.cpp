@@ -1,5 +1,7 @@
-// mendora-dump SEED: runs the puzzle generator for SEED and prints the puzzle
-// (or the failure message) as text.
+// mendora-dump SEED [SHAPE PIECES]: runs the puzzle generator for SEED and
+// prints the puzzle (or the failure message) as text; the heart's own nine
+// pieces unless a shape ("heart", "ellipse", "wheel") and a piece count are
+// given.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +9,11 @@
 #include <string>
 
 #include "PuzzleGenerator.h"
+#include "SeedLayout.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mendora-dump SEED\n");
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: mendora-dump SEED [SHAPE PIECES]\n");
     return 2;
   }
   errno = 0;
@@ -23,10 +26,22 @@ int main(int argc, char** argv) {
   }
   const auto seed = static_cast<int32_t>(value);
   mendora::CShapeLibrary shapes;
+  mendora::CShapeTemplate shape = shapes.Slot(mendora::CShapeLibrary::kHeartSlot);
+  if (argc == 4) {
+    const int slot = mendora::CShapeLibrary::SlotOfName(argv[2]);
+    char* countEnd = nullptr;
+    const long pieces = std::strtol(argv[3], &countEnd, 10);
+    if (slot < 0 || countEnd == argv[3] || *countEnd != '\0' || pieces < 1 || pieces > mendora::kMaxSeeds ||
+        !mendora::WithSeedCount(shapes.Slot(slot), static_cast<int>(pieces), shape)) {
+      std::fprintf(stderr, "mendora-dump: SHAPE is heart, ellipse or wheel and PIECES a number from 1 to %d\n",
+                   mendora::kMaxSeeds);
+      return 2;
+    }
+  }
   auto mesh = std::make_unique<mendora::CPuzzleMesh>();
   mendora::CLibcRandom random;
   std::string cause;
-  const bool ok = mendora::BuildPuzzle(*mesh, shapes, seed, random, cause);
+  const bool ok = mendora::BuildPuzzle(*mesh, shape, seed, random, cause);
   std::printf("seed %ld\n", static_cast<long>(seed));
   if (ok) {
     std::printf("result ok\n");

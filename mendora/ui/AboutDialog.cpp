@@ -18,7 +18,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   QFont bold = name->font();
   bold.setBold(true);
   name->setFont(bold);
-  auto* line = new QLabel(tr("Cut a heart to pieces, then put it back together."), this);
+  auto* line = new QLabel(tr("Cut a shape to pieces, then put it back together."), this);
   line->setObjectName("tagline");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -27,6 +27,7 @@ bool CQuorvaneApp::InitInstance() {
   m_frame->View()->OnInitialUpdate();
   m_frame->show();
   m_frame->FitCanvas();
+  m_frame->LoadRecords();
   return true;
 }
 

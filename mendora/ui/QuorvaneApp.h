@@ -14,8 +14,9 @@ class CQuorvaneApp : public QObject {
   CQuorvaneApp();
   ~CQuorvaneApp() override;
 
-  // Creates and shows the main window with an empty document; false when the
-  // window could not be made.
+  // Creates and shows the main window with an empty document and brings back
+  // the puzzle left unfinished at the last close; false when the window could
+  // not be made.
   bool InitInstance();
   // The About box.
   void OnAppAbout();
