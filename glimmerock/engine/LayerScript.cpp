@@ -423,28 +423,45 @@ uint32_t ParseLayerColor(const std::string& value)
     return result;
 }
 
+std::vector<std::string> LayerScriptLines(const std::vector<uint8_t>& script)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    for (uint8_t b : script) {
+        if (b == '\r' || b == '\n') {
+            if (!cur.empty())
+                lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += static_cast<char>(b);
+        }
+    }
+    // A last line without a line end is read unless it is one character.
+    if (cur.size() > 1)
+        lines.push_back(cur);
+    return lines;
+}
+
+std::vector<std::string> LayerScriptTokens(const std::string& line)
+{
+    std::vector<std::string> tokens;
+    size_t start = 0;
+    while (start < line.size()) {
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos)
+            end = line.size();
+        if (end > start)
+            tokens.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return tokens;
+}
+
 SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name)
 {
     LogLine("Processing " + name);
-    std::vector<std::string> lines;
-    {
-        std::string cur;
-        for (uint8_t b : script) {
-            if (b == '\r' || b == '\n') {
-                if (!cur.empty())
-                    lines.push_back(cur);
-                cur.clear();
-            } else {
-                cur += static_cast<char>(b);
-            }
-        }
-        // A last line without a line end is read unless it is one character.
-        if (cur.size() > 1)
-            lines.push_back(cur);
-    }
-
     TLayer L;
-    for (std::string line : lines) {
+    for (std::string line : LayerScriptLines(script)) {
         if (UpperAscii(line).find("BLT") == std::string::npos)
             line += " BLT ";
         if (line.back() != ' ')
@@ -452,15 +469,7 @@ SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string&
         L.ResetLine();
         if (line[0] == '#' || line[0] == ';')
             continue;
-        size_t start = 0;
-        while (start < line.size()) {
-            size_t end = line.find(' ', start);
-            if (end == std::string::npos)
-                end = line.size();
-            const std::string token = line.substr(start, end - start);
-            start = end + 1;
-            if (token.empty())
-                continue;
+        for (const std::string& token : LayerScriptTokens(line)) {
             LogLine("Executing " + token);
             const size_t eq = token.find('=');
             if (eq != std::string::npos)

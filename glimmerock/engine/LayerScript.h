@@ -27,6 +27,13 @@
 // Runs a script and returns its picture.
 SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
 
+// The script's lines as they are run: CR and LF runs end a line, and a last
+// line of a single character without a line end is not read.
+std::vector<std::string> LayerScriptLines(const std::vector<uint8_t>& script);
+
+// A line's tokens: the runs between blanks, empty ones left out.
+std::vector<std::string> LayerScriptTokens(const std::string& line);
+
 // Parses a colour value of FILL or TEXTCOLOR.
 uint32_t ParseLayerColor(const std::string& value);
 

@@ -21,10 +21,62 @@ int g_depth = 0;
 std::function<short(int)> g_keyState;
 
 std::string ModeFile(const tmode& m, const std::string& file) { return "modes\\" + m.Name + "\\" + file; }
+std::string SizeFile(const std::string& modeName) { return "Modes\\" + modeName + "\\size.inf"; }
 
 bool ShiftHeld() { return (GetKeyState(vk::Shift) & KeyStateDown) != 0; }
 // A lock key counts as on when it is toggled and not held at the moment.
 bool LockOn(int key) { return GetKeyState(key) == KeyStateToggled; }
+
+// "buttons.inf": the count, then x y width height hot key transparency for
+// each button; at most MaxButtons are read. A missing file means no buttons.
+struct ButtonsFile {
+    int declared = 0;
+    std::vector<std::array<int, 6>> buttons;
+    std::string problem;  // the message a malformed file stops the program with
+};
+
+ButtonsFile ReadButtonsFile(const std::string& infName)
+{
+    ButtonsFile file;
+    const auto lines = ReadGameTextLines(infName);
+    if (!lines)
+        return file;
+    size_t next = 0;
+    std::vector<int> v;
+    auto parseNext = [&](size_t count) {
+        while (next < lines->size() && (*lines)[next].find_first_not_of(" \t") == std::string::npos)
+            ++next;
+        if (next >= lines->size()) {
+            file.problem = "Unexpected end of file " + infName;
+            return false;
+        }
+        return TryParseIntegers((*lines)[next++], count, infName, v, file.problem);
+    };
+    if (!parseNext(1))
+        return file;
+    file.declared = v[0];
+    for (int n = 1; n <= std::min(file.declared, MaxButtons); ++n) {
+        if (!parseNext(6))
+            return file;
+        file.buttons.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+    }
+    return file;
+}
+
+// "size.inf": the window's width and height on its first line.
+std::string ReadSizeFile(const std::string& sizeName, int& width, int& height)
+{
+    const auto lines = ReadGameTextLines(sizeName);
+    if (!lines || lines->empty())
+        return "File not found: " + sizeName;
+    std::vector<int> v;
+    std::string problem;
+    if (!TryParseIntegers((*lines)[0], 2, sizeName, v, problem))
+        return problem;
+    width = v[0];
+    height = v[1];
+    return std::string();
+}
 
 // The transition into `to` coming from `from`.
 void TransitionFor(const tmode* from, const tmode& to, int& kind, int& ms)
@@ -246,26 +298,15 @@ void tmode::Load()
     InputCount = 0;
     FocusedInput = 0;
     const std::string infName = ModeFile(*this, "buttons.inf");
-    auto lines = ReadGameTextLines(infName);
-    if (!lines)
-        return;
-    size_t next = 0;
-    auto nextLine = [&]() -> const std::string& {
-        while (next < lines->size() && (*lines)[next].find_first_not_of(" \t") == std::string::npos)
-            ++next;
-        if (next >= lines->size())
-            FatalStop("Unexpected end of file " + infName);
-        return (*lines)[next++];
-    };
-    int count = ParseIntegers(nextLine(), 1, infName)[0];
-    if (count > MaxButtons) {
-        LogLine(infName + " names " + std::to_string(count) + " buttons; the first " + std::to_string(MaxButtons)
-                + " are used");
-        count = MaxButtons;
-    }
+    const ButtonsFile file = ReadButtonsFile(infName);
+    if (!file.problem.empty())
+        FatalStop(file.problem);
+    if (file.declared > MaxButtons)
+        LogLine(infName + " names " + std::to_string(file.declared) + " buttons; the first "
+                + std::to_string(MaxButtons) + " are used");
     ButtonCount = 0;
-    for (int n = 1; n <= count; ++n) {
-        const auto v = ParseIntegers(nextLine(), 6, infName);
+    for (int n = 1; n <= int(file.buttons.size()); ++n) {
+        const auto& v = file.buttons[size_t(n - 1)];
         tbutton& b = Buttons[n];
         const std::string num = std::to_string(n);
         b.HoverImage = LoadImage(ModeFile(*this, "but" + num));
@@ -283,6 +324,27 @@ void tmode::Load()
         b.HandCursor = false;
         ButtonCount = n;
     }
+}
+
+std::string tmode::CheckFiles(PictureCheck& pictures) const
+{
+    if (std::string p = pictures.Check(ModeFile(*this, "Image")); !p.empty())
+        return p;
+    const ButtonsFile file = ReadButtonsFile(ModeFile(*this, "buttons.inf"));
+    if (!file.problem.empty())
+        return file.problem;
+    for (size_t n = 1; n <= file.buttons.size(); ++n) {
+        const std::string num = std::to_string(n);
+        if (std::string p = pictures.Check(ModeFile(*this, "but" + num)); !p.empty())
+            return p;
+        for (const char* optional : {"defbut", "prbut"}) {
+            const std::string name = ModeFile(*this, optional + num);
+            if (ResourceExists(name))
+                if (std::string p = pictures.Check(name); !p.empty())
+                    return p;
+        }
+    }
+    return std::string();
 }
 
 void tmode::ReleaseSurfaces()
@@ -326,16 +388,22 @@ void tWindowedMode::Load()
     X = 0;
     Y = 0;
     tmode::Load();
-    const std::string sizeName = "Modes\\" + Name + "\\size.inf";
-    auto lines = ReadGameTextLines(sizeName);
-    if (!lines || lines->empty())
-        FatalStop("File not found: " + sizeName);
-    const auto v = ParseIntegers((*lines)[0], 2, sizeName);
-    Width = std::clamp(v[0], 0, ScreenWidth);
-    Height = std::clamp(v[1], 0, ScreenHeight);
+    int w = 0, h = 0;
+    if (std::string problem = ReadSizeFile(SizeFile(Name), w, h); !problem.empty())
+        FatalStop(problem);
+    Width = std::clamp(w, 0, ScreenWidth);
+    Height = std::clamp(h, 0, ScreenHeight);
     X = (ScreenWidth - Width) / 2;
     Y = std::max(0, (ScreenHeight - Height) / 2 - 50);
     Backdrop = CreateSystemSurface(ScreenWidth, ScreenHeight);
+}
+
+std::string tWindowedMode::CheckFiles(PictureCheck& pictures) const
+{
+    if (std::string p = tmode::CheckFiles(pictures); !p.empty())
+        return p;
+    int w = 0, h = 0;
+    return ReadSizeFile(SizeFile(Name), w, h);
 }
 
 void DarkenShadow(Surface& s, int x, int y, int w, int h)

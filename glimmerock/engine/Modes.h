@@ -14,6 +14,8 @@
 
 #include "engine/Surface.h"
 
+class PictureCheck;
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -90,6 +92,9 @@ public:
     virtual void DrawControls();
     // Called by the first Activate: loads the mode's pictures and "buttons.inf".
     virtual void Load();
+    // Checks, without loading pictures, that Load will find everything it
+    // needs: the message naming the first missing or damaged file, or empty.
+    virtual std::string CheckFiles(PictureCheck& pictures) const;
     // Releases the background and the buttons' hover pictures.
     virtual void ReleaseSurfaces();
     // Called to draw one picture of button i onto target.
@@ -118,6 +123,8 @@ public:
     void Activate() override;
     void DrawBackground() override;
     void Load() override;
+    // Also "size.inf".
+    std::string CheckFiles(PictureCheck& pictures) const override;
 };
 
 // ---- Mode framework state ----

@@ -31,7 +31,7 @@ std::unique_ptr<LzwNode[]> g_dict;
 std::unique_ptr<uint16_t[]> g_dictLen;
 size_t g_maxUnpacked = 64u * 1024u * 1024u;
 
-// Messages of the package reader, in code page 866.
+// Messages of the package reader, stored in code page 866.
 const char* const kMsgReadError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
 const char* const kMsgBadRecord = "\x8d\xa5\xa2\xa5\xe0\xad\xeb\xa9\x20\xaa\xae\xa4\x20\xa8\xab\xa8\x20\xaf\xae\xa2\xe0\xa5\xa6\xa4\xa5\xad\xa0\x20\xa7\xa0\xaf\xa8\xe1\xec\x20";
 const char* const kMsgDataError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xa2\x20\xe4\xa0\xa9\xab\xa5\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
@@ -376,22 +376,30 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
     return ReadStatus::Ok;
 }
 
-std::vector<uint8_t> ReadEntry(int index)
+std::string ReadFailureMessage(ReadStatus status, int index)
 {
-    std::vector<uint8_t> out;
-    const ReadStatus st = TryReadEntry(index, out);
-    if (st == ReadStatus::Ok)
-        return out;
     std::string first, second;
-    if (st == ReadStatus::UnpackFailed || st == ReadStatus::UnpackedChecksum) {
+    if (status == ReadStatus::UnpackFailed || status == ReadStatus::UnpackedChecksum) {
         first = std::string(kMsgDataError) + g_reader.name;
         second = std::string(kMsgUnpackError) + std::to_string(index);
     } else {
         first = std::string(kMsgReadError) + g_reader.name;
         second = std::string(kMsgBadRecord) + std::to_string(index);
     }
-    std::fputs((first + "\n" + second + "\n").c_str(), stdout);
-    LogLine(first);
-    LogLine(second);
-    EndProgram(1, first + " " + second);
+    // The texts are kept in their code page; what people read is UTF-8.
+    return Cp866ToUtf8(first) + "\n" + Cp866ToUtf8(second);
+}
+
+std::vector<uint8_t> ReadEntry(int index)
+{
+    std::vector<uint8_t> out;
+    const ReadStatus st = TryReadEntry(index, out);
+    if (st == ReadStatus::Ok)
+        return out;
+    const std::string message = ReadFailureMessage(st, index);
+    std::fputs((message + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    for (const std::string& line : SplitTextLines(std::vector<uint8_t>(message.begin(), message.end())))
+        LogLine(line);
+    FatalStop(message);
 }

@@ -108,8 +108,13 @@ enum class ReadStatus { Ok, NotOpen, BadIndex, ReadFailed, StoredChecksum, Unpac
 // Reads and decodes entry `index` into out. Never ends the program.
 ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out);
 
+// The two lines (UTF-8) that report a failed read of entry `index` of the
+// open package.
+std::string ReadFailureMessage(ReadStatus status, int index);
+
 // Reads and decodes entry `index`. A damaged entry writes the package's
-// messages (code page 866) to standard output and the log, and ends the program.
+// messages (converted from their code page to UTF-8) to standard output and
+// the log, and ends the program through FatalStop.
 std::vector<uint8_t> ReadEntry(int index);
 
 // Limit of a single entry's unpacked size; larger entries count as damaged.

@@ -37,6 +37,50 @@ private:
     int bits_ = 0;
 };
 
+// The encoder's dictionary: the code of (a code's string + one byte), in an
+// open-addressed table that never holds more than 3838 strings.
+class StringTable {
+public:
+    StringTable() : keys_(kSlots, 0), codes_(kSlots, 0) {}
+
+    // The code of `prefix` followed by `ch`, 0 when there is none.
+    int Find(int prefix, uint8_t ch) const
+    {
+        const uint32_t key = Key(prefix, ch);
+        for (uint32_t i = Hash(key);; i = (i + 1) & (kSlots - 1)) {
+            if (keys_[i] == key)
+                return codes_[i];
+            if (keys_[i] == 0)
+                return 0;
+        }
+    }
+    void Add(int prefix, uint8_t ch, int code)
+    {
+        const uint32_t key = Key(prefix, ch);
+        uint32_t i = Hash(key);
+        while (keys_[i] != 0)
+            i = (i + 1) & (kSlots - 1);
+        keys_[i] = key;
+        codes_[i] = static_cast<uint16_t>(code);
+        used_.push_back(i);
+    }
+    void Clear()
+    {
+        for (uint32_t i : used_)
+            keys_[i] = 0;
+        used_.clear();
+    }
+
+private:
+    static constexpr uint32_t kSlots = 8192;  // a power of two, at least twice the strings
+    static uint32_t Key(int prefix, uint8_t ch) { return (uint32_t(prefix) << 8 | ch) + 1; }
+    static uint32_t Hash(uint32_t key) { return (key * 2654435761u) >> 19; }
+
+    std::vector<uint32_t> keys_;  // 0: empty
+    std::vector<uint16_t> codes_;
+    std::vector<uint32_t> used_;
+};
+
 void Put16(std::vector<uint8_t>& v, size_t at, uint16_t x)
 {
     v[at] = static_cast<uint8_t>(x);
@@ -50,53 +94,75 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 
 } // namespace
 
+// The stream keeps to what a reader of the format needs and nothing more:
+// - the first code, and the first code after a reset, is a literal byte;
+// - code 256 raises the width by one bit, and is always followed by a data
+//   code (never by another 256 or by 257): the width is raised as soon as the
+//   dictionary holds a code the current width cannot carry, so one step is
+//   always enough;
+// - at 12 bits, code 256 resets the dictionary before it would pass code 4095;
+//   the literal after it is always followed by a data code, so a reset never
+//   comes with only one byte left (the last string is written anew instead);
+// - the stream ends with 257 and three zero bytes, so a reader that takes
+//   each code from a 32-bit word never reads past the stored bytes.
 std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data)
 {
-    BitWriter bw;
     if (data.empty())
         return {};
-    // child[code * 256 + ch] = code of (code's string + ch), 0 when absent.
-    std::vector<uint16_t> child(size_t(LzwMaxCode + 1) * 256, 0);
+    BitWriter bw;
+    StringTable strings;
     int width = LzwMinWidth;
-    int last = LzwEndCode;
+    int last = LzwEndCode;  // the last code the encoder has assigned
     auto emit = [&](int code) {
-        while (code >= (1 << width)) {
+        // The reader's dictionary is one entry behind ours, so `last` bounds
+        // every code it can be sent; widen before it needs the bit.
+        if (last >= (1 << width)) {
             bw.Put(LzwGrowCode, width);
             ++width;
         }
         bw.Put(static_cast<uint32_t>(code), width);
     };
+    auto reset = [&] {
+        bw.Put(LzwGrowCode, width);  // width is 12 here: a reset
+        width = LzwMinWidth;
+        last = LzwEndCode;
+        strings.Clear();
+    };
+
+    size_t start = 0;  // where the string of `cur` begins
     int cur = data[0];
-    bool afterReset = false;
-    for (size_t i = 1; i < data.size(); ++i) {
+    size_t i = 1;
+    while (i < data.size()) {
         const uint8_t ch = data[i];
-        const uint16_t next = child[size_t(cur) * 256 + ch];
-        if (next != 0 && !afterReset) {
+        if (const int next = strings.Find(cur, ch); next != 0) {
             cur = next;
+            ++i;
             continue;
         }
-        afterReset = false;
-        emit(cur);
-        if (last + 1 <= LzwMaxCode) {
-            ++last;
-            child[size_t(cur) * 256 + ch] = static_cast<uint16_t>(last);
-        } else {
-            // Dictionary full: widen to 12 bits if needed, then reset. The
-            // next code after a reset is always a single literal.
-            while (width < LzwMaxWidth) {
-                bw.Put(LzwGrowCode, width);
-                ++width;
-            }
-            bw.Put(LzwGrowCode, width);
-            width = LzwMinWidth;
-            last = LzwEndCode;
-            std::fill(child.begin(), child.end(), 0);
+        if (last == LzwMaxCode && i + 1 == data.size()) {
+            // A reset now would leave one byte to follow its literal: reset
+            // before `cur` instead and write its string again after it.
+            reset();
+            i = start;
+            cur = data[i++];
+            continue;
         }
+        emit(cur);
+        if (last < LzwMaxCode) {
+            ++last;
+            strings.Add(cur, ch, last);
+        } else {
+            reset();
+        }
+        start = i;
         cur = ch;
+        ++i;
     }
     emit(cur);
     bw.Put(LzwEndCode, width);
-    return bw.Finish();
+    std::vector<uint8_t> out = bw.Finish();
+    out.insert(out.end(), 3, 0);
+    return out;
 }
 
 std::vector<uint8_t> SampleEncode(const std::vector<uint8_t>& data, int bits, bool withHeader)

@@ -75,6 +75,62 @@ void JpegSilence(j_common_ptr, int) {}
 
 bool BlankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
+// A link-list line's picture name: the rest of the line after the sixth number.
+std::string LinkPictureName(const std::string& line)
+{
+    size_t pos = 0;
+    for (int k = 0; k < 6; ++k) {
+        pos = line.find_first_not_of(" \t,", pos);
+        pos = line.find_first_of(" \t,", pos);
+        if (pos == std::string::npos)
+            return std::string();
+    }
+    const size_t b = line.find_first_not_of(" \t,", pos);
+    return b == std::string::npos ? std::string() : line.substr(b);
+}
+
+// The name CachedSurface keys a picture by: without leading and trailing blanks.
+std::string TrimBlanks(const std::string& raw)
+{
+    const size_t b = raw.find_first_not_of(' ');
+    const size_t e = raw.find_last_not_of(' ');
+    return b == std::string::npos ? std::string() : raw.substr(b, e - b + 1);
+}
+
+// The bytes of a resource named with an extension other than LNK or TXT: a
+// plain file, else the entry of its package, whose kind byte then replaces
+// `kind`. False when neither exists. A damaged entry ends the program when
+// `fatal`, else its message goes to `damage`; `where` names what was read.
+bool FetchResource(const std::string& name, bool fatal, std::string& kind, std::vector<uint8_t>& data,
+                   std::string& where, std::string& damage)
+{
+    where = name;
+    if (auto plain = ReadGameFile(name)) {
+        data = std::move(*plain);
+        return true;
+    }
+    OpenPackage(PackageFor(name), package_format::PictureSeed);
+    const int index = FindEntry(EntryNameFor(name));
+    if (index == 0) {
+        ClosePackage();
+        return false;
+    }
+    switch (EntryKind(index, -1)) {
+    case 2: kind = "LAY"; break;
+    case 1: kind = "JPG"; break;
+    case 0: kind = "BMP"; break;
+    default: break;
+    }
+    where = PackageFor(name) + ", entry " + PackageEntryAt(index).name;
+    if (fatal) {
+        data = ReadEntry(index);
+    } else if (const ReadStatus status = TryReadEntry(index, data); status != ReadStatus::Ok) {
+        damage = ReadFailureMessage(status, index);
+    }
+    ClosePackage();
+    return true;
+}
+
 SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, const std::string& name)
 {
     SurfacePtr s;
@@ -104,8 +160,9 @@ struct JpegPixels {
 };
 
 // All libjpeg work happens here: no C++ object of this frame changes after
-// setjmp, so the jump back on an error is safe.
-bool DecodeJpegRows(const std::vector<uint8_t>& data, JpegPixels& out)
+// setjmp, so the jump back on an error is safe. With `pixels` false only the
+// header is read and judged, by the same limits.
+bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
 {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -119,9 +176,14 @@ bool DecodeJpegRows(const std::vector<uint8_t>& data, JpegPixels& out)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0
-        || cinfo.image_width > unsigned(MaxPictureSide()) || cinfo.image_height > unsigned(MaxPictureSide())) {
+        || cinfo.image_width > unsigned(MaxPictureSide()) || cinfo.image_height > unsigned(MaxPictureSide())
+        || (cinfo.num_components != 1 && cinfo.num_components != 3)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
+    }
+    if (!pixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
     }
     cinfo.out_color_space = cinfo.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     cinfo.dct_method = JDCT_IFAST;
@@ -141,7 +203,60 @@ bool DecodeJpegRows(const std::vector<uint8_t>& data, JpegPixels& out)
     return true;
 }
 
+// The fields of a BMP header the decoder uses.
+struct BmpHeader {
+    uint32_t pixelOffset = 0, infoSize = 0, compression = 0, colours = 0;
+    int32_t width = 0, height = 0;  // height < 0: top-down rows
+    int bits = 0;
+    // 8 and 24 bits without compression are converted here; the rest by the platform.
+    bool Direct() const { return (bits == 8 || bits == 24) && compression == 0; }
+};
+
+bool ReadBmpHeader(const std::vector<uint8_t>& data, BmpHeader& h)
+{
+    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    h.pixelOffset = Le32(&data[10]);
+    h.infoSize = Le32(&data[14]);
+    if (h.infoSize < 40 || 14 + uint64_t(h.infoSize) > data.size())
+        return false;
+    h.width = static_cast<int32_t>(Le32(&data[18]));
+    h.height = static_cast<int32_t>(Le32(&data[22]));
+    h.bits = Le16(&data[28]);
+    h.compression = Le32(&data[30]);
+    h.colours = Le32(&data[46]);
+    if (h.width <= 0 || h.width > MaxPictureSide() || h.height == 0 || h.height < -MaxPictureSide()
+        || h.height > MaxPictureSide())
+        return false;
+    if (h.Direct()) {
+        const uint64_t stride = ((uint64_t(h.width) * h.bits + 31) / 32) * 4;
+        const uint64_t rows = uint64_t(h.height < 0 ? -int64_t(h.height) : h.height);
+        return uint64_t(h.pixelOffset) + stride * rows <= data.size();
+    }
+    return true;
+}
+
 } // namespace
+
+std::string PictureHeaderProblem(const std::vector<uint8_t>& data, const std::string& kind)
+{
+    if (kind == "JPG") {
+        JpegPixels header;
+        return ReadJpeg(data, false, header) ? std::string() : "not a JPEG picture this game reads";
+    }
+    if (kind == "BMP") {
+        BmpHeader h;
+        if (!ReadBmpHeader(data, h))
+            return "not a BMP picture this game reads";
+        if (!h.Direct()) {
+            QImage probe;
+            if (!probe.loadFromData(data.data(), static_cast<int>(std::min<size_t>(data.size(), 0x7FFFFFFF)), "BMP"))
+                return "not a BMP picture this game reads";
+        }
+        return std::string();
+    }
+    return "unknown image format";
+}
 
 SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
 {
@@ -149,7 +264,7 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
         return nullptr;
     JpegPixels px;
     PumpMessages();
-    if (!DecodeJpegRows(data, px) || (px.components != 1 && px.components != 3))
+    if (!ReadJpeg(data, true, px) || (px.components != 1 && px.components != 3))
         return nullptr;
     PumpMessages();
     SurfacePtr result = CreateSystemSurface(px.width, px.height);
@@ -172,32 +287,22 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
 
 SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
 {
-    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M')
+    BmpHeader h;
+    if (!ReadBmpHeader(data, h))
         return nullptr;
-    const uint32_t pixelOffset = Le32(&data[10]);
-    const uint32_t infoSize = Le32(&data[14]);
-    if (infoSize < 40 || 14 + uint64_t(infoSize) > data.size())
-        return nullptr;
-    const int32_t width = static_cast<int32_t>(Le32(&data[18]));
-    const int32_t rawHeight = static_cast<int32_t>(Le32(&data[22]));
-    const int bits = Le16(&data[28]);
-    const uint32_t compression = Le32(&data[30]);
-    uint32_t colours = Le32(&data[46]);
-    if (width <= 0 || width > MaxPictureSide() || rawHeight == 0 || rawHeight < -MaxPictureSide()
-        || rawHeight > MaxPictureSide())
-        return nullptr;
-    const bool bottomUp = rawHeight > 0;
-    const int height = bottomUp ? rawHeight : -rawHeight;
+    const int width = h.width;
+    const bool bottomUp = h.height > 0;
+    const int height = bottomUp ? h.height : -h.height;
 
-    if ((bits == 8 || bits == 24) && compression == 0) {
+    if (h.Direct()) {
+        const int bits = h.bits;
         const uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;
-        if (uint64_t(pixelOffset) + stride * uint64_t(height) > data.size())
-            return nullptr;
         uint16_t palette[256] = {};
         if (bits == 8) {
+            uint32_t colours = h.colours;
             if (colours == 0 || colours > 256)
                 colours = 256;
-            const uint64_t palStart = 14 + uint64_t(infoSize);
+            const uint64_t palStart = 14 + uint64_t(h.infoSize);
             for (uint32_t i = 0; i < colours && palStart + 4 * i + 3 < data.size(); ++i) {
                 const uint8_t* q = &data[palStart + 4 * i];
                 palette[i] = RGBToPixel(q[2], q[1], q[0]);
@@ -206,7 +311,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
         SurfacePtr s = CreateSystemSurface(width, height);
         s->Lock();
         for (int y = 0; y < height; ++y) {
-            const uint8_t* src = &data[pixelOffset + stride * uint64_t(bottomUp ? height - 1 - y : y)];
+            const uint8_t* src = &data[h.pixelOffset + stride * uint64_t(bottomUp ? height - 1 - y : y)];
             uint16_t* out = s->Line(y);
             if (bits == 8) {
                 for (int x = 0; x < width; ++x)
@@ -249,18 +354,7 @@ SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& na
         if (BlankLine(line))
             continue;
         const auto v = ParseIntegers(line, 6, name);
-        // The rest of the line after the sixth number is the picture name.
-        size_t pos = 0;
-        for (int k = 0; k < 6; ++k) {
-            pos = line.find_first_not_of(" \t,", pos);
-            pos = line.find_first_of(" \t,", pos);
-            if (pos == std::string::npos)
-                break;
-        }
-        std::string picture = pos == std::string::npos ? std::string() : line.substr(pos);
-        const size_t b = picture.find_first_not_of(" \t,");
-        picture = b == std::string::npos ? std::string() : picture.substr(b);
-        SurfacePtr src = CachedSurface(picture);
+        SurfacePtr src = CachedSurface(LinkPictureName(line));
         SurfaceRect r{v[2], v[3], v[2] + v[4], v[3] + v[5]};
         CopySurface(*s, v[0], v[1], *src, &r, true);
     }
@@ -313,24 +407,9 @@ SurfacePtr LoadImage(const std::string& name)
         return kind == "LNK" ? BuildLinkList(*data, name) : BuildTextCard(*data, name);
     }
     std::vector<uint8_t> data;
-    if (auto plain = ReadGameFile(name)) {
-        data = std::move(*plain);
-    } else {
-        OpenPackage(PackageFor(name), package_format::PictureSeed);
-        const int index = FindEntry(EntryNameFor(name));
-        if (index == 0) {
-            ClosePackage();
-            FatalStop("Resource file " + name + " not found!");
-        }
-        switch (EntryKind(index, -1)) {
-        case 2: kind = "LAY"; break;
-        case 1: kind = "JPG"; break;
-        case 0: kind = "BMP"; break;
-        default: break;
-        }
-        data = ReadEntry(index);
-        ClosePackage();
-    }
+    std::string where, damage;
+    if (!FetchResource(name, true, kind, data, where, damage))
+        FatalStop("Resource file " + name + " not found!");
     return Decode(data, kind, name);
 }
 
@@ -353,9 +432,7 @@ bool ResourceExists(const std::string& name)
 
 SurfacePtr CachedSurface(const std::string& rawName)
 {
-    const size_t b = rawName.find_first_not_of(' ');
-    const size_t e = rawName.find_last_not_of(' ');
-    const std::string name = b == std::string::npos ? std::string() : rawName.substr(b, e - b + 1);
+    const std::string name = TrimBlanks(rawName);
     for (const auto& entry : g_cache)
         if (entry.name == name)
             return entry.surface;
@@ -385,3 +462,137 @@ void ClearSurfaceCache()
 }
 
 int SurfaceCacheCount() { return int(g_cache.size()); }
+
+// ---- Checking pictures without decoding them ----
+
+namespace {
+
+bool IsNumericLayerKey(const std::string& key)
+{
+    static const char* const keys[] = {"X",   "X1",  "Y",     "Y1",     "X2",      "Y2",  "SX1",
+                                       "SY1", "SX2", "SY2",   "WIDTH",  "HEIGHT",  "SPACING", "FONT"};
+    for (const char* k : keys)
+        if (key == k)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string PictureCheck::Check(const std::string& rawName)
+{
+    const std::string name = TrimBlanks(rawName);
+    if (!HasExtension(name)) {
+        for (const char* ext : {".lay", ".lnk", ".txt", ".jpg", ".bmp"})
+            if (PlainFileExists(name + ext))
+                return Check(name + ext);
+        return Check(name + ".dat");
+    }
+    if (good_.count(name))
+        return std::string();
+    if (open_.count(name))
+        return "Picture " + name + " refers to itself";
+    open_.insert(name);
+    std::string problem = CheckResolved(name);
+    open_.erase(name);
+    if (problem.empty())
+        good_.insert(name);
+    return problem;
+}
+
+std::string PictureCheck::CheckResolved(const std::string& name)
+{
+    const std::string notFound = "Resource file " + name + " not found!";
+    std::string kind = UpperAscii(name.substr(name.size() - 3));
+    std::vector<uint8_t> data;
+    std::string where, damage;
+    if (kind == "LNK" || kind == "TXT") {
+        auto plain = ReadGameFile(name);
+        if (!plain)
+            return notFound;
+        data = std::move(*plain);
+    } else if (!FetchResource(name, false, kind, data, where, damage)) {
+        return notFound;
+    }
+    if (!damage.empty())
+        return damage;
+    if (kind == "LNK")
+        return CheckLinkList(data, name);
+    if (kind == "TXT")
+        return CheckTextCard(data, name);
+    if (kind == "LAY")
+        return CheckLayerScript(data, name);
+    if (kind != "JPG" && kind != "BMP")
+        return "Unknown image format: " + where;
+    const std::string why = PictureHeaderProblem(data, kind);
+    return why.empty() ? std::string() : "Damaged picture " + where + ": " + why;
+}
+
+std::string PictureCheck::CheckLinkList(const std::vector<uint8_t>& data, const std::string& name)
+{
+    const auto lines = SplitTextLines(data);
+    std::vector<int> v;
+    std::string problem;
+    bool sized = false;
+    for (const std::string& line : lines) {
+        if (BlankLine(line))
+            continue;
+        if (!TryParseIntegers(line, sized ? 6 : 2, name, v, problem))
+            return problem;
+        if (sized)
+            if (std::string p = Check(LinkPictureName(line)); !p.empty())
+                return p;
+        sized = true;
+    }
+    return sized ? std::string() : "Unexpected end of file " + name;
+}
+
+std::string PictureCheck::CheckTextCard(const std::vector<uint8_t>& data, const std::string& name)
+{
+    const auto lines = SplitTextLines(data);
+    if (lines.size() < 4)
+        return "Unexpected end of file " + name;
+    std::vector<int> v;
+    std::string problem;
+    for (size_t i = 0; i < lines.size(); i += i < 4 ? 1 : 2)
+        if (!TryParseIntegers(lines[i], i == 0 || i >= 4 ? 2 : 3, name, v, problem))
+            return problem;
+    return std::string();
+}
+
+std::string PictureCheck::CheckLayerScript(const std::vector<uint8_t>& data, const std::string& name)
+{
+    std::vector<int> v;
+    std::string problem;
+    for (const std::string& line : LayerScriptLines(data)) {
+        if (line[0] == '#' || line[0] == ';')
+            continue;
+        for (const std::string& token : LayerScriptTokens(line)) {
+            const size_t eq = token.find('=');
+            if (eq == std::string::npos)
+                continue;
+            const std::string key = UpperAscii(token.substr(0, eq));
+            const std::string value = token.substr(eq + 1);
+            if (IsNumericLayerKey(key) && !TryParseIntegers(value, 1, name, v, problem))
+                return problem;
+            if (key == "FILL" || key == "TEXTCOLOR") {
+                // Colours without "H" are decimal numbers, one or three of them.
+                size_t from = 0;
+                for (;;) {
+                    const size_t comma = key == "TEXTCOLOR" ? value.find(',', from) : std::string::npos;
+                    const std::string colour = value.substr(from, comma == std::string::npos ? comma : comma - from);
+                    if (UpperAscii(colour).find('H') == std::string::npos
+                        && !TryParseIntegers(colour, 1, "colour value", v, problem))
+                        return problem + " (" + name + ")";
+                    if (comma == std::string::npos)
+                        break;
+                    from = comma + 1;
+                }
+            }
+            if (key == "SRC")
+                if (std::string p = Check(value); !p.empty())
+                    return p;
+        }
+    }
+    return std::string();
+}

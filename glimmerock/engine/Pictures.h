@@ -11,6 +11,7 @@
 #include "engine/Surface.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,34 @@ constexpr int SurfaceCacheCapacity = 128;
 // be decoded (LoadImage turns that into a fatal stop).
 SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data);
 SurfacePtr DecodeBmp(const std::vector<uint8_t>& data);
+// Why data of kind "JPG" or "BMP" is not a picture the decoders take, judged
+// by its header alone; empty when it is one.
+std::string PictureHeaderProblem(const std::vector<uint8_t>& data, const std::string& kind);
 // Link lists and text cards end the program on malformed numbers, as the
 // other text files do.
 SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& name);
 SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& name);
+
+// Checks pictures the way LoadImage would load them, without decoding them:
+// the file or package entry exists, a package entry reads back with both its
+// checksums, a JPEG or BMP header is one the decoders take, and a layer
+// script, link list or text card has its numbers where they belong and names
+// only pictures that pass the same check. Remembers what it found good, so a
+// picture named many times is read once.
+class PictureCheck {
+public:
+    // Empty when the picture can be loaded, else a message naming the file.
+    std::string Check(const std::string& name);
+
+private:
+    std::string CheckResolved(const std::string& name);
+    std::string CheckLinkList(const std::vector<uint8_t>& data, const std::string& name);
+    std::string CheckTextCard(const std::vector<uint8_t>& data, const std::string& name);
+    std::string CheckLayerScript(const std::vector<uint8_t>& data, const std::string& name);
+
+    std::set<std::string> good_;
+    std::set<std::string> open_;  // being checked: a picture that names itself
+};
 
 // Largest picture width or height accepted from outside data (8192 unless changed).
 int MaxPictureSide();

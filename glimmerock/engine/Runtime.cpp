@@ -117,10 +117,16 @@ std::optional<std::vector<uint8_t>> ReadGameFile(const std::string& name)
     auto path = FindReadFile(name);
     if (!path)
         return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
+    std::ifstream in(*path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size))
+        return std::nullopt;
     return data;
 }
 
@@ -152,22 +158,9 @@ std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& nam
     return SplitTextLines(*data);
 }
 
-bool WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes)
+WriteResult WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    const std::string path = WritablePath(name);
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.good())
-            return false;
-    }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    return WriteFileSafely(WritablePath(name), bytes.data(), bytes.size());
 }
 
 void StartLog()
@@ -208,8 +201,28 @@ void EndProgram(int exitCode, const std::string& reason)
     std::_Exit(exitCode);
 }
 
+namespace {
+std::function<void()> g_rescue;
+std::function<void(const std::string&)> g_showFatal;
+bool g_stopping = false;
+} // namespace
+
+void SetStopRescue(std::function<void()> rescue) { g_rescue = std::move(rescue); }
+
+void SetFatalMessageHandler(std::function<void(const std::string&)> show) { g_showFatal = std::move(show); }
+
 void FatalStop(const std::string& message)
 {
+    const int code = message.empty() ? 0 : 1;
+    if (g_stopping)
+        EndProgram(code, message);
+    // Cleared again if a test turns the ending into an exception.
+    struct Stopping {
+        Stopping() { g_stopping = true; }
+        ~Stopping() { g_stopping = false; }
+    } stopping;
+    if (g_rescue)
+        g_rescue();
     LogLine("DxClose launched");
     if (!message.empty()) {
         std::error_code ec;
@@ -217,9 +230,52 @@ void FatalStop(const std::string& message)
         fs::create_directories(fs::path(path).parent_path(), ec);
         std::ofstream out(path, std::ios::trunc);
         out << message << '\n';
+        out.close();
+        if (g_showFatal)
+            g_showFatal(message);
     }
     // A stop with a message is a failure and says so to whoever started us.
-    EndProgram(message.empty() ? 0 : 1, message);
+    EndProgram(code, message);
+}
+
+std::string Cp866ToUtf8(const std::string& text)
+{
+    static const uint16_t upper[128] = {
+        0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+        0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+        0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+        0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+        0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+        0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+        0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+        0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+        0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+    };
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char ch : text) {
+        const uint8_t b = static_cast<uint8_t>(ch);
+        if (b < 0x80) {
+            out += ch;
+            continue;
+        }
+        const uint16_t u = upper[b - 0x80];
+        if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
 }
 
 std::string UpperAscii(std::string s)
@@ -238,9 +294,10 @@ std::string LowerAscii(std::string s)
     return s;
 }
 
-std::vector<int> ParseIntegers(const std::string& line, size_t expected, const std::string& fileName)
+bool TryParseIntegers(const std::string& line, size_t expected, const std::string& fileName, std::vector<int>& values,
+                      std::string& problem)
 {
-    std::vector<int> values;
+    values.clear();
     size_t i = 0;
     auto isSep = [](char c) { return c == ' ' || c == '\t' || c == ','; };
     while (values.size() < expected) {
@@ -256,9 +313,20 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
                 v = v * 10 + (line[i] - '0');
             ++i;
         }
-        if (i == digits || (i < line.size() && !isSep(line[i])))
-            FatalStop("Invalid numeric value in " + fileName + ": \"" + line.substr(start) + "\"");
+        if (i == digits || (i < line.size() && !isSep(line[i]))) {
+            problem = "Invalid numeric value in " + fileName + ": \"" + line.substr(start) + "\"";
+            return false;
+        }
         values.push_back(static_cast<int>(line[start] == '-' ? -v : v));
     }
+    return true;
+}
+
+std::vector<int> ParseIntegers(const std::string& line, size_t expected, const std::string& fileName)
+{
+    std::vector<int> values;
+    std::string problem;
+    if (!TryParseIntegers(line, expected, fileName, values, problem))
+        FatalStop(problem);
     return values;
 }

@@ -12,6 +12,8 @@
 // directory only.
 #pragma once
 
+#include "engine/RecordWriter.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,10 +34,22 @@ void SetLoggingEnabled(bool enabled);
 // Deletes "Log.txt" and starts it anew with the line "Game log:".
 void StartLog();
 
-// Writes "DxClose launched" to the log; when a message is given, "Error.rep"
-// is created anew holding it as one line; then the program ends at once,
-// with exit code 1 when there was a message and 0 otherwise.
+// Ends the program. First the stop rescue runs (the game saves a score the
+// player has earned); then "DxClose launched" goes to the log; when a message
+// is given, "Error.rep" is created anew holding it and it is shown to the
+// player in a plain window; then the program ends, with exit code 1 when
+// there was a message and 0 otherwise. A stop during a stop ends at once.
 [[noreturn]] void FatalStop(const std::string& message = std::string());
+
+// What FatalStop runs before anything else. It must not stop the program.
+void SetStopRescue(std::function<void()> rescue);
+// Shows FatalStop's message to the player and returns when it was read
+// (the platform's plain window). Without one the message is only written.
+void SetFatalMessageHandler(std::function<void(const std::string& message)> show);
+
+// Text stored in the DOS Cyrillic code page (866) as UTF-8, for the console,
+// the log and the player's eyes.
+std::string Cp866ToUtf8(const std::string& text);
 
 // Ends the program with an exit code. Every way out of the engine goes
 // through here, so tests can replace the ending with an exception.
@@ -71,8 +85,9 @@ std::optional<std::vector<std::string>> ReadGameTextLines(const std::string& nam
 // Lines of a text held in memory: CR, LF or CR LF end a line; a last line without an end counts.
 std::vector<std::string> SplitTextLines(const std::vector<uint8_t>& data);
 
-// Writes a file in the writable directory atomically (write, then rename).
-bool WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes);
+// Writes a file in the writable directory with WriteFileSafely: the old file
+// stays whole unless the new one is completely on the disk.
+WriteResult WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // Upper-cases ASCII letters only (names and keywords are 8-bit text).
 std::string UpperAscii(std::string s);
@@ -82,3 +97,7 @@ std::string LowerAscii(std::string s);
 // that is not a number ends the program with a run-time error report, as a
 // malformed data file does.
 std::vector<int> ParseIntegers(const std::string& line, size_t expected, const std::string& fileName);
+// The same without ending the program: false, with the message ParseIntegers
+// would stop with, when the line does not start with `expected` numbers.
+bool TryParseIntegers(const std::string& line, size_t expected, const std::string& fileName, std::vector<int>& values,
+                      std::string& problem);

@@ -3,11 +3,17 @@
 #include "engine/Display.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define GLIMMEROCK_HAS_XCB 1
+#endif
 
 GameWindow::GameWindow()
 {
@@ -21,6 +27,29 @@ GameWindow::GameWindow()
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     resize(ScreenWidth, ScreenHeight);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+GameWindow::~GameWindow()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool GameWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+#ifdef GLIMMEROCK_HAS_XCB
+    if (eventType != "xcb_generic_event_t" || !testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
+        && reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xcb_window_t(winId()))
+        WindowDestroyed();
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;
 }
 
 QRect GameWindow::PictureRect() const

@@ -1,17 +1,20 @@
 // The full-screen window: shows PrimarySurface scaled to the screen with its
 // aspect kept (black bars) and sharp pixels, maps the pointer back to
 // 800 x 600 coordinates, and hands input to the pump's queue. It does nothing
-// else: every mode operation runs from PumpMessages.
+// else: every mode operation runs from PumpMessages. The program ends when
+// the window is closed or destroyed.
 #pragma once
 
 #include "engine/Pump.h"
 #include "engine/platform/KeyMap.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
 
-class GameWindow : public QWidget, public PumpPlatform {
+class GameWindow : public QWidget, public PumpPlatform, private QAbstractNativeEventFilter {
 public:
     GameWindow();
+    ~GameWindow() override;
 
     // Window position to screen coordinates, clamped to 800 x 600.
     QPoint ToScreen(const QPointF& windowPos) const;
@@ -36,6 +39,10 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // Another client may destroy the window without asking: the X server's
+    // notice ends the program as a close does.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
     uint16_t Buttons(Qt::MouseButtons b) const;
     void QueueMouse(InputMessage m, QMouseEvent* e);
     void QueueKey(QKeyEvent* e, bool pressed);

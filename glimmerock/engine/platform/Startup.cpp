@@ -52,6 +52,15 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
         EndProgram(1, "no screen");
     }
     static GameWindow* window = new GameWindow();
+    // A fatal stop shows its message in a plain window before the end.
+    SetFatalMessageHandler([](const std::string& message) {
+        window->hide();
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Glimmerock"), QString::fromStdString(message),
+                        QMessageBox::Ok);
+        box.setInformativeText(QStringLiteral("The game has to close. This message is kept in %1.")
+                                   .arg(QDir::toNativeSeparators(QString::fromStdString(WritablePath("Error.rep")))));
+        box.exec();
+    });
     if (auto icon = FindReadFile("glimmerock.png"))
         window->setWindowIcon(QIcon(QString::fromStdString(*icon)));
     SetPumpPlatform(window);

@@ -98,6 +98,7 @@ void StonesGame::newGame()
     score_ = 0;
     gameOver_ = false;
     dropping_ = false;
+    scoreEntered_ = false;
     makeNextPiece();
     takeNextPiece();
     makeNextPiece();
@@ -385,9 +386,20 @@ void StonesGame::enterHighScore()
     newRank_ = scores_.rankFor(score_);
     const std::string name = view_.askPlayerName();
     scores_.insert(newRank_, name, score_);
+    scoreEntered_ = true;
     view_.saveScores();
     view_.showHighScores();
     newRank_ = 0;
+}
+
+int StonesGame::recordUnsavedScore(const std::string& name)
+{
+    if (scoreEntered_ || score_ <= 0 || !scores_.qualifies(score_))
+        return 0;
+    const int rank = scores_.rankFor(score_);
+    scores_.insert(rank, name, score_);
+    scoreEntered_ = true;
+    return rank;
 }
 
 }  // namespace glimmerock

@@ -12,6 +12,7 @@
 #include "StonesView.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace glimmerock {
@@ -66,6 +67,11 @@ public:
     void setGameOver(bool over) { gameOver_ = over; }
     void setNewRank(int rank) { newRank_ = rank; }
 
+    // For a stop in the middle of a game: enters the score under `name` when
+    // it qualifies and has not been entered yet. Returns the rank it took, 0
+    // when nothing was entered. The caller writes the table.
+    int recordUnsavedScore(const std::string& name);
+
     // Fills the well for the current level with exactly its start-stone count
     // and no line of three; clears the removed counter.
     void fillForLevel();
@@ -103,6 +109,7 @@ private:
     int fallProgress_ = 0;
     std::int64_t lastStepMs_ = 0;
     int newRank_ = 0;
+    bool scoreEntered_ = false;  // this game's score is in the table
 };
 
 }  // namespace glimmerock

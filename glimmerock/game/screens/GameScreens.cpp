@@ -7,6 +7,8 @@
 #include "tNagScrMode.h"
 #include "tnewnamemode.h"
 
+#include "engine/Display.h"
+#include "engine/Modes.h"
 #include "engine/Pump.h"
 #include "engine/Runtime.h"
 
@@ -26,6 +28,7 @@ std::unique_ptr<tNagScrMode> g_nagScreen;
 std::unique_ptr<tMainMode> g_main;
 std::unique_ptr<tInitMode> g_init;
 glimmerock::ScoreTable g_scores;
+bool g_gameLeft = false;
 std::function<void(const std::string&)> g_opener;
 
 const char* const kScoreFile = "Inf\\scores.inf";
@@ -42,6 +45,8 @@ void CreateGameScreens()
     g_init = std::make_unique<tInitMode>();
     g_screens = GameScreens{g_message.get(), g_newName.get(), g_hiScores.get(),
                             g_nagScreen.get(), g_main.get(),    g_init.get()};
+    g_gameLeft = false;
+    SetStopRescue(RescueEarnedScore);
 }
 
 const GameScreens& Screens() { return g_screens; }
@@ -55,13 +60,51 @@ void LoadHighScores()
         g_scores.readBytes(bytes->data(), bytes->size());
 }
 
-bool SaveHighScores()
+WriteResult WriteHighScores()
 {
     const auto image = g_scores.toBytes();
-    if (WriteGameFile(kScoreFile, std::vector<uint8_t>(image.begin(), image.end())))
+    const WriteResult result = WriteGameFile(kScoreFile, std::vector<uint8_t>(image.begin(), image.end()));
+    if (!result)
+        LogLine("Cannot write the score file " + WritablePath(kScoreFile) + ": " + result.Describe());
+    return result;
+}
+
+bool SaveHighScores()
+{
+    const WriteResult result = WriteHighScores();
+    if (result)
         return true;
-    LogLine("Cannot write the score file " + WritablePath(kScoreFile));
+    if (!g_screens.message)
+        return false;
+    SetNotSavedMessage(result);
+    RunModal(g_screens.message);
     return false;
+}
+
+void SetNotSavedMessage(const WriteResult& result)
+{
+    tMesMode* mes = g_screens.message;
+    mes->TextColor = RGBToPixel(250, 250, 160);
+    mes->OutlineColor = RGBToPixel(100, 100, 30);
+    mes->Lines[0] = "The score table was not saved!";
+    mes->Lines[1] = result.Reason() + ".";
+    mes->Lines[2] = "The saved table is unchanged.";
+}
+
+void SetGameLeft(bool left) { g_gameLeft = left; }
+
+void RescueEarnedScore()
+{
+    if (!g_main || g_gameLeft)
+        return;
+    glimmerock::StonesGame& game = g_main->Game();
+    const std::string name = g_newName ? g_newName->PlayerName() : std::string(tnewnamemode::DefaultName);
+    const int rank = game.recordUnsavedScore(name);
+    if (rank == 0)
+        return;
+    LogLine("Saving the score " + std::to_string(game.score()) + " of the interrupted game at rank "
+            + std::to_string(rank));
+    WriteHighScores();
 }
 
 std::string WebPage(int index)

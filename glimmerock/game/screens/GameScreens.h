@@ -5,6 +5,8 @@
 
 #include "ScoreTable.h"
 
+#include "engine/RecordWriter.h"
+
 #include <functional>
 #include <string>
 
@@ -36,9 +38,24 @@ const GameScreens& Screens();
 glimmerock::ScoreTable& HighScores();
 // Reads the table from the score file; the defaults when there is none.
 void LoadHighScores();
-// Writes the 400-byte score file atomically; a missing "Inf" directory is
-// created. False (and a log line) when it could not be written.
+// Writes the 400-byte score file (a missing "Inf" folder is created). When
+// it cannot be written the old file stays as it was and a line goes to the
+// log; nothing is shown.
+WriteResult WriteHighScores();
+// WriteHighScores, and when that fails the player is told in the message
+// window (which this waits for). False when the table was not saved.
 bool SaveHighScores();
+// Puts the text that tells the player the table was not saved into the
+// message window.
+void SetNotSavedMessage(const WriteResult& result);
+
+// When the program has to stop in the middle of a game, the score the player
+// has earned is entered into the table (under the name in the name-entry
+// field) and written, unless it was entered already or the player left the
+// game for the closing screen. Installed as the engine's rescue before a stop.
+void RescueEarnedScore();
+// The player left the game through its Exit button: nothing is rescued.
+void SetGameLeft(bool left);
 
 // The web pages: index 0 is the game screen's button 8, 1..5 the closing
 // screen's buttons 2..6. Read from "inf\links.inf" (one address a line).

@@ -1,6 +1,6 @@
 #pragma once
-// The start screen. Entering it loads the game screen; any key or mouse
-// button starts the game.
+// The start screen. Entering it loads the game screen and checks the files
+// of the other screens; any key or mouse button starts the game.
 
 #include "engine/Modes.h"
 
@@ -13,6 +13,12 @@ public:
     void Activate() override;
     void Load() override;
 
+    // Checks the files of every screen not loaded yet, once; damage ends the
+    // program with a message naming the file.
+    void CheckScreens();
+
 private:
     void startGame();
+
+    bool checked_ = false;
 };

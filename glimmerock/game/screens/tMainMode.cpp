@@ -66,6 +66,16 @@ void tMainMode::Load()
     RemovalImage = LoadImage("Modes\\Main\\Redfigure");
 }
 
+std::string tMainMode::CheckFiles(PictureCheck& pictures) const
+{
+    if (std::string p = tmode::CheckFiles(pictures); !p.empty())
+        return p;
+    for (int c = 1; c <= 6; ++c)
+        if (std::string p = pictures.Check("Modes\\Main\\Figure" + std::to_string(c)); !p.empty())
+            return p;
+    return pictures.Check("Modes\\Main\\Redfigure");
+}
+
 void tMainMode::Activate() { tmode::Activate(); }
 
 void tMainMode::KeyDown(int key)
@@ -108,6 +118,7 @@ void tMainMode::ButtonAction(int index)
         PushMode(Screens().hiScores);
         break;
     case 3:
+        SetGameLeft(true);
         SetOnlyMode(Screens().nagScreen);
         break;
     case 4:

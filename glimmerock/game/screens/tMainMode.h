@@ -17,6 +17,9 @@ public:
     tMainMode();
 
     glimmerock::StonesGame& Game() { return game_; }
+    // Restarts the random generator from a fixed seed (pictures that must
+    // come out the same every time).
+    void SeedRandom(unsigned seed) { random_.seed(seed); }
 
     // Screen position of board cell (row, col): its top-left corner.
     static int CellX(int col) { return 30 * col + 235; }
@@ -30,6 +33,8 @@ public:
     void DrawBackground() override;
     void DrawControls() override;
     void Load() override;
+    // Also the stone pictures.
+    std::string CheckFiles(PictureCheck& pictures) const override;
 
     SurfacePtr Stones[7];     // 1..6: the stone pictures
     SurfacePtr RemovalImage;  // shown where stones vanish
@@ -48,6 +53,7 @@ private:
     public:
         Random();
         int below(int n) override;
+        void seed(unsigned s) { gen_.seed(s); }
 
     private:
         std::mt19937 gen_;

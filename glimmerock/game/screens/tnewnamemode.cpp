@@ -34,6 +34,8 @@ void tnewnamemode::Load()
     fieldReady_ = true;
 }
 
+std::string tnewnamemode::PlayerName() const { return fieldReady_ ? Inputs[1].Text : std::string(DefaultName); }
+
 void tnewnamemode::DrawBackground()
 {
     tWindowedMode::DrawBackground();

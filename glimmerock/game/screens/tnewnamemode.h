@@ -12,6 +12,9 @@ public:
 
     static constexpr const char* DefaultName = "Player";
 
+    // The name in the field, or the default name before the field exists.
+    std::string PlayerName() const;
+
     void ButtonAction(int index) override;
     void DrawBackground() override;
     void Load() override;

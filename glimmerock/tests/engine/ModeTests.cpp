@@ -2,7 +2,11 @@
 
 #include "engine/VirtualKeys.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -327,6 +331,63 @@ TEST_F(Modes, PoppingTheLastModeEndsWithoutAnErrorReport)
     }
     EXPECT_EQ(ReadWritable("Error.rep"), "");
     EXPECT_EQ(PrimarySurface->PixelAt(400, 300), 0);
+}
+
+TEST_F(Modes, CheckFilesFindsWhatLoadWouldStopOn)
+{
+    auto cut = [](std::vector<uint8_t> b) {
+        b.resize(60);
+        return b;
+    };
+    struct Case {
+        const char* mode;
+        std::function<void()> damage;
+        std::string file;  // what the message names; empty: no damage
+    };
+    const Case cases[] = {
+        {"Test", [] {}, ""},
+        {"Win", [] {}, ""},
+        {"Test", [&] { std::filesystem::remove(content_.filePath("Modes/Test/but3.bmp").toStdString()); },
+         "modes\\Test\\but3"},
+        {"Test", [&] { WriteText("Modes/Test/buttons.inf", "3\n10 10 50 20 65 0\n", true); }, "buttons.inf"},
+        {"Test", [&] { WriteText("Modes/Test/buttons.inf", "1\n10 10 fifty 20 65 0\n", true); }, "buttons.inf"},
+        {"Test", [&] { WriteFile("Modes/Test/prbut2.bmp", cut(MakeSolidBmp(50, 20, Green)), true); },
+         "modes\\Test\\prbut2.bmp"},
+        {"Test", [&] { std::filesystem::remove(content_.filePath("Modes/Test/Image.bmp").toStdString()); },
+         "modes\\Test\\Image"},
+        {"Win", [&] { std::filesystem::remove(content_.filePath("Modes/Win/size.inf").toStdString()); },
+         "Modes\\Win\\size.inf"},
+        {"Win", [&] { WriteText("Modes/Win/size.inf", "400 tall\n", true); }, "Modes\\Win\\size.inf"},
+    };
+    // Each case damages a fresh copy of the two modes' files.
+    std::map<std::string, std::vector<uint8_t>> original;
+    for (const char* dir : {"Modes/Test", "Modes/Win"})
+        for (const auto& e : std::filesystem::directory_iterator(content_.filePath(dir).toStdString())) {
+            std::ifstream in(e.path(), std::ios::binary);
+            original[e.path().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+    for (const Case& c : cases) {
+        for (const auto& [path, bytes] : original)
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        c.damage();
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<tmode> m;
+        if (std::string(c.mode) == "Win")
+            m = std::make_unique<RecordingWindow>(c.mode);
+        else
+            m = std::make_unique<RecordingMode>(c.mode);
+        PictureCheck pictures;
+        const std::string problem = m->CheckFiles(pictures);
+        EXPECT_FALSE(m->Loaded);
+        if (c.file.empty()) {
+            EXPECT_EQ(problem, "");
+            EXPECT_NO_THROW(m->Load());
+        } else {
+            EXPECT_NE(problem.find(c.file), std::string::npos) << problem;
+            EXPECT_THROW(m->Load(), ProgramEnded);
+        }
+    }
 }
 
 TEST_F(Modes, MalformedButtonsFileIsFatal)

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "StrictPackageReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -139,6 +140,42 @@ TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
         EXPECT_EQ(LzwDecode(packed.data(), packed.size(), out), c.data.size()) << c.what;
         EXPECT_EQ(out, c.data) << c.what;
     }
+}
+
+TEST(LzwCodec, StreamsKeepToTheFormatAtEveryGrowthAndReset)
+{
+    std::vector<uint8_t> noise(20000);
+    uint32_t s = 777;
+    for (auto& b : noise) {
+        s = s * 1103515245u + 12345u;
+        b = uint8_t(s >> 16);
+    }
+    auto strictRoundTrip = [](const std::vector<uint8_t>& data, std::vector<size_t>* resets = nullptr) {
+        std::vector<uint8_t> out;
+        std::string error;
+        const bool ok = strict::LzwDecode(LzwEncode(data), data.size(), out, error, resets);
+        EXPECT_TRUE(ok) << data.size() << " bytes: " << error;
+        return ok && out == data;
+    };
+    // Every length up to past the first widening.
+    for (size_t n = 1; n <= 700; ++n)
+        ASSERT_TRUE(strictRoundTrip(std::vector<uint8_t>(noise.begin(), noise.begin() + long(n)))) << n;
+    // Around the first reset, including the input that ends one byte after it.
+    std::vector<size_t> resets;
+    ASSERT_TRUE(strictRoundTrip(noise, &resets));
+    ASSERT_FALSE(resets.empty());
+    for (size_t n = resets[0] - 2; n <= resets[0] + 3; ++n)
+        EXPECT_TRUE(strictRoundTrip(std::vector<uint8_t>(noise.begin(), noise.begin() + long(n)))) << n;
+
+    // The game's reader stays lenient: it takes a 256 after a 256, which the
+    // format's own reading treats as data and so refuses.
+    const auto sloppy = Codes({{'a', 9}, {256, 9}, {256, 10}, {256, 11}, {'b', 12}, {256, 12}, {'c', 9}, {'d', 9},
+                               {257, 9}, {0, 32}});
+    EXPECT_EQ(Decode(sloppy, 4), "abcd");
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_FALSE(strict::LzwDecode(sloppy, 4, out, error));
+    EXPECT_NE(error.find("names no string"), std::string::npos) << error;
 }
 
 TEST(SampleCodec, DeltaTablesAndLossyRoundTrip)
@@ -289,14 +326,21 @@ TEST_F(PackageReader, DamagedEntriesEndTheProgramWithTheRussianMessages)
     ASSERT_TRUE(OpenPackage("scr", FontSeed));
     std::vector<uint8_t> out;
     EXPECT_EQ(TryReadEntry(1, out), ReadStatus::StoredChecksum);
+    // The texts are stored in code page 866; the console, the log, "Error.rep"
+    // and the player read them in UTF-8.
+    const std::string expected = "Ошибка чтения файла данных: scr.dat\nНеверный код или повреждена запись 1";
+    ::testing::internal::CaptureStdout();
     try {
         ReadEntry(1);
+        ::testing::internal::GetCapturedStdout();
         FAIL() << "damaged entry was accepted";
     } catch (const ProgramEnded& e) {
-        // "Ошибка чтения файла данных: " in code page 866.
-        EXPECT_EQ(e.reason.rfind("\x8e\xe8\xa8\xa1\xaa\xa0 \xe7\xe2\xa5\xad\xa8\xef", 0), 0u);
-        EXPECT_NE(e.reason.find("scr.dat"), std::string::npos);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected + "\n");
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.reason, expected);
     }
+    EXPECT_EQ(ReadWritable("Error.rep"), expected + "\n");
+    EXPECT_NE(ReadWritable("Log.txt").find(expected + "\nDxClose launched\n"), std::string::npos);
     // A wrong unpacked checksum reports the unpacking message.
     bytes[16 + 14] ^= 0xFF;
     WriteFile("unp.dat", bytes);

@@ -87,6 +87,61 @@ TEST_F(Resources, WritableDirectoryWinsOverContent)
     EXPECT_FALSE(FindReadFile("..\\etc\\passwd").has_value());
 }
 
+TEST_F(Resources, PictureCheckFindsDamageWithoutDecoding)
+{
+    auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+    std::vector<uint8_t> notJpeg = MakeJpeg(8, 8, Red);
+    notJpeg[0] = 0;  // no start-of-image marker
+    auto damaged = Package({{"GOOD.BMP", KindBmp, MethodLzw, MakeSolidBmp(4, 4, Red)},
+                            {"BAD.BMP", KindBmp, MethodLzw, MakeSolidBmp(4, 4, Green)}},
+                           true);
+    damaged[damaged.size() - 5] ^= 0x55;  // inside the stored bytes of BAD.BMP
+    WriteFile("Pics/graphics.dat",
+              Package({{"BACK.JPG", KindJpeg, MethodLzw, MakeJpeg(16, 16, Blue)},
+                       {"NOTJPEG.JPG", KindJpeg, MethodStored, notJpeg},
+                       {"SCRIPT", KindLayer, MethodStored, text("SRC=Pics\\Back X=2\nSRC=Pics\\Card\n")}},
+                      true),
+              true);
+    WriteFile("Bad/graphics.dat", damaged, true);
+    WriteFile("Pics/Stone.bmp", MakeSolidBmp(4, 4, Red), true);
+    WriteText("Pics/Card.txt", "20 10\n0 0 0\n9 9 9\n255 255 255\n10 2\nHi\n", true);
+    WriteText("Pics/Links.lnk", "10 10\n0 0 0 0 4 4 Pics\\Stone\n4 4 0 0 4 4 Pics\\Script\n", true);
+    WriteText("Pics/Loop.lay", "SRC=Pics\\Loop2\n", true);
+    WriteText("Pics/Loop2.lay", "SRC=Pics\\Loop\n", true);
+    WriteText("Pics/Missing.lay", "FILL=0FFH\nSRC=Pics\\Stone X=1\nSRC=Nowhere\n", true);
+    WriteText("Pics/BadNumber.lnk", "10 10\n0 0 0 zero 4 4 Pics\\Stone\n", true);
+    WriteText("Pics/BadColour.lay", "WIDTH=4 HEIGHT=4 TEXTCOLOR=1,red\n", true);
+    WriteText("Pics/Short.txt", "20 10\n0 0 0\n", true);
+    std::vector<uint8_t> cutBmp = MakeSolidBmp(40, 40, Red);
+    cutBmp.resize(200);
+    WriteFile("Pics/Cut.bmp", cutBmp, true);
+
+    struct Case {
+        const char* name;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"Pics\\Links", ""},  // through a link list to a package script, a text card and a JPEG
+        {"Bad\\Good", ""},
+        {"Pics\\Nothing", "Resource file Pics\\Nothing.dat not found!"},
+        {"Pics\\Missing", "Resource file Nowhere.dat not found!"},
+        {"Pics\\Loop", "Picture Pics\\Loop.lay refers to itself"},
+        {"Pics\\NotJpeg", "Damaged picture Pics\\graphics.dat, entry NOTJPEG.JPG: not a JPEG picture this game reads"},
+        {"Pics\\Cut", "Damaged picture Pics\\Cut.bmp: not a BMP picture this game reads"},
+        {"Bad\\Bad", "Ошибка чтения файла данных: Bad\\graphics.dat\nНеверный код или повреждена запись 2"},
+        {"Pics\\BadNumber", "Invalid numeric value in Pics\\BadNumber.lnk: \"zero 4 4 Pics\\Stone\""},
+        {"Pics\\BadColour", "Invalid numeric value in colour value: \"red\" (Pics\\BadColour.lay)"},
+        {"Pics\\Short", "Unexpected end of file Pics\\Short.txt"},
+    };
+    for (const Case& c : cases) {
+        PictureCheck check;
+        EXPECT_EQ(check.Check(c.name), c.problem) << c.name;
+    }
+    EXPECT_EQ(SurfaceCacheCount(), 0) << "nothing was decoded";
+    // What the check passes, loading takes.
+    EXPECT_EQ(LoadImage("Pics\\Links")->Width(), 10);
+}
+
 class Pictures : public EngineTest {};
 
 TEST_F(Pictures, DecodesBmpDepthsAndJpegWithGamma)

@@ -1,10 +1,12 @@
 // The build tools run as the build runs them, and what they write is read
 // back through the engine.
 #include "EngineFixture.h"
+#include "StrictPackageReader.h"
 
 #include <QProcess>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -71,6 +73,54 @@ TEST_F(Tools, PackWritesListsAndExtractsEveryMethod)
     }
     EXPECT_NE(RunTool(GLIMMEROCK_PACK, {"create", Path("bad.dat"), Path("in/missing")}), 0);
     EXPECT_NE(RunTool(GLIMMEROCK_PACK, {"list", Path("in/text.txt")}), 0);
+}
+
+TEST_F(Tools, PackagesDecodeWithAReaderBuiltFromTheFormatAlone)
+{
+    struct Input {
+        const char* name;
+        std::vector<uint8_t> data;
+    };
+    uint32_t s = 2024;
+    auto noise = [&](size_t n) {
+        std::vector<uint8_t> v(n);
+        for (auto& b : v) {
+            s = s * 1103515245u + 12345u;
+            b = uint8_t(s >> 16);
+        }
+        return v;
+    };
+    std::vector<uint8_t> text;
+    static const char* const words[] = {"stones ", "fall ", "into ", "the ", "well, ", "three ", "in ", "a ",
+                                        "row\n", "vanish ", "glimmer ", "rock "};
+    while (text.size() < 400000) {
+        s = s * 1103515245u + 12345u;
+        const char* w = words[(s >> 16) % 12];
+        text.insert(text.end(), w, w + std::strlen(w));
+    }
+    const Input inputs[] = {
+        {"ONE", {7}},
+        {"NOISE802", noise(802)},
+        {"TEXT", text},
+        {"ZEROS", std::vector<uint8_t>(1 << 20, 0)},
+        {"NOISE5M", noise(5 << 20)},
+    };
+    QStringList args = {"create", Path("strict.dat"), "--scramble", "--method", "lzw"};
+    for (const Input& in : inputs) {
+        WriteFile(std::string("in/") + in.name, in.data);
+        args << Path(std::string("in/") + in.name);
+    }
+    QString output;
+    ASSERT_EQ(RunTool(GLIMMEROCK_PACK, args, &output), 0) << output.toStdString();
+    std::vector<strict::Entry> entries;
+    std::string error;
+    ASSERT_TRUE(strict::ReadPackage(Read("strict.dat"), package_format::PictureSeed, entries, error)) << error;
+    ASSERT_EQ(entries.size(), std::size(inputs));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, inputs[i].name);
+        EXPECT_EQ(entries[i].method, package_format::MethodLzw);
+        EXPECT_TRUE(entries[i].data == inputs[i].data) << inputs[i].name;
+    }
 }
 
 TEST_F(Tools, FontMakersWriteFontsTheEngineDraws)

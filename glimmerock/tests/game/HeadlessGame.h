@@ -17,12 +17,15 @@
 #include "engine/Package.h"
 #include "engine/Pictures.h"
 #include "engine/Pump.h"
+#include "engine/RecordWriter.h"
 #include "engine/Runtime.h"
 #include "engine/Transitions.h"
 
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -43,36 +46,58 @@ inline std::string StagedContent()
 
 class HeadlessGame {
 public:
+    struct Options {
+        uint32_t stepMs = 40;      // how far the clock moves on every reading
+        std::string content;       // the read-only content; the staged content when empty
+        // Runs before the start, with the writable directory (files placed
+        // there win over the content).
+        std::function<void(const std::string& writable)> prepare;
+    };
+
     // stepMs: how far the clock moves on every reading, so animations and
     // transitions finish at once.
-    explicit HeadlessGame(uint32_t stepMs = 40)
+    explicit HeadlessGame(uint32_t stepMs = 40) : HeadlessGame(Options{stepMs, {}, {}}) {}
+    explicit HeadlessGame(const Options& options)
     {
         SetEndProgramHandler([](int code, const std::string& why) { throw ProgramEnded(code, why); });
-        SetClockOverride([this, stepMs] {
-            now_ += stepMs;
+        SetClockOverride([this, step = options.stepMs] {
+            now_ += step;
             if (now_ > 300000u)
                 throw std::runtime_error("the screens waited for input that never came");
             return now_;
         });
-        SetBaseDirectories(home_.path().toStdString(), StagedContent());
+        SetBaseDirectories(home_.path().toStdString(), options.content.empty() ? StagedContent() : options.content);
         SetWebPageOpener([this](const std::string& url) { opened.push_back(url); });
-        ResetFontEngine();
-        InitPackageReader();
-        InitPump();
-        InitTransitions();
-        InitColors();
-        StartLog();
-        InitModes();
-        CreateGameScreens();
-        InitDisplayDefaults();
-        StartDisplay(Screens().init);
+        if (options.prepare)
+            options.prepare(writable());
+        try {
+            ResetFontEngine();
+            InitPackageReader();
+            InitPump();
+            InitTransitions();
+            InitColors();
+            StartLog();
+            InitModes();
+            CreateGameScreens();
+            InitDisplayDefaults();
+            StartDisplay(Screens().init);
+        } catch (const ProgramEnded& e) {
+            startFailure = std::make_unique<ProgramEnded>(e);
+        }
     }
     ~HeadlessGame()
     {
         SetClockOverride(nullptr);
         SetWebPageOpener(nullptr);
         SetEndProgramHandler(nullptr);
+        SetStopRescue(nullptr);
+        SetFatalMessageHandler(nullptr);
+        SetWriteFaultHook(nullptr);
+        SetPresentHandler(nullptr);
     }
+
+    // Set when the start itself ended the program.
+    std::unique_ptr<ProgramEnded> startFailure;
 
     std::string writable() const { return home_.path().toStdString(); }
     static void key(int vkCode) { QueueInput(InputEvent{InputMessage::KeyDown, static_cast<uint16_t>(vkCode), 0}); }

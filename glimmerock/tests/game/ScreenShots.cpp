@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cerrno>
 #include <cstdio>
 
 using namespace glimmerock;
@@ -53,7 +54,9 @@ int main(int argc, char** argv)
     StonesGame& rules = Screens().main->Game();
     tMainMode& main = *Screens().main;
 
-    // A game at level 8 in full swing.
+    // A game at level 8 in full swing, the same every time.
+    main.SeedRandom(8);
+    rules.newGame();
     rules.setLevel(8);
     rules.fillForLevel();
     rules.setRemoved(97);
@@ -101,6 +104,16 @@ int main(int argc, char** argv)
     mes.Lines[1] = "You have got only 180 scores";
     HeadlessGame::asDispatched([&] { PushMode(&mes); });
     shot("glimmerock-gameover");
+    HeadlessGame::asDispatched([&] { PopMode(); });
+
+    // The score table could not be written.
+    WriteResult full;
+    full.ok = false;
+    full.step = WriteStep::Close;
+    full.error = ENOSPC;
+    SetNotSavedMessage(full);
+    HeadlessGame::asDispatched([&] { PushMode(&mes); });
+    shot("glimmerock-not-saved");
     HeadlessGame::asDispatched([&] { PopMode(); });
 
     HeadlessGame::asDispatched([&] { SetOnlyMode(Screens().nagScreen); });

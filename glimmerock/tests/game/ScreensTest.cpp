@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace glimmerock::testing {
 namespace {
@@ -532,6 +533,229 @@ TEST_F(Screens_, ClosingScreenLinksAndQuit)
     EXPECT_EQ(CurrentMode(), &nag) << "the screen stays";
     EXPECT_THROW(nag.ButtonAction(1), ProgramEnded);
     EXPECT_FALSE(std::filesystem::exists(game.writable() + "/Error.rep"));
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Remembers every message-window text on the screen when a frame is shown.
+struct MessageWatch {
+    std::vector<std::vector<std::string>> seen;
+    MessageWatch()
+    {
+        SetPresentHandler([this](bool) {
+            const tMesMode* mes = Screens().message;
+            if (CurrentMode() == mes && (seen.empty() || seen.back()[0] != mes->Lines[0]))
+                seen.push_back({mes->Lines[0], mes->Lines[1], mes->Lines[2]});
+        });
+    }
+    ~MessageWatch() { SetPresentHandler(nullptr); }
+};
+
+const std::vector<std::string> kNotSaved = {"The score table was not saved!", "The disk is full.",
+                                            "The saved table is unchanged."};
+
+TEST_F(Screens_, AFullDiskKeepsTheOldTableAndTellsThePlayer)
+{
+    ScoreTable old;
+    old.insert(1, "Keeper", 90000);
+    const auto image = old.toBytes();
+    std::filesystem::create_directories(game.writable() + "/Inf");
+    std::ofstream(game.writable() + "/Inf/scores.inf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), 400);
+    LoadHighScores();
+    const std::string before = slurp(game.writable() + "/Inf/scores.inf");
+
+    enterGame();
+    rules.clearBoard();
+    rules.setScore(12000);
+    rules.setCell(3, 5, 1);
+    rules.setPiece(GameRig::horizontal(2, 3, 4));
+    // The disk fills up when the file is flushed and closed.
+    SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Close ? ENOSPC : 0; });
+    MessageWatch watch;
+    for (int k : {65, 13, 13, 27})  // a name, OK; OK on the message; Close on the table
+        HeadlessGame::key(k);
+    HeadlessGame::asDispatched([&] { rules.fallStep(); });
+
+    ASSERT_EQ(watch.seen.size(), 1u);
+    EXPECT_EQ(watch.seen[0], kNotSaved);
+    EXPECT_EQ(slurp(game.writable() + "/Inf/scores.inf"), before) << "the old table is kept";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.writable() + "/Inf"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(HighScores().entry(4).score, 12000) << "this run still shows the new entry";
+    EXPECT_EQ(CurrentMode(), &main);
+    EXPECT_NE(slurp(game.writable() + "/Log.txt").find("close: No space left on device"), std::string::npos);
+}
+
+TEST_F(Screens_, AResetThatCannotBeSavedIsReported)
+{
+    std::ofstream(game.writable() + "/Inf") << "a file where the folder belongs";
+    enterGame();
+    HighScores().insert(1, "Someone", 77777);
+    HeadlessGame::asDispatched([&] { PushMode(Screens().hiScores); });
+    MessageWatch watch;
+    tHiScoresMode& hi = *Screens().hiScores;
+    HeadlessGame::click(hi.X + 210 + 30, hi.Y + 282 + 10);  // Reset
+    HeadlessGame::key(13);  // OK on the message that follows
+    HeadlessGame::pump();
+    ASSERT_EQ(watch.seen.size(), 1u);
+    EXPECT_EQ(watch.seen[0][1], "A file stands in the folder's way.");
+    EXPECT_EQ(CurrentMode(), &hi);
+    EXPECT_EQ(slurp(game.writable() + "/Inf"), "a file where the folder belongs");
+}
+
+class Stop_ : public Screens_ {
+protected:
+    std::vector<std::string> shown;
+    void SetUp() override
+    {
+        SetFatalMessageHandler([this](const std::string& m) { shown.push_back(m); });
+        enterGame();
+    }
+    std::string scores() { return slurp(game.writable() + "/Inf/scores.inf"); }
+};
+
+TEST_F(Stop_, AFatalStopInTheMiddleOfAGameSavesTheEarnedScoreFirst)
+{
+    rules.setScore(30000);
+    try {
+        FatalStop("Damaged picture X");
+        FAIL() << "the program went on";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.exitCode, 1);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Damaged picture X"}) << "the player sees the message";
+    EXPECT_EQ(slurp(game.writable() + "/Error.rep"), "Damaged picture X\n");
+    ScoreTable saved;
+    const std::string bytes = scores();
+    saved.readBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(saved.entry(2).name, "Player");
+    EXPECT_EQ(saved.entry(2).score, 30000);
+    const std::string log = slurp(game.writable() + "/Log.txt");
+    EXPECT_LT(log.find("interrupted game"), log.find("DxClose launched")) << "saved before the end";
+}
+
+TEST_F(Stop_, ADestroyedWindowSavesTheScoreUnderTheNameTypedLast)
+{
+    Screens().newName->Load();
+    Screens().newName->Inputs[1].Text = "Quick";
+    rules.setScore(600);
+    try {
+        WindowDestroyed();
+        FAIL() << "the program went on";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.exitCode, 0);
+    }
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(game.writable() + "/Error.rep"));
+    ScoreTable saved;
+    const std::string bytes = scores();
+    saved.readBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(saved.entry(9).name, "Quick");
+    EXPECT_EQ(saved.entry(9).score, 600);
+}
+
+TEST_F(Stop_, NothingIsSavedWithoutAScoreToKeep)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a score below the table", [&] { rules.setScore(100); }},
+        {"a score entered already",
+         [&] {
+             rules.clearBoard();
+             rules.setScore(12000);
+             rules.setCell(3, 5, 1);
+             rules.setPiece(GameRig::horizontal(2, 3, 4));
+             for (int k : {13, 27})
+                 HeadlessGame::key(k);
+             HeadlessGame::asDispatched([&] { rules.fallStep(); });
+             std::filesystem::remove(game.writable() + "/Inf/scores.inf");
+         }},
+        {"a game the player left", [&] {
+             rules.setScore(40000);
+             HeadlessGame::key(27);  // Exit: to the closing screen
+             HeadlessGame::pump();
+         }},
+    };
+    for (const Case& c : cases) {
+        rules.newGame();
+        c.before();
+        EXPECT_THROW(FatalStop("stop"), ProgramEnded) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(game.writable() + "/Inf/scores.inf")) << c.what;
+    }
+}
+
+// The start screen checks every screen's files; damage stops the program
+// there, naming the file, before a game can begin.
+TEST(StartUp, DamagedScreensStopTheStartWithTheFileNamed)
+{
+    QTemporaryDir copies;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& content, const std::string& writable)> damage;
+        std::string message;
+        bool copy = false;
+    };
+    auto removeFile = [](const char* file) {
+        return [file](const std::string& content, const std::string&) {
+            std::filesystem::remove(content + "/" + file);
+        };
+    };
+    auto writeFile = [](const char* file, std::string text) {
+        return [file, text](const std::string&, const std::string& writable) {
+            std::filesystem::create_directories(std::filesystem::path(writable + "/" + file).parent_path());
+            std::ofstream(writable + "/" + file) << text;
+        };
+    };
+    const Case cases[] = {
+        {"missing window size", removeFile("Modes/NewName/size.inf"), "File not found: Modes\\NewName\\size.inf", true},
+        {"damaged score panel",
+         [](const std::string&, const std::string& writable) {
+             // A copy in the writable directory, which wins, with a byte
+             // flipped inside WinScore.jpg, the package's fifth and last entry.
+             std::filesystem::copy_file(StagedContent() + "/game.dat", writable + "/game.dat");
+             std::fstream f(writable + "/game.dat", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekg(-100, std::ios::end);
+             const char c = static_cast<char>(f.peek() ^ 0x40);
+             f.seekp(-100, std::ios::end);
+             f.put(c);
+         },
+         "Ошибка чтения файла данных: game.dat\nНеверный код или повреждена запись 5"},
+        {"missing link button", removeFile("Modes/NagScreen/but4.lnk"),
+         "Resource file modes\\NagScreen\\but4.dat not found!", true},
+        {"short buttons file", writeFile("Modes/Hiscores/buttons.inf", "2\n50 282 140 36 27 0\n"),
+         "Unexpected end of file modes\\Hiscores\\buttons.inf"},
+        {"bad number in the message card", writeFile("Modes/Message/but1.txt", "80 32\n96 66 blue\n0 0 0\n9 9 9\n40 7\nOK\n"),
+         "Invalid numeric value in modes\\Message\\but1.txt: \"blue\""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Files are removed from a copy of the content; others are damaged
+        // through the writable directory.
+        std::string content = StagedContent();
+        if (c.copy) {
+            content = copies.filePath(QString::number(++n)).toStdString();
+            std::filesystem::copy(StagedContent(), content, std::filesystem::copy_options::recursive);
+        }
+        HeadlessGame::Options options;
+        options.content = content;
+        options.prepare = [&](const std::string& writable) { c.damage(content, writable); };
+        HeadlessGame game(options);
+        ASSERT_TRUE(game.startFailure);
+        EXPECT_EQ(game.startFailure->exitCode, 1);
+        EXPECT_EQ(game.startFailure->what(), c.message);
+        EXPECT_EQ(slurp(game.writable() + "/Error.rep"), c.message + "\n");
+        EXPECT_EQ(CurrentMode(), Screens().init) << "found on the start screen, before any game";
+    }
 }
 
 TEST(WebPages, OnlyWebAddressesAreOpened)
