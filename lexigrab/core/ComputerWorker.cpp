@@ -32,7 +32,7 @@ void LowerThreadPriority()
 
 ComputerWorker::ComputerWorker(GameState& state)
     : state_(state)
-    , pending_(std::make_shared<std::atomic<bool>>(false))
+    , pending_(std::make_shared<PendingClaim>())
 {
 }
 
@@ -59,6 +59,11 @@ void ComputerWorker::Stop()
         stop_ = true;
     }
     wake_.notify_all();
+    state_.ComputerGate.Notify();
+    {
+        std::lock_guard lock(pending_->mutex);
+    }
+    pending_->done.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -74,6 +79,18 @@ bool ComputerWorker::SleepMs(int ms)
         std::unique_lock lock(sleepMutex_);
         wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ShouldStop(); });
     }
+    return !ShouldStop();
+}
+
+bool ComputerWorker::MayTry() const
+{
+    return state_.ComputerGate && !state_.ComputerLevelIsNone();
+}
+
+bool ComputerWorker::WaitUntilMayTry()
+{
+    // Whoever sets quitRequested stops the worker too (Stop), which wakes it.
+    state_.ComputerGate.WaitUntil([this] { return ShouldStop() || MayTry(); });
     return !ShouldStop();
 }
 
@@ -108,16 +125,14 @@ void ComputerWorker::Run()
     if (!dictionary_.HasTriableWords())
         return;
 
-    while (!ShouldStop()) {
+    while (WaitUntilMayTry()) {
+        ++wakeups_;
         const std::string& word = dictionary_.DrawWord(state_.Random());
         if (!SleepMs(state_.computerLevel))
             break;
-        if (state_.ComputerLevelIsNone() || !state_.ComputerGate) {
-            // Nothing may be tried: do not spin a core while the gate is shut.
-            if (state_.computerLevel == 0 && !SleepMs(1))
-                break;
+        // The gate may have shut (a letter was turned) while it slept.
+        if (!MayTry())
             continue;
-        }
         ++tries_;
         bool claimable = false;
         {
@@ -131,15 +146,22 @@ void ComputerWorker::Run()
             continue;
         // The claim is applied on the window thread; wait for it so the same
         // letters are not offered twice.
-        pending_->store(true);
+        {
+            std::lock_guard lock(pending_->mutex);
+            pending_->pending = true;
+        }
         platform.PostToWindowThread([state = &state_, pending = pending_, w = word] {
             state->Claims().ComputerClaim(w);
-            pending->store(false);
+            {
+                std::lock_guard lock(pending->mutex);
+                pending->pending = false;
+            }
+            pending->done.notify_all();
         });
-        while (pending_->load()) {
-            if (!SleepMs(1))
-                return;
-        }
+        std::unique_lock lock(pending_->mutex);
+        pending_->done.wait(lock, [this] { return !pending_->pending || ShouldStop(); });
+        if (ShouldStop())
+            return;
     }
 }
 

@@ -2,6 +2,8 @@
 // idle priority that loads its own word list, then forever draws a word of a
 // random length, sleeps the level number in milliseconds and, while the
 // computer's gate is open and its level is not "None", tries the word.
+// While it may not try anything (the gate shut, the level "None") it sleeps
+// on the gate (GateFlag) and costs nothing until the gate opens.
 //
 // Serialization: the worker only reads GameState, under GameState::Lock(),
 // to see whether its word can be claimed right now (a few microseconds).
@@ -39,11 +41,16 @@ public:
     bool Running() const { return running_; }
     // Number of tries so far (words drawn and checked); for tests.
     long Tries() const { return tries_; }
+    // Number of times the worker has woken to draw a word; for tests.
+    long Wakeups() const { return wakeups_; }
 
 private:
     void Run();
     bool SleepMs(int ms); // false when told to stop
     bool ShouldStop() const;
+    bool MayTry() const;
+    // Sleeps on the gate until a try is allowed; false when told to stop.
+    bool WaitUntilMayTry();
     // The game lock, or an unowned lock when the worker was told to stop.
     std::unique_lock<std::recursive_mutex> LockUnlessStopped();
 
@@ -53,11 +60,17 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
     std::atomic<long> tries_{0};
+    std::atomic<long> wakeups_{0};
     std::mutex sleepMutex_;
     std::condition_variable wake_;
-    // Set while a claim posted to the window thread has not run yet; shared
-    // with the posted task, which may outlive the worker.
-    std::shared_ptr<std::atomic<bool>> pending_;
+    // A claim posted to the window thread that has not run yet; shared with
+    // the posted task, which may outlive the worker.
+    struct PendingClaim {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool pending = false;
+    };
+    std::shared_ptr<PendingClaim> pending_;
 };
 
 } // namespace lexigrab

@@ -346,6 +346,8 @@ void GameState::SetCpuLevel(const std::string& name)
     levelIsNone_ = name == "None";
     if (const auto number = LevelNumberForName(name))
         computerLevel = *number;
+    // The computer opponent sleeps while it may not claim; let it look again.
+    ComputerGate.Notify();
 }
 
 GameResult GameState::Result() const

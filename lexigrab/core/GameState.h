@@ -21,13 +21,14 @@
 //  - Code outside the core that writes fields directly (settings, the
 //    client-side replica) must hold Lock() while it does. Reading fields on
 //    the window thread (e.g. to paint) needs no lock: no other thread writes.
-//  - quitRequested, ComputerGate and computerLevel are atomics; any thread
-//    may read them.
+//  - quitRequested, ComputerGate and computerLevel are atomics (the gate
+//    also wakes whoever waits on it); any thread may read them.
 #pragma once
 
 #include "ClaimValidator.h"
 #include "ComputerDictionary.h"
 #include "GamePlatform.h"
+#include "GateFlag.h"
 #include "LexigrabCore.h"
 
 #include <array>
@@ -116,7 +117,9 @@ public:
     bool vsComputer = false; // single-player game against the computer
     std::atomic<bool> quitRequested{false};
     bool PenaltyLock = false;
-    std::atomic<bool> ComputerGate{false};
+    // Opened by timer 6, shut at every turned letter; the computer opponent
+    // sleeps on it while it is shut.
+    GateFlag ComputerGate{false};
     LastClaimInfo LastClaim;
 
     // ---- Settings the rules read (the window layer keeps them in step
@@ -240,6 +243,8 @@ public:
 
     // True while the computer opponent's worker is running.
     bool ComputerRunning() const;
+    // The computer opponent's worker of this game, if it was started.
+    const ComputerWorker* Computer() const { return computer_.get(); }
 
 private:
     void EndOfGame();

@@ -107,6 +107,46 @@ TEST_F(ComputerGame, ClaimsOnlyOnceItsGateOpensAfterALetter)
     EXPECT_TRUE(platform.messages.empty());
 }
 
+TEST_F(ComputerGame, SleepsUntilItMayClaim)
+{
+    state.ComputerGate = false;
+    state.SetCpuLevel("Beginner");
+    state.StartSinglePlayerGame();
+    platform.Advance(4000);
+    ASSERT_TRUE(state.ComputerRunning());
+    const ComputerWorker& worker = *state.Computer();
+    auto wakeupsOver = [&](int ms) {
+        const long before = worker.Wakeups();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return worker.Wakeups() - before;
+    };
+    // A shut gate costs nothing: not one pass (a Beginner used to make 250 a second).
+    EXPECT_EQ(wakeupsOver(300), 0);
+
+    // Open: it tries at its level's pace (4 ms a try, give or take the machine).
+    state.ComputerGate = true;
+    for (int i = 0; i < 200 && worker.Tries() < 5; ++i)
+        Pump(10);
+    EXPECT_GE(worker.Tries(), 5);
+
+    // A turned letter shuts the gate again, and so does the level "None".
+    state.TurnLetter();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(wakeupsOver(300), 0);
+    state.SetCpuLevel("None");
+    state.ComputerGate = true;
+    EXPECT_EQ(wakeupsOver(300), 0);
+    state.SetCpuLevel("Beginner");
+    for (int i = 0; i < 200 && wakeupsOver(10) == 0; ++i) {
+    }
+    EXPECT_GT(wakeupsOver(100), 0);
+
+    // Leaving the game wakes the sleeper and ends it.
+    state.ComputerGate = false;
+    state.LeaveGame();
+    EXPECT_FALSE(state.ComputerRunning());
+}
+
 TEST_F(ComputerGame, NoneNeverClaims)
 {
     state.SetCpuLevel("None");
