@@ -82,6 +82,10 @@ void GameState::ResetGame()
     TableLetters.clear();
     lastTypedWord.clear();
     LastClaim.word.clear();
+    lastRecord = ClaimRecord{};
+    moveLog.clear();
+    wordsAtLastClaim_ = SideWords{};
+    gameStartMs = platform_.NowMs();
     paused = false;
     inProgress = true;
     platform_.ClearChatLines();
@@ -253,6 +257,7 @@ void GameState::OnTimer(int id)
     case kClaimWordTimer:
         platform_.StopTimer(kClaimWordTimer);
         LastClaim.word.clear();
+        lastRecord = ClaimRecord{};
         platform_.Redraw();
         break;
     default:
@@ -357,6 +362,15 @@ GameResult GameState::Result() const
     if (OwnCount() < OtherCount())
         return GameResult::Lost;
     return GameResult::Tied;
+}
+
+void GameState::RecordClaim(ClaimRecord record)
+{
+    auto lock = Lock();
+    record.atMs = std::max<std::int64_t>(0, platform_.NowMs() - gameStartMs);
+    record.lettersTurned = std::clamp(kPoolSize - pool.remaining, 0, kPoolSize);
+    lastRecord = record;
+    moveLog.push_back(std::move(record));
 }
 
 void GameState::RecordInvalidWord(int side, const std::string& word, bool withTimeLock)
@@ -511,7 +525,25 @@ void GameState::ApplyLastClaimer(std::int32_t id)
 void GameState::ApplyLastWord(std::string word)
 {
     auto lock = Lock();
-    LastClaim.word = std::move(word);
+    LastClaim.word = word;
+    if (!isHost) {
+        // The host sends the new lists before the claimer and the word: what
+        // changed between them and the lists of the last claim tells what
+        // this claim did.
+        const SideWords now{sides[0].words, sides[1].words};
+        ClaimRecord record = DescribeClaim(wordsAtLastClaim_, now, word);
+        const auto histories =
+            HistoriesAfter(wordsAtLastClaim_, {sides[0].histories, sides[1].histories}, now, record);
+        for (int x = 0; x < 2; ++x)
+            sides[x].histories = histories[x];
+        wordsAtLastClaim_ = now;
+        record.claimer = LastClaim.claimer;
+        if (record.claimer == kComputer)
+            record.claimerName = kComputerName;
+        else if (const auto player = platform_.FindPlayer(record.claimer))
+            record.claimerName = player->name;
+        RecordClaim(std::move(record));
+    }
     platform_.StartTimer(kClaimWordTimer, 3000);
     platform_.Redraw();
 }

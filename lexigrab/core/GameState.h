@@ -25,6 +25,7 @@
 //    also wakes whoever waits on it); any thread may read them.
 #pragma once
 
+#include "ClaimRecord.h"
 #include "ClaimValidator.h"
 #include "ComputerDictionary.h"
 #include "GamePlatform.h"
@@ -121,6 +122,13 @@ public:
     // sleeps on it while it is shut.
     GateFlag ComputerGate{false};
     LastClaimInfo LastClaim;
+    // What the last claim did (shown with LastClaim, cleared with its word)
+    // and every claim of this game in order. Kept by clients too, worked out
+    // from the word lists the host sends.
+    ClaimRecord lastRecord;
+    std::vector<ClaimRecord> moveLog;
+    // When this game began (GamePlatform::NowMs).
+    std::int64_t gameStartMs = 0;
 
     // ---- Settings the rules read (the window layer keeps them in step
     // with the settings store)
@@ -205,6 +213,9 @@ public:
     // the word and its history over, an extension replaces the word in
     // place, a new word starts a history; the used table letters go.
     void ApplyClaim(int side, const ClaimMatch& match, std::string_view word);
+    // Times `record`, makes it the last claim's record and appends it to the
+    // move log. Called for every successful claim.
+    void RecordClaim(ClaimRecord record);
     // Records `word` as refused for `side`; with `withTimeLock` the local
     // player's penalty lock starts when the individual penalty applies.
     void RecordInvalidWord(int side, const std::string& word, bool withTimeLock);
@@ -260,6 +271,9 @@ private:
     std::unique_ptr<ComputerWorker> computer_;
     mutable std::recursive_mutex mutex_;
     std::atomic<bool> levelIsNone_{false};
+    // On a client: both sides' words as they stood after the last claim (or
+    // the reset), to tell what the next claim did.
+    SideWords wordsAtLastClaim_;
 };
 
 } // namespace lexigrab
