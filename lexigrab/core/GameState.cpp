@@ -355,6 +355,25 @@ void GameState::SetCpuLevel(const std::string& name)
     ComputerGate.Notify();
 }
 
+FinalPosition GameState::Position() const
+{
+    auto lock = Lock();
+    FinalPosition p;
+    p.table = TableLetters;
+    for (int x = 0; x < 2; ++x) {
+        p.words[x] = sides[x].words;
+        p.histories[x] = sides[x].histories;
+        // Every held word has a history, however the list was filled.
+        p.histories[x].resize(p.words[x].size());
+        for (std::size_t i = 0; i < p.words[x].size(); ++i)
+            if (p.histories[x][i].empty())
+                p.histories[x][i].push_back(p.words[x][i]);
+        p.invalidWords[x] = sides[x].invalidWords;
+    }
+    p.consultInvalid = penaltyWord == 1;
+    return p;
+}
+
 GameResult GameState::Result() const
 {
     if (OwnCount() > OtherCount())

@@ -25,6 +25,7 @@
 //    also wakes whoever waits on it); any thread may read them.
 #pragma once
 
+#include "AvailableClaims.h"
 #include "ClaimRecord.h"
 #include "ClaimValidator.h"
 #include "ComputerDictionary.h"
@@ -203,6 +204,10 @@ public:
     void SetCpuLevel(const std::string& name);
     // True while "Cpu Level" is "None". Any thread.
     bool ComputerLevelIsNone() const { return levelIsNone_; }
+
+    // The table, both sides' words with their histories and refused words,
+    // and whether refused words block claims: what the claim search sees.
+    FinalPosition Position() const;
 
     // Result for side 0: won when it holds more words than side 1.
     GameResult Result() const;
