@@ -135,6 +135,45 @@ int main(int argc, char** argv) {
   }
   view->settings().lettersTidy = 0;
 
+  // A steal, as the claim lines tell it and the stolen word is marked.
+  {
+    lexigrab::GameState& s = view->state();
+    auto lock = s.Lock();
+    s.sides[0].words.insert(s.sides[0].words.begin() + 1, "PLANE");
+    s.sides[0].histories.insert(s.sides[0].histories.begin() + 1, {"PLANE"});
+    ++s.sides[0].count;
+    s.TableLetters += 'T';
+    ++s.tableCount;
+    s.Claims().Validate(false, "PLANET", lexigrab::kComputer);
+  }
+  view->repaint();
+  frame.grab().save(out.filePath(QStringLiteral("lexigrab-steal.png")));
+  view->state().OnTimer(lexigrab::kClaimerTimer);
+  view->state().OnTimer(lexigrab::kClaimWordTimer);
+
+  // The whole bag on the table, in each display, on two screen sizes.
+  {
+    lexigrab::GameState& s = view->state();
+    auto lock = s.Lock();
+    s.ResetGame();
+    while (s.pool.remaining > 0) s.TurnLetter();
+  }
+  view->entryBox()->clear();
+  for (QSize screen : {QSize(1280, 800), QSize(1920, 1080)}) {
+    frame.setGeometry(QRect(QPoint(0, 0), screen));
+    QApplication::processEvents();
+    for (const auto& d : displays) {
+      view->settings().lettersTidy = d.display;
+      view->repaint();
+      QString name = QLatin1String(d.file);
+      name.replace(QStringLiteral(".png"), QStringLiteral("-full-%1.png").arg(screen.width()));
+      frame.grab().save(out.filePath(name));
+    }
+  }
+  view->settings().lettersTidy = 0;
+  frame.setGeometry(0, 0, 1280, 800);
+  QApplication::processEvents();
+
   OptionsDialog options(view->settings(), {true, false}, store, ui, &frame);
   withDialog(frame, options).save(out.filePath(QStringLiteral("lexigrab-options.png")));
 
