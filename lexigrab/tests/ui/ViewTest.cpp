@@ -51,6 +51,46 @@ TEST_F(ViewFixture, WordsAreEnteredWithEnterAndWithTheButton) {
   EXPECT_EQ(view->entryBox()->text(), QStringLiteral("AB"));
 }
 
+TEST_F(ViewFixture, EveryClaimSaysWhatItDid) {
+  startGame();
+  auto lines = [this] {
+    const auto l = view->claimLines();
+    return l ? QString::number(l->side) + u'|' + l->first + u'|' + l->second : QString();
+  };
+  setTable("XSTOPS");
+  type(QStringLiteral("stop"));
+  QTest::keyClick(view->entryBox(), Qt::Key_Return);
+  EXPECT_EQ(lines(), QStringLiteral("0|My Words got word STOP|A new word from the table"));
+
+  // The computer takes it: its side says so, and the word stays a moment
+  // where it was, marked.
+  {
+    auto lock = view->state().Lock();
+    view->state().Claims().Validate(false, "POSTS", lexigrab::kComputer);
+  }
+  EXPECT_EQ(lines(), QStringLiteral("1|Computer got word POSTS|STOP was taken from you to make POSTS"));
+  EXPECT_EQ(words(0, *view), std::vector<std::string>{});
+  EXPECT_EQ(view->shownWords()[0].words, std::vector<std::string>{"STOP"});
+  EXPECT_EQ(view->shownWords()[0].stolen, 0);
+  view->repaint();
+
+  view->state().OnTimer(lexigrab::kClaimerTimer);
+  view->state().OnTimer(lexigrab::kClaimWordTimer);
+  EXPECT_FALSE(view->claimLines().has_value());
+  EXPECT_EQ(view->shownWords()[0].stolen, -1);
+
+  setWords(0, {"TEAS"});
+  type(QStringLiteral("eats"));
+  QTest::keyClick(view->entryBox(), Qt::Key_Return);
+  EXPECT_EQ(lines(), QStringLiteral("0|My Words got word EATS|TEAS rearranged into EATS"));
+  setWords(0, {"POTS"});
+  setTable("XS");
+  type(QStringLiteral("posts"));
+  QTest::keyClick(view->entryBox(), Qt::Key_Return);
+  EXPECT_EQ(lines(), QStringLiteral("0|My Words got word POSTS|POTS extended to POSTS"));
+  EXPECT_EQ(view->state().moveLog.size(), 4u);
+}
+
 TEST_F(ViewFixture, RefusalsShowTheirMessageAndAnUnknownWordLocksTheEntry) {
   startGame();
   {
