@@ -462,10 +462,15 @@ void CLexigrabView::ShowMessage(std::string_view text) { ui_.message(qs(text), k
 
 bool CLexigrabView::AskYesNo(std::string_view question, std::string_view title) {
   const bool gameOver = qs(question) == kPlayAgainQuestion;
+  if (!gameOver) return ui_.askYesNo(qs(question), qs(title));
+  // The game ended under the player's fingers: what comes up now answers
+  // only keys pressed after it appeared.
+  ui_.setFreshKeysOnly(true);
   // A finished game goes on the Score Board (once) before the player decides.
-  if (gameOver) finishGameOnBoard();
+  finishGameOnBoard();
   const bool yes = ui_.askYesNo(qs(question), qs(title));
-  if (gameOver) finished_ = counted_ = false;
+  ui_.setFreshKeysOnly(false);
+  finished_ = counted_ = false;
   return yes;
 }
 
