@@ -255,7 +255,7 @@ void CLexigrabView::showOptions() {
   if (ui_.runDialog(dialog) == QDialog::Accepted) applySettings(dialog.chosen());
 }
 
-void CLexigrabView::showScoreBoard() {
+void CLexigrabView::showScoreBoard(bool offerReview) {
   ScoreBoardGame game;
   {
     auto lock = state_->Lock();
@@ -276,6 +276,30 @@ void CLexigrabView::showScoreBoard() {
       TallyScoreBoard(store_, ui_, game, settings_.overall, computerOverall_);
   if (figures.counted) counted_ = true;
   ScoreBoardDialog dialog(figures, this);
+  if (offerReview && lastReview_) dialog.offerReview([this] { showReview(); });
+  ui_.runDialog(dialog);
+}
+
+GameReview CLexigrabView::reviewNow() const {
+  const lexigrab::GameState& s = *state_;
+  auto lock = s.Lock();
+  GameReview review;
+  if (s.vsComputer)
+    review.sideNames = {settings_.name, QString::fromLatin1(lexigrab::kComputerName)};
+  else
+    review.sideNames = {sideTeam(true), sideTeam(false)};
+  review.wordCounts = {int(s.sides[0].words.size()), int(s.sides[1].words.size())};
+  review.moves = s.moveLog;
+  review.position = s.Position();
+  return review;
+}
+
+void CLexigrabView::showReview() {
+  if (!lastReview_) {
+    ui_.message(QStringLiteral("There is no finished game to review yet."), kTitle);
+    return;
+  }
+  GameReviewDialog dialog(*lastReview_, dictionary_, this);
   ui_.runDialog(dialog);
 }
 
@@ -357,7 +381,7 @@ void CLexigrabView::finishGameOnBoard() {
   finished_ = true;
   // The result is taken now: the computer must not claim behind the question.
   state_->ComputerGate = false;
-  showScoreBoard();
+  showScoreBoard(true);
 }
 
 // ---------------------------------------------------------------- keys
@@ -466,6 +490,7 @@ bool CLexigrabView::AskYesNo(std::string_view question, std::string_view title) 
   // The game ended under the player's fingers: what comes up now answers
   // only keys pressed after it appeared.
   ui_.setFreshKeysOnly(true);
+  lastReview_ = reviewNow();
   // A finished game goes on the Score Board (once) before the player decides.
   finishGameOnBoard();
   const bool yes = ui_.askYesNo(qs(question), qs(title));

@@ -9,6 +9,7 @@
 // thread; the computer opponent's claims are posted to this thread and
 // applied here, one at a time, under the game lock.
 #include "GamePlatform.h"
+#include "GameReviewDialog.h"
 #include "GameState.h"
 #include "MainDictionary.h"
 #include "RandomSource.h"
@@ -97,7 +98,12 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   void startSinglePlayerGame();
   void enterWord();
   void showOptions();
-  void showScoreBoard();
+  // The Score Board; `offerReview` adds its button to open the game's review.
+  void showScoreBoard(bool offerReview = false);
+  // The review of the last finished game (Game menu, and the Score Board at
+  // the end of a game).
+  void showReview();
+  const std::optional<GameReview>& lastReview() const { return lastReview_; }
   void showAbout();
   void showHelp();
   void disconnectFromGame();
@@ -155,6 +161,8 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   QString opponentName() const;
   // Who holds side 0 or 1, as a claim line names them ("you", "Computer", ...).
   QString sideOwnerText(int side) const;
+  // The game as it stands now, for its review.
+  GameReview reviewNow() const;
   bool clockVisible() const;
   QRect clockRect() const;
 
@@ -187,4 +195,6 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   bool finished_ = false;  // the game just ended; its result may be counted
   bool counted_ = false;   // the finished game's result is on the Score Board
   SideRecord computerOverall_;
+  // The last finished game, as the review shows it.
+  std::optional<GameReview> lastReview_;
 };
