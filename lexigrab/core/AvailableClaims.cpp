@@ -26,32 +26,56 @@ std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPositi
     if (limit == 0)
         return found;
 
-    // Letters any claim could draw on: the table's, and at most those of one
-    // held word. A word needing more of some letter is never claimable.
-    std::array<int, 26> reach{};
-    for (char c : position.table)
-        if (c >= 'A' && c <= 'Z')
-            ++reach[static_cast<std::size_t>(c - 'A')];
-    std::array<int, 26> mostInOneWord{};
+    // Most words of the list cannot be made at all: a word is worth a claim
+    // search only when the table alone, or one held word (of either side) plus
+    // at most four table letters, has its letters.
+    using Counts = std::array<int, 26>;
+    auto countsOf = [](std::string_view w) {
+        Counts n{};
+        for (char c : w)
+            if (c >= 'A' && c <= 'Z')
+                ++n[static_cast<std::size_t>(c - 'A')];
+        return n;
+    };
+    const Counts table = countsOf(position.table);
+    struct Base {
+        std::size_t length;
+        Counts counts;
+    };
+    std::vector<Base> bases;
+    std::size_t longest = position.table.size();
+    const std::size_t added = std::min<std::size_t>(kMaxAddedLetters, position.table.size());
     for (const auto& side : position.words) {
         for (const std::string& w : side) {
-            std::array<int, 26> n{};
-            for (char c : w)
-                if (c >= 'A' && c <= 'Z')
-                    ++n[static_cast<std::size_t>(c - 'A')];
-            for (std::size_t i = 0; i < 26; ++i)
-                mostInOneWord[i] = std::max(mostInOneWord[i], n[i]);
+            bases.push_back({w.size(), countsOf(w)});
+            longest = std::max(longest, w.size() + added);
         }
     }
-    for (std::size_t i = 0; i < 26; ++i)
-        reach[i] += mostInOneWord[i];
+    auto makeable = [&](std::string_view word) {
+        if (word.size() > longest)
+            return false;
+        const Counts need = countsOf(word);
+        bool fromTable = true;
+        for (std::size_t i = 0; i < 26 && fromTable; ++i)
+            fromTable = need[i] <= table[i];
+        if (fromTable)
+            return true;
+        for (const Base& b : bases) {
+            if (word.size() < b.length || word.size() - b.length > added)
+                continue;
+            bool fits = true;
+            for (std::size_t i = 0; i < 26 && fits; ++i)
+                fits = b.counts[i] <= need[i] && need[i] <= b.counts[i] + table[i];
+            if (fits)
+                return true;
+        }
+        return false;
+    };
 
     const std::array<ClaimView, 2> views{position.ViewFor(0), position.ViewFor(1)};
     dictionary.ForEachClaimableWord([&](std::string_view word) {
-        std::array<int, 26> need = reach;
-        for (char c : word)
-            if (--need[static_cast<std::size_t>(c - 'A')] < 0)
-                return true;
+        if (!makeable(word))
+            return true;
         for (int side = 0; side < 2; ++side) {
             if (found[side].size() >= limit)
                 continue;

@@ -146,10 +146,11 @@ GameReviewDialog::GameReviewDialog(const GameReview& review, const lexigrab::Mai
   tabs->addTab(left, QStringLiteral("What Was Left"));
   if (review.moves.empty()) tabs->setCurrentIndex(1);
 
+  // Columns sized once to what they hold (sizing them on every layout would
+  // cost more than the rest of the window).
   for (QTreeWidget* list : {moves_, available_[0], available_[1]}) {
     list->header()->setStretchLastSection(true);
-    for (int c = 0; c + 1 < list->columnCount(); ++c)
-      list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (int c = 0; c + 1 < list->columnCount(); ++c) list->resizeColumnToContents(c);
   }
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
