@@ -20,15 +20,26 @@ ClaimView FinalPosition::ViewFor(int side) const
 
 std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPosition& position,
                                                                const MainDictionary& dictionary,
-                                                               std::size_t limit)
+                                                               std::size_t limitPerKind)
 {
     std::array<std::vector<AvailableClaim>, 2> found;
-    if (limit == 0)
+    if (limitPerKind == 0)
         return found;
+    // Claims kept per side and kind (ClaimKind as index).
+    std::array<std::array<std::size_t, 4>, 2> kept{};
+    auto full = [&](int side, ClaimKind kind) { return kept[side][static_cast<std::size_t>(kind)] >= limitPerKind; };
+    auto allFull = [&] {
+        for (int side = 0; side < 2; ++side)
+            for (ClaimKind k : {ClaimKind::Steal, ClaimKind::Extend, ClaimKind::NewWord})
+                if (!full(side, k))
+                    return false;
+        return true;
+    };
 
     // Most words of the list cannot be made at all: a word is worth a claim
     // search only when the table alone, or one held word (of either side) plus
-    // at most four table letters, has its letters.
+    // at most four table letters, has its letters. Once both sides have their
+    // new words, only a held word makes a word worth a search.
     using Counts = std::array<int, 26>;
     auto countsOf = [](std::string_view w) {
         Counts n{};
@@ -51,15 +62,17 @@ std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPositi
             longest = std::max(longest, w.size() + added);
         }
     }
-    auto makeable = [&](std::string_view word) {
+    auto worthASearch = [&](std::string_view word) {
         if (word.size() > longest)
             return false;
         const Counts need = countsOf(word);
-        bool fromTable = true;
-        for (std::size_t i = 0; i < 26 && fromTable; ++i)
-            fromTable = need[i] <= table[i];
-        if (fromTable)
-            return true;
+        if (!full(0, ClaimKind::NewWord) || !full(1, ClaimKind::NewWord)) {
+            bool fromTable = true;
+            for (std::size_t i = 0; i < 26 && fromTable; ++i)
+                fromTable = need[i] <= table[i];
+            if (fromTable)
+                return true;
+        }
         for (const Base& b : bases) {
             if (word.size() < b.length || word.size() - b.length > added)
                 continue;
@@ -74,14 +87,13 @@ std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPositi
 
     const std::array<ClaimView, 2> views{position.ViewFor(0), position.ViewFor(1)};
     dictionary.ForEachClaimableWord([&](std::string_view word) {
-        if (!makeable(word))
+        if (!worthASearch(word))
             return true;
         for (int side = 0; side < 2; ++side) {
-            if (found[side].size() >= limit)
-                continue;
             ClaimMatch match = FindClaim(views[side], word);
-            if (match.kind == ClaimKind::None)
+            if (match.kind == ClaimKind::None || full(side, match.kind))
                 continue;
+            ++kept[side][static_cast<std::size_t>(match.kind)];
             AvailableClaim claim;
             claim.word = std::string(word);
             claim.kind = match.kind;
@@ -93,7 +105,7 @@ std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPositi
             claim.tablePositions = std::move(match.tablePositions);
             found[side].push_back(std::move(claim));
         }
-        return found[0].size() < limit || found[1].size() < limit;
+        return !allFull();
     });
     return found;
 }

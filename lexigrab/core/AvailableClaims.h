@@ -1,8 +1,8 @@
 // What could still have been claimed when a game ended: for each side, the
 // longest words of the main word list that the claim search would have
-// accepted for that side on the final table and held words (new words from
-// the table, extensions of its own words, steals from the other side), as
-// the post-game review lists them.
+// accepted for that side on the final table and held words, so many of each
+// kind (steals from the other side, extensions of its own words, new words
+// from the table), as the post-game review lists them.
 #pragma once
 
 #include "ClaimSearch.h"
@@ -44,13 +44,15 @@ struct AvailableClaim {
     bool operator==(const AvailableClaim&) const = default;
 };
 
-// For `side`, the first `limit` words of the main list (longest first, then
-// alphabetical; see MainDictionary::ForEachClaimableWord) that FindClaim
-// accepts in `position`. Both sides' lists come from one pass over the word
-// list. Words the table and the held words cannot supply letters for are
-// passed over without a search.
+// For each side, the words of the main list that FindClaim accepts for it in
+// `position`, in the list's order (longest first, then alphabetical; see
+// MainDictionary::ForEachClaimableWord), keeping the first `limitPerKind` of
+// each kind. Both sides come from one pass over the word list; words that
+// neither the table nor a held word can supply letters for, and words that
+// could only be new words once the new words are complete, are passed over
+// without a search.
 std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPosition& position,
                                                                const MainDictionary& dictionary,
-                                                               std::size_t limit);
+                                                               std::size_t limitPerKind);
 
 } // namespace lexigrab

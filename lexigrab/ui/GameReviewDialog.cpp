@@ -3,7 +3,6 @@
 #include "MainDictionary.h"
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -118,29 +117,44 @@ GameReviewDialog::GameReviewDialog(const GameReview& review, const lexigrab::Mai
   tabs->addTab(moves_, QStringLiteral("Moves (%1)").arg(review.moves.size()));
 
   // Both lists come from one pass over the word list.
-  const auto found = lexigrab::FindAvailableClaims(review.position, dictionary, kClaimsShown);
+  const auto found = lexigrab::FindAvailableClaims(review.position, dictionary, kClaimsPerKind);
   auto* left = new QWidget(tabs);
-  auto* columns = new QHBoxLayout(left);
+  auto* sides = new QVBoxLayout(left);
   for (int side = 0; side < 2; ++side) {
     auto* box = new QVBoxLayout;
     auto* heading = new QLabel(QStringLiteral("<b>%1 could still have claimed:</b>")
                                    .arg(review.sideNames[size_t(side)].toHtmlEscaped()),
                                left);
-    QTreeWidget* list = makeList({QStringLiteral("Word"), QStringLiteral("Kind"), QStringLiteral("Why It Was Valid")}, left);
+    QTreeWidget* list = makeList({QStringLiteral("Word"), QStringLiteral("Why It Was Valid")}, left);
     list->setObjectName(QStringLiteral("available%1").arg(side));
-    QList<QTreeWidgetItem*> items;
-    for (const lexigrab::AvailableClaim& c : found[size_t(side)])
-      items << new QTreeWidgetItem(QStringList{QString::fromStdString(c.word),
-                                               kindText(c.kind, c.tablePositions.empty()), ruleText(c, table)});
-    list->addTopLevelItems(items);
-    if (items.isEmpty()) {
-      auto* none = new QTreeWidgetItem(QStringList{QStringLiteral("(nothing)")});
-      none->setDisabled(true);
-      list->addTopLevelItem(none);
+    list->setRootIsDecorated(true);
+    const struct {
+      ClaimKind kind;
+      const char* title;
+    } groups[] = {{ClaimKind::Steal, "Steals"}, {ClaimKind::Extend, "Extensions"}, {ClaimKind::NewWord, "New Words"}};
+    for (const auto& g : groups) {
+      QList<QTreeWidgetItem*> items;
+      for (const lexigrab::AvailableClaim& c : found[size_t(side)]) {
+        if (c.kind != g.kind) continue;
+        items << new QTreeWidgetItem(QStringList{QString::fromStdString(c.word), ruleText(c, table)});
+        items.back()->setToolTip(1, items.back()->text(1));
+      }
+      auto* group = new QTreeWidgetItem(
+          QStringList{QStringLiteral("%1 (%2%3)")
+                          .arg(QLatin1String(g.title))
+                          .arg(items.size())
+                          .arg(std::size_t(items.size()) >= kClaimsPerKind ? QStringLiteral(", the longest") : QString())});
+      QFont bold = group->font(0);
+      bold.setBold(true);
+      group->setFont(0, bold);
+      group->addChildren(items);
+      list->addTopLevelItem(group);
+      group->setFirstColumnSpanned(true);
+      group->setExpanded(true);
     }
     box->addWidget(heading);
     box->addWidget(list);
-    columns->addLayout(box);
+    sides->addLayout(box);
     available_[size_t(side)] = list;
   }
   tabs->addTab(left, QStringLiteral("What Was Left"));
@@ -151,6 +165,7 @@ GameReviewDialog::GameReviewDialog(const GameReview& review, const lexigrab::Mai
   for (QTreeWidget* list : {moves_, available_[0], available_[1]}) {
     list->header()->setStretchLastSection(true);
     for (int c = 0; c + 1 < list->columnCount(); ++c) list->resizeColumnToContents(c);
+    list->header()->setMinimumSectionSize(40);
   }
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -159,5 +174,5 @@ GameReviewDialog::GameReviewDialog(const GameReview& review, const lexigrab::Mai
   layout->addWidget(summary);
   layout->addWidget(tabs, 1);
   layout->addWidget(buttons);
-  resize(900, 560);
+  resize(sizeHint());
 }

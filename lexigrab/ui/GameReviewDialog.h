@@ -31,15 +31,18 @@ struct GameReview {
 class GameReviewDialog : public QDialog {
   Q_OBJECT
  public:
-  // Words listed per side in "What Was Left".
-  static constexpr std::size_t kClaimsShown = 40;
+  // Words listed per side and kind in "What Was Left".
+  static constexpr std::size_t kClaimsPerKind = 15;
 
   GameReviewDialog(const GameReview& review, const lexigrab::MainDictionary& dictionary,
                    QWidget* parent = nullptr);
 
   QTreeWidget* moves() const { return moves_; }
-  // The list of side 0 (own) or 1 (other).
+  // The list of side 0 (own) or 1 (other): a group per kind of claim
+  // ("Steals", "Extensions", "New Words"), each holding its words.
   QTreeWidget* available(int side) const { return available_[size_t(side)]; }
+
+  QSize sizeHint() const override { return QSize(980, 600); }
 
   // Texts as the review shows them (also used by the tests).
   static QString timeText(std::int64_t ms);

@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace lexigrab::test {
 namespace {
 
 // The reference: every distinct claimable word, longest first then
-// alphabetical, tried with the exhaustive search.
+// alphabetical, tried with the exhaustive search; the first `limit` of each
+// kind kept.
 std::array<std::vector<AvailableClaim>, 2> Reference(const FinalPosition& p, const std::vector<std::string>& list,
                                                      std::size_t limit)
 {
@@ -26,12 +28,12 @@ std::array<std::vector<AvailableClaim>, 2> Reference(const FinalPosition& p, con
                      [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::array<std::vector<AvailableClaim>, 2> out;
     for (int side = 0; side < 2; ++side) {
+        std::map<ClaimKind, std::size_t> kept;
         for (const std::string& w : order) {
-            if (out[side].size() >= limit)
-                break;
             const ClaimMatch m = ExhaustiveFindClaim(p.ViewFor(side), w);
-            if (m.kind == ClaimKind::None)
+            if (m.kind == ClaimKind::None || kept[m.kind] >= limit)
                 continue;
+            ++kept[m.kind];
             AvailableClaim c{w, m.kind, "", m.wordIndex, m.tablePositions};
             if (m.kind == ClaimKind::Steal)
                 c.base = p.words[1 - side][m.wordIndex];
@@ -77,14 +79,16 @@ TEST(AvailableClaimsTest, MatchesTheExhaustiveSearchOnRandomFinalStates)
         MainDictionary dictionary;
         dictionary.SetEntries(list);
 
-        const std::size_t limit = gen.Chance(50) ? 6 : 1000;
+        const std::size_t limit = gen.Chance(50) ? 3 : 1000;
         const auto fast = FindAvailableClaims(p, dictionary, limit);
         const auto slow = Reference(p, list, limit);
         for (int side = 0; side < 2; ++side) {
             ASSERT_EQ(fast[side], slow[side]) << "round " << round << " side " << side << " table " << s.table;
-            for (const AvailableClaim& c : fast[side])
+            std::map<ClaimKind, std::size_t> perKind;
+            for (const AvailableClaim& c : fast[side]) {
                 ++kinds[static_cast<int>(c.kind)];
-            truncated += fast[side].size() == limit;
+                truncated += ++perKind[c.kind] == limit;
+            }
         }
     }
     // The states exercised every kind of claim and the cut at the limit.
@@ -120,7 +124,9 @@ TEST(AvailableClaimsTest, LongestFirstForEachSide)
     EXPECT_EQ(words(found[1]), (std::vector<std::string>{"PLANETS<PLANE", "PLANET<PLANE", "PANEL<PLANE",
                                                          "EATS+TEAS", "SEAT+TEAS"}));
     EXPECT_EQ(found[0][1].tablePositions, std::vector<int>{0});
-    EXPECT_EQ(FindAvailableClaims(p, dictionary, 2)[0].size(), 2u);
+    // Two of each kind at most: PANEL is a third extension.
+    EXPECT_EQ(words(FindAvailableClaims(p, dictionary, 2)[0]),
+              (std::vector<std::string>{"PLANETS+PLANE", "PLANET+PLANE", "EATS<TEAS", "SEAT<TEAS"}));
 }
 
 } // namespace

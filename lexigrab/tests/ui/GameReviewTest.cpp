@@ -11,12 +11,26 @@
 
 namespace {
 
+QString cells(QTreeWidgetItem* item, int columns) {
+  QStringList out;
+  for (int c = 0; c < columns; ++c) out << item->text(c);
+  return out.join(u'|');
+}
+
 QStringList rows(QTreeWidget* list) {
   QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) out << cells(list->topLevelItem(i), list->columnCount());
+  return out;
+}
+
+// The groups of a list of available claims, each with its words indented.
+QStringList groups(QTreeWidget* list) {
+  QStringList out;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    QStringList cells;
-    for (int c = 0; c < list->columnCount(); ++c) cells << list->topLevelItem(i)->text(c);
-    out << cells.join(u'|');
+    QTreeWidgetItem* group = list->topLevelItem(i);
+    out << group->text(0);
+    for (int k = 0; k < group->childCount(); ++k)
+      out << QStringLiteral("  ") + cells(group->child(k), list->columnCount());
   }
   return out;
 }
@@ -49,8 +63,8 @@ TEST_F(ViewFixture, TheReviewShowsTheMovesAndWhatWasLeft) {
     if (auto* review = qobject_cast<GameReviewDialog*>(&dialog)) {
       ++reviews;
       moves = rows(review->moves());
-      own = rows(review->available(0));
-      other = rows(review->available(1));
+      own = groups(review->available(0));
+      other = groups(review->available(1));
       return int(QDialog::Rejected);
     }
     return int(QDialog::Rejected);
@@ -64,8 +78,11 @@ TEST_F(ViewFixture, TheReviewShowsTheMovesAndWhatWasLeft) {
                    }));
   // Table X A E: STOPS rearranges POSTS, a steal for one side and the
   // other's own word for the computer.
-  EXPECT_EQ(own, QStringList{QStringLiteral("STOPS|Steal|Rearranges POSTS, not an RE/ER swap")});
-  EXPECT_EQ(other, QStringList{QStringLiteral("STOPS|Rearrangement|Rearranges POSTS, not an RE/ER swap")});
+  EXPECT_EQ(own, (QStringList{QStringLiteral("Steals (1)"), QStringLiteral("  STOPS|Rearranges POSTS, not an RE/ER swap"),
+                              QStringLiteral("Extensions (0)"), QStringLiteral("New Words (0)")}));
+  EXPECT_EQ(other, (QStringList{QStringLiteral("Steals (0)"), QStringLiteral("Extensions (1)"),
+                                QStringLiteral("  STOPS|Rearranges POSTS, not an RE/ER swap"),
+                                QStringLiteral("New Words (0)")}));
 
   // A new game has begun; the Game menu still reviews the finished one.
   EXPECT_TRUE(view->state().moveLog.empty());

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
   const double first = openMs(full, dictionary);
   auto claims = [&](const GameReview& r) {
-    return medianMs([&] { lexigrab::FindAvailableClaims(r.position, dictionary, GameReviewDialog::kClaimsShown); });
+    return medianMs([&] { lexigrab::FindAvailableClaims(r.position, dictionary, GameReviewDialog::kClaimsPerKind); });
   };
   auto opening = [&](const GameReview& r) { return medianMs([&] { openMs(r, dictionary); }); };
   std::printf("dictionary_words: %zu\n", dictionary.Size());

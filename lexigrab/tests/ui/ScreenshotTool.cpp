@@ -1,13 +1,17 @@
 // Takes the pictures of lexigrab's screens for the documentation: the welcome
-// dialog, a game in progress in each letter display, and the Options dialog.
+// dialog, a game in progress in each letter display, a steal, the end of the
+// game with its Score Board and review, the whole bag on the table in each
+// display at 1280 by 800 and 1920 by 1080, and the Options and About dialogs.
 //
 // Usage: lexigrab_ui_screenshots <content dir> <output dir>
 // Plays a real game position: letters are turned from a fixed seed and words
 // are claimed through the rules, alternating between the two sides.
 #include "CLexigrabView.h"
 #include "CMainFrame.h"
+#include "GameReviewDialog.h"
 #include "OptionsDialog.h"
 #include "QtSettingsStore.h"
+#include "ScoreBoardDialog.h"
 #include "ScriptedInteraction.h"
 #include "WelcomeDialog.h"
 
@@ -16,7 +20,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -151,6 +157,28 @@ int main(int argc, char** argv) {
   view->state().OnTimer(lexigrab::kClaimerTimer);
   view->state().OnTimer(lexigrab::kClaimWordTimer);
 
+  // The end of the game: the Score Board, and from it the review of the game.
+  ui.onDialog = [&](QDialog& dialog) {
+    if (auto* board = qobject_cast<ScoreBoardDialog*>(&dialog)) {
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-scoreboard.png")));
+      if (auto* review = board->findChild<QPushButton*>(QStringLiteral("review"))) review->click();
+      return int(QDialog::Accepted);
+    }
+    if (qobject_cast<GameReviewDialog*>(&dialog)) {
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-review.png")));
+      if (auto* tabs = dialog.findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-review-left.png")));
+    }
+    return int(QDialog::Rejected);
+  };
+  ui.answers = {true};
+  {
+    lexigrab::GameState& s = view->state();
+    auto lock = s.Lock();
+    while (s.pool.remaining > 0) s.TurnLetter();
+    s.TurnLetter();  // the bag is empty: the game ends
+  }
+
   // The whole bag on the table, in each display, on two screen sizes.
   {
     lexigrab::GameState& s = view->state();
@@ -178,13 +206,9 @@ int main(int argc, char** argv) {
   withDialog(frame, options).save(out.filePath(QStringLiteral("lexigrab-options.png")));
 
   ui.onDialog = [&](QDialog& dialog) {
-    const QString name = dialog.windowTitle() == QStringLiteral("Score Board")
-                             ? QStringLiteral("lexigrab-scoreboard.png")
-                             : QStringLiteral("lexigrab-about.png");
-    withDialog(frame, dialog).save(out.filePath(name));
+    withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-about.png")));
     return int(QDialog::Accepted);
   };
-  view->showScoreBoard();
   view->showAbout();
   return 0;
 }
