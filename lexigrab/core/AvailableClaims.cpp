@@ -18,6 +18,57 @@ ClaimView FinalPosition::ViewFor(int side) const
     return view;
 }
 
+LetterSupply::Counts LetterSupply::CountsOf(std::string_view word)
+{
+    Counts n{};
+    for (char c : word)
+        if (c >= 'A' && c <= 'Z')
+            ++n[static_cast<std::size_t>(c - 'A')];
+    return n;
+}
+
+LetterSupply::LetterSupply(const FinalPosition& position)
+    : table_(CountsOf(position.table))
+    , tableSize_(position.table.size())
+    , added_(std::min<std::size_t>(kMaxAddedLetters, position.table.size()))
+    , longest_(position.table.size())
+{
+    for (const auto& side : position.words) {
+        for (const std::string& w : side) {
+            bases_.push_back({w.size(), CountsOf(w)});
+            longest_ = std::max(longest_, w.size() + added_);
+        }
+    }
+}
+
+bool LetterSupply::FromTable(std::string_view word) const
+{
+    if (word.size() > tableSize_)
+        return false;
+    const Counts need = CountsOf(word);
+    for (std::size_t i = 0; i < 26; ++i)
+        if (need[i] > table_[i])
+            return false;
+    return true;
+}
+
+bool LetterSupply::FromHeldWord(std::string_view word) const
+{
+    if (word.size() > longest_ || bases_.empty())
+        return false;
+    const Counts need = CountsOf(word);
+    for (const Base& b : bases_) {
+        if (word.size() < b.length || word.size() - b.length > added_)
+            continue;
+        bool fits = true;
+        for (std::size_t i = 0; i < 26 && fits; ++i)
+            fits = b.counts[i] <= need[i] && need[i] <= b.counts[i] + table_[i];
+        if (fits)
+            return true;
+    }
+    return false;
+}
+
 std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPosition& position,
                                                                const MainDictionary& dictionary,
                                                                std::size_t limitPerKind)
@@ -36,53 +87,13 @@ std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPositi
         return true;
     };
 
-    // Most words of the list cannot be made at all: a word is worth a claim
-    // search only when the table alone, or one held word (of either side) plus
-    // at most four table letters, has its letters. Once both sides have their
-    // new words, only a held word makes a word worth a search.
-    using Counts = std::array<int, 26>;
-    auto countsOf = [](std::string_view w) {
-        Counts n{};
-        for (char c : w)
-            if (c >= 'A' && c <= 'Z')
-                ++n[static_cast<std::size_t>(c - 'A')];
-        return n;
-    };
-    const Counts table = countsOf(position.table);
-    struct Base {
-        std::size_t length;
-        Counts counts;
-    };
-    std::vector<Base> bases;
-    std::size_t longest = position.table.size();
-    const std::size_t added = std::min<std::size_t>(kMaxAddedLetters, position.table.size());
-    for (const auto& side : position.words) {
-        for (const std::string& w : side) {
-            bases.push_back({w.size(), countsOf(w)});
-            longest = std::max(longest, w.size() + added);
-        }
-    }
+    // A word is worth a claim search only when the letters are there; once
+    // both sides have their new words, only when a held word takes part.
+    const LetterSupply supply(position);
     auto worthASearch = [&](std::string_view word) {
-        if (word.size() > longest)
-            return false;
-        const Counts need = countsOf(word);
-        if (!full(0, ClaimKind::NewWord) || !full(1, ClaimKind::NewWord)) {
-            bool fromTable = true;
-            for (std::size_t i = 0; i < 26 && fromTable; ++i)
-                fromTable = need[i] <= table[i];
-            if (fromTable)
-                return true;
-        }
-        for (const Base& b : bases) {
-            if (word.size() < b.length || word.size() - b.length > added)
-                continue;
-            bool fits = true;
-            for (std::size_t i = 0; i < 26 && fits; ++i)
-                fits = b.counts[i] <= need[i] && need[i] <= b.counts[i] + table[i];
-            if (fits)
-                return true;
-        }
-        return false;
+        if (!full(0, ClaimKind::NewWord) || !full(1, ClaimKind::NewWord))
+            return supply.Either(word);
+        return supply.FromHeldWord(word);
     };
 
     const std::array<ClaimView, 2> views{position.ViewFor(0), position.ViewFor(1)};

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexigrab {
@@ -28,6 +29,31 @@ struct FinalPosition {
 
     // The claim search's view for a claim credited to `side`.
     ClaimView ViewFor(int side) const;
+};
+
+// What the letters of a position could make at all: a word from the table
+// alone, or from one held word (of either side) plus at most four table
+// letters. A quick test ahead of a claim search: it never turns down a word
+// the search would accept, and turns down most of a word list.
+class LetterSupply {
+public:
+    explicit LetterSupply(const FinalPosition& position);
+    bool FromTable(std::string_view word) const;
+    bool FromHeldWord(std::string_view word) const;
+    bool Either(std::string_view word) const { return FromTable(word) || FromHeldWord(word); }
+
+private:
+    using Counts = std::array<int, 26>;
+    static Counts CountsOf(std::string_view word);
+    struct Base {
+        std::size_t length;
+        Counts counts;
+    };
+    Counts table_{};
+    std::size_t tableSize_ = 0;
+    std::size_t added_ = 0;   // letters a claim may add to a held word here
+    std::size_t longest_ = 0; // the longest word anything here could make
+    std::vector<Base> bases_;
 };
 
 // One word a side could have claimed, and how.

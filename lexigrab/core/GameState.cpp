@@ -86,6 +86,7 @@ void GameState::ResetGame()
     moveLog.clear();
     wordsAtLastClaim_ = SideWords{};
     gameStartMs = platform_.NowMs();
+    NoteClaimableChange();
     paused = false;
     inProgress = true;
     platform_.ClearChatLines();
@@ -148,6 +149,7 @@ void GameState::TurnLetter()
     pool.letters.erase(static_cast<std::size_t>(index), 1);
     --pool.remaining;
     ++tableCount;
+    NoteClaimableChange();
     BroadcastLetterState();
     platform_.Redraw();
 }
@@ -383,6 +385,12 @@ GameResult GameState::Result() const
     return GameResult::Tied;
 }
 
+void GameState::NoteClaimableChange()
+{
+    ++claimableChanges;
+    ComputerGate.Notify();
+}
+
 void GameState::RecordClaim(ClaimRecord record)
 {
     auto lock = Lock();
@@ -397,6 +405,7 @@ void GameState::RecordInvalidWord(int side, const std::string& word, bool withTi
     auto lock = Lock();
     assert(side == 0 || side == 1);
     sides[side].invalidWords.push_back(word);
+    NoteClaimableChange();
     if (!withTimeLock)
         return;
     platform_.StopTimer(kPenaltyTimer);
@@ -448,6 +457,7 @@ void GameState::ApplyClaim(int side, const ClaimMatch& match, std::string_view w
     for (auto it = match.tablePositions.rbegin(); it != match.tablePositions.rend(); ++it)
         TableLetters.erase(static_cast<std::size_t>(*it), 1);
     tableCount -= static_cast<std::int32_t>(match.tablePositions.size());
+    NoteClaimableChange();
 }
 
 void GameState::BroadcastLetterState()

@@ -122,6 +122,9 @@ public:
     // Opened by timer 6, shut at every turned letter; the computer opponent
     // sleeps on it while it is shut.
     GateFlag ComputerGate{false};
+    // Counts the changes to what can be claimed (the table, the words, the
+    // refused words); every change also wakes the computer opponent.
+    std::atomic<std::uint64_t> claimableChanges{0};
     LastClaimInfo LastClaim;
     // What the last claim did (shown with LastClaim, cleared with its word)
     // and every claim of this game in order. Kept by clients too, worked out
@@ -218,6 +221,9 @@ public:
     // the word and its history over, an extension replaces the word in
     // place, a new word starts a history; the used table letters go.
     void ApplyClaim(int side, const ClaimMatch& match, std::string_view word);
+    // Counts a change to what can be claimed (claimableChanges). Called by
+    // every operation that changes the table, the words or the refused words.
+    void NoteClaimableChange();
     // Times `record`, makes it the last claim's record and appends it to the
     // move log. Called for every successful claim.
     void RecordClaim(ClaimRecord record);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -47,6 +48,14 @@ public:
     {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, ready);
+    }
+
+    // As WaitUntil, for at most `timeout`. Returns ready().
+    template <typename Ready>
+    bool WaitFor(std::chrono::milliseconds timeout, Ready ready)
+    {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, timeout, ready);
     }
 
 private:
