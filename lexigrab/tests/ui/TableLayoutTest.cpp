@@ -157,7 +157,9 @@ TEST_F(TableLayoutTest, ChatLinesKeepClearOfTheLabels) {
         const std::string where = std::to_string(screen.width()) + " line " + std::to_string(line);
         EXPECT_FALSE(chat.intersects(layout.clockArea())) << where;
         EXPECT_FALSE(chat.intersects(layout.entryRow())) << where;
-        if (counts) EXPECT_FALSE(chat.intersects(layout.countsColumn())) << where;
+        if (counts) {
+          EXPECT_FALSE(chat.intersects(layout.countsColumn())) << where;
+        }
         EXPECT_LE(chat.right(), view->width()) << where;
       }
     }
