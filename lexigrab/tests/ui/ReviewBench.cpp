@@ -7,6 +7,7 @@
 //   full_table_claims_ms, full_table_open_ms, late_game_claims_ms,
 //   late_game_open_ms; and first_open_ms, the very first opening.
 #include "GameReviewDialog.h"
+#include "JumbledBag.h"
 #include "MainDictionary.h"
 
 #include <QApplication>
@@ -21,14 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::string jumbledBag() {
-  std::string bag;
-  const int counts[26] = {7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4, 5, 5, 2, 2, 5, 4, 4, 5, 2, 2, 1, 2, 1};
-  for (int i = 0; i < 26; ++i) bag.append(size_t(counts[i]), char('A' + i));
-  for (size_t i = 0; i < bag.size(); ++i) std::swap(bag[i], bag[(i * 37 + 11) % bag.size()]);
-  return bag;
-}
 
 // Takes `word`'s letters out of `bag`; false (bag unchanged) when it cannot.
 bool takeWord(std::string& bag, const std::string& word) {
@@ -78,11 +71,11 @@ int main(int argc, char** argv) {
 
   GameReview full;
   full.sideNames = {QStringLiteral("Ada"), QStringLiteral("Computer")};
-  full.position.table = jumbledBag();
+  full.position.table = JumbledBag();
 
   // Twelve words of five to seven letters from the list, made from the bag.
   GameReview late = full;
-  std::string bag = jumbledBag();
+  std::string bag = JumbledBag();
   QFile list(content + QStringLiteral("/computerdictionary.txt"));
   if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
     QTextStream in(&list);

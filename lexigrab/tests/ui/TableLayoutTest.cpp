@@ -1,6 +1,7 @@
 // The table and the text around it in full-screen windows: all ninety letters
 // readable in every display, nothing drawn over anything else.
 #include "CMainFrame.h"
+#include "JumbledBag.h"
 #include "ViewFixture.h"
 
 #include <QApplication>
@@ -53,15 +54,6 @@ class TableLayoutTest : public ViewFixture {
   std::unique_ptr<CMainFrame> frame;
 };
 
-// The bag in a fixed jumble, so that tables hold a real mix of letters.
-std::string Bag() {
-  std::string bag;
-  const int counts[26] = {7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4, 5, 5, 2, 2, 5, 4, 4, 5, 2, 2, 1, 2, 1};
-  for (int i = 0; i < 26; ++i) bag.append(size_t(counts[i]), char('A' + i));
-  for (size_t i = 0; i < bag.size(); ++i) std::swap(bag[i], bag[(i * 37 + 11) % bag.size()]);
-  return bag;
-}
-
 TEST_F(TableLayoutTest, NinetyLettersStayReadableInEveryDisplay) {
   startOnScreen(QSize(1280, 800));
   const struct {
@@ -80,7 +72,7 @@ TEST_F(TableLayoutTest, NinetyLettersStayReadableInEveryDisplay) {
   for (QSize screen : {QSize(1280, 800), QSize(1920, 1080)}) {
     resizeScreen(screen);
     for (const auto& p : positions) {
-      setTable(Bag().substr(0, size_t(p.letters)));
+      setTable(JumbledBag().substr(0, size_t(p.letters)));
       {
         auto lock = view->state().Lock();
         view->state().RandomPlacement.clear();
@@ -96,7 +88,7 @@ TEST_F(TableLayoutTest, NinetyLettersStayReadableInEveryDisplay) {
     // The letter size and spacing at their ends of the range.
     setWords(0, {});
     setWords(1, {});
-    setTable(Bag());
+    setTable(JumbledBag());
     for (const auto& [size, spacing] : {std::pair{"35", "3.0"}, std::pair{"01", "1.0"}}) {
       view->settings().letterSize = QString::fromLatin1(size);
       view->settings().letterSpacing = QString::fromLatin1(spacing);
@@ -116,13 +108,13 @@ TEST_F(TableLayoutTest, TheTableWrapsIntoRowsBetweenTheSides) {
   startOnScreen(QSize(1280, 800));
   setWords(0, {"WORD"});
   setWords(1, {"WORD"});
-  setTable(Bag().substr(0, 6));
+  setTable(JumbledBag().substr(0, 6));
   const ViewLayout few = view->layout(view->size());
   const int tile = few.tileSide();
   EXPECT_GE(tile, 30);  // letter size 20 on a grid scaled 1.5 times or more
   EXPECT_EQ(few.tiles().value(5).y(), few.tiles().value(0).y());  // one row
 
-  setTable(Bag().substr(0, 70));
+  setTable(JumbledBag().substr(0, 70));
   const ViewLayout many = view->layout(view->size());
   EXPECT_EQ(many.tileSide(), tile);
   QSet<int> rows;
@@ -138,7 +130,7 @@ TEST_F(TableLayoutTest, TheTableWrapsIntoRowsBetweenTheSides) {
   // word rows it does not use, and the tiles stay large.
   view->settings().letterSize = QStringLiteral("35");
   view->settings().letterSpacing = QStringLiteral("3.0");
-  setTable(Bag());
+  setTable(JumbledBag());
   const ViewLayout large = view->layout(view->size());
   EXPECT_GE(large.tileSide(), 40);
   EXPECT_GT(large.namesAt(ViewLayout::kOwn).y(), few.namesAt(ViewLayout::kOwn).y());
