@@ -46,12 +46,21 @@ void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSour
         Refuse(side, word, source);
         return;
     }
-    state_.ApplyClaim(side, match, word);
-
     GamePlatform& platform = state_.Platform();
+    const std::int32_t claimer = source == kLocalPlayer ? kHostPlayer : source;
+    ClaimRecord record = Describe(side, match, word);
+    record.claimer = claimer;
+    if (source == kLocalPlayer)
+        record.claimerName = state_.ownName;
+    else if (source == kComputer)
+        record.claimerName = kComputerName;
+    else if (const auto player = platform.FindPlayer(source))
+        record.claimerName = player->name;
+    state_.ApplyClaim(side, match, word);
+    state_.RecordClaim(std::move(record));
+
     state_.BroadcastLetterState();
     state_.BroadcastWordLists();
-    const std::int32_t claimer = source == kLocalPlayer ? kHostPlayer : source;
     platform.Broadcast("<05", std::to_string(claimer));
     platform.Broadcast("<06", word);
     state_.LastClaim.claimer = claimer;
@@ -59,6 +68,24 @@ void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSour
     platform.StartTimer(kClaimerTimer, 3000);
     platform.StartTimer(kClaimWordTimer, 3000);
     platform.Redraw();
+}
+
+ClaimRecord ClaimValidator::Describe(int side, const ClaimMatch& match, std::string_view word) const
+{
+    ClaimRecord r;
+    r.side = side;
+    r.kind = match.kind;
+    r.word = std::string(word);
+    const auto at = static_cast<std::size_t>(match.wordIndex);
+    if (match.kind == ClaimKind::Steal) {
+        r.base = state_.sides[1 - side].words[at];
+        r.fromIndex = match.wordIndex;
+    } else if (match.kind == ClaimKind::Extend) {
+        r.base = state_.sides[side].words[at];
+        r.ownIndex = match.wordIndex;
+    }
+    r.added = AddedLetters(word, r.base);
+    return r;
 }
 
 void ClaimValidator::AnnounceInvalidWord(const std::string& name, std::string_view word)

@@ -3,6 +3,7 @@
 // penalties of the claim's source. Runs on the authoritative machine only.
 #pragma once
 
+#include "ClaimRecord.h"
 #include "ClaimSearch.h"
 #include "LexigrabCore.h"
 
@@ -50,6 +51,8 @@ public:
     static int ConsultedRecord(int creditedSide) { return creditedSide; }
 
 private:
+    // The record of a claim `match` found for `side`, before it is applied.
+    ClaimRecord Describe(int side, const ClaimMatch& match, std::string_view word) const;
     void Refuse(int side, std::string_view word, ClaimSource source);
     void AnnounceInvalidWord(const std::string& name, std::string_view word);
 

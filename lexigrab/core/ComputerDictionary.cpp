@@ -1,5 +1,7 @@
 #include "ComputerDictionary.h"
 
+#include "AvailableClaims.h"
+
 #include "RandomSource.h"
 #include "SkillLevel.h"
 #include "WordList.h"
@@ -59,6 +61,52 @@ const std::string& ComputerDictionary::DrawWord(RandomSource& random) const
             }
     }
     const auto& bucket = byLength_[length];
+    return entries_[bucket[random.Below(static_cast<int>(bucket.size()))]];
+}
+
+ClaimOdds ComputerDictionary::OddsOn(const FinalPosition& position) const
+{
+    ClaimOdds odds;
+    // A length without entries is drawn again: the shares of the lengths
+    // that have entries, in proportion.
+    double shares = 0;
+    for (int length = kComputerMinLength; length <= kComputerMaxLength; ++length)
+        if (!byLength_[length].empty())
+            shares += WordLengthShare(length);
+    if (shares <= 0)
+        return odds;
+    const LetterSupply supply(position);
+    const ClaimView view = position.ViewFor(1);
+    for (int length = kComputerMinLength; length <= kComputerMaxLength; ++length) {
+        const auto& bucket = byLength_[length];
+        auto& claimable = odds.claimable[length];
+        for (std::size_t index : bucket) {
+            const std::string& word = entries_[index];
+            if (supply.Either(word) && FindClaim(view, word).kind != ClaimKind::None)
+                claimable.push_back(index);
+        }
+        if (!claimable.empty()) {
+            odds.byLength[length] =
+                WordLengthShare(length) / shares * double(claimable.size()) / double(bucket.size());
+            odds.chance += odds.byLength[length];
+        }
+    }
+    return odds;
+}
+
+const std::string& ComputerDictionary::DrawClaim(const ClaimOdds& odds, RandomSource& random) const
+{
+    assert(odds.chance > 0);
+    double r = random.Unit() * odds.chance;
+    int length = kComputerMinLength;
+    for (; length < kComputerMaxLength; ++length) {
+        if (!odds.claimable[length].empty() && r <= odds.byLength[length])
+            break;
+        r -= odds.byLength[length];
+    }
+    while (odds.claimable[length].empty())
+        --length; // rounding left r past the last length with entries
+    const auto& bucket = odds.claimable[length];
     return entries_[bucket[random.Below(static_cast<int>(bucket.size()))]];
 }
 

@@ -10,6 +10,7 @@
 namespace lexigrab {
 
 class RandomSource;
+struct FinalPosition;
 
 inline constexpr const char* kComputerDictionaryFileName = "computerdictionary.txt";
 inline constexpr const char* kComputerDictionaryLoadFailed =
@@ -18,6 +19,18 @@ inline constexpr const char* kComputerDictionaryLoadFailed =
 // Lengths the computer tries: 4 to 10 letters.
 inline constexpr int kComputerMinLength = 4;
 inline constexpr int kComputerMaxLength = 10;
+
+// The computer's chances on one position: which of its entries can be
+// claimed there, and how likely one try (DrawWord, then a claim) is to hit
+// one of them.
+struct ClaimOdds {
+    // The chance that a try draws an entry that can be claimed.
+    double chance = 0;
+    // The claimable entries (indices into Entries()) per length, and the
+    // chance that a try draws one of them, per length.
+    std::array<std::vector<std::size_t>, kComputerMaxLength + 1> claimable;
+    std::array<double, kComputerMaxLength + 1> byLength{};
+};
 
 class ComputerDictionary {
 public:
@@ -38,6 +51,13 @@ public:
     // of the entries of that length, uniformly. Must not be called when
     // HasTriableWords() is false.
     const std::string& DrawWord(RandomSource& random) const;
+
+    // The odds of DrawWord's tries on `position`, for a claim credited to
+    // side 1 (the computer's).
+    ClaimOdds OddsOn(const FinalPosition& position) const;
+    // The word a successful try claims: an entry of `odds`, drawn as likely
+    // as DrawWord would have drawn it. Must not be called with a zero chance.
+    const std::string& DrawClaim(const ClaimOdds& odds, RandomSource& random) const;
 
 private:
     void Index();

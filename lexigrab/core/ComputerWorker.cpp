@@ -3,7 +3,9 @@
 #include "GameState.h"
 #include "RandomSource.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -15,6 +17,8 @@
 namespace lexigrab {
 
 namespace {
+
+constexpr double kLongestSleepMs = 3600e3;
 
 // The computer must never make the window sluggish: run at the lowest
 // priority the system offers (SCHED_IDLE on Linux, else the weakest nice).
@@ -32,7 +36,7 @@ void LowerThreadPriority()
 
 ComputerWorker::ComputerWorker(GameState& state)
     : state_(state)
-    , pending_(std::make_shared<std::atomic<bool>>(false))
+    , pending_(std::make_shared<PendingClaim>())
 {
 }
 
@@ -59,6 +63,11 @@ void ComputerWorker::Stop()
         stop_ = true;
     }
     wake_.notify_all();
+    state_.ComputerGate.Notify();
+    {
+        std::lock_guard lock(pending_->mutex);
+    }
+    pending_->done.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -74,6 +83,18 @@ bool ComputerWorker::SleepMs(int ms)
         std::unique_lock lock(sleepMutex_);
         wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ShouldStop(); });
     }
+    return !ShouldStop();
+}
+
+bool ComputerWorker::MayTry() const
+{
+    return state_.ComputerGate && !state_.ComputerLevelIsNone();
+}
+
+bool ComputerWorker::WaitUntilMayTry()
+{
+    // Whoever sets quitRequested stops the worker too (Stop), which wakes it.
+    state_.ComputerGate.WaitUntil([this] { return ShouldStop() || MayTry(); });
     return !ShouldStop();
 }
 
@@ -108,39 +129,73 @@ void ComputerWorker::Run()
     if (!dictionary_.HasTriableWords())
         return;
 
-    while (!ShouldStop()) {
-        const std::string& word = dictionary_.DrawWord(state_.Random());
-        if (!SleepMs(state_.computerLevel))
-            break;
-        if (state_.ComputerLevelIsNone() || !state_.ComputerGate) {
-            // Nothing may be tried: do not spin a core while the gate is shut.
-            if (state_.computerLevel == 0 && !SleepMs(1))
-                break;
-            continue;
-        }
-        ++tries_;
-        bool claimable = false;
+    while (WaitUntilMayTry()) {
+        ++wakeups_;
+        const std::uint64_t changes = state_.claimableChanges;
+        const int level = state_.computerLevel;
+        FinalPosition position;
+        bool playing = false;
         {
             const auto lock = LockUnlessStopped();
             if (!lock.owns_lock())
                 return;
-            claimable = state_.isHost && state_.vsComputer
-                && state_.Claims().Find(false, word).kind != ClaimKind::None;
+            playing = state_.isHost && state_.vsComputer;
+            if (playing)
+                position = state_.Position();
         }
-        if (!claimable)
+        const ClaimOdds odds = playing ? dictionary_.OddsOn(position) : ClaimOdds{};
+        if (odds.chance <= 0) {
+            // Nothing to claim until something changes.
+            SleepUnlessChanged(-1, changes, level);
             continue;
-        // The claim is applied on the window thread; wait for it so the same
-        // letters are not offered twice.
-        pending_->store(true);
-        platform.PostToWindowThread([state = &state_, pending = pending_, w = word] {
-            state->Claims().ComputerClaim(w);
-            pending->store(false);
-        });
-        while (pending_->load()) {
-            if (!SleepMs(1))
-                return;
         }
+        // Tries until the first success, each one a draw and a level's sleep.
+        const double tries = odds.chance >= 1
+            ? 1.0
+            : std::floor(std::log(std::max(state_.Random().Unit(), 1e-12)) / std::log1p(-odds.chance)) + 1;
+        const double ms = tries * level;
+        // A success more than an hour away is drawn again then: each try is
+        // as likely to succeed as the last, so nothing is lost.
+        if (SleepUnlessChanged(std::min(ms, kLongestSleepMs), changes, level) || ms > kLongestSleepMs)
+            continue;
+        if (!Claim(dictionary_.DrawClaim(odds, state_.Random())))
+            return;
     }
+}
+
+bool ComputerWorker::SleepUnlessChanged(double ms, std::uint64_t changes, int level)
+{
+    const auto changed = [&] {
+        return ShouldStop() || !MayTry() || state_.claimableChanges != changes || state_.computerLevel != level;
+    };
+    if (ms < 0) {
+        state_.ComputerGate.WaitUntil(changed);
+        return true;
+    }
+    const auto timeout = std::chrono::milliseconds(static_cast<long long>(ms));
+    return timeout.count() > 0 && state_.ComputerGate.WaitFor(timeout, changed);
+}
+
+bool ComputerWorker::Claim(const std::string& word)
+{
+    // The claim is applied on the window thread; wait for it so the same
+    // letters are not offered twice.
+    {
+        std::lock_guard lock(pending_->mutex);
+        pending_->pending = true;
+    }
+    ++claims_;
+    state_.Platform().PostToWindowThread([state = &state_, pending = pending_, w = word] {
+        state->Claims().ComputerClaim(w);
+        {
+            std::lock_guard lock(pending->mutex);
+            pending->pending = false;
+        }
+        pending->done.notify_all();
+    });
+    std::unique_lock lock(pending_->mutex);
+    pending_->done.wait(lock, [this] { return !pending_->pending || ShouldStop(); });
+    return !ShouldStop();
 }
 
 } // namespace lexigrab

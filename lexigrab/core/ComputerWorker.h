@@ -1,20 +1,31 @@
 // ComputerWorker: the computer opponent of a single-player game. A thread at
-// idle priority that loads its own word list, then forever draws a word of a
-// random length, sleeps the level number in milliseconds and, while the
-// computer's gate is open and its level is not "None", tries the word.
+// idle priority that loads its own word list and then, while the computer's
+// gate is open and its level is not "None", keeps trying words: each try
+// draws a word of a random length from the list and sleeps the level number
+// in milliseconds; a try whose word can be claimed claims it.
 //
-// Serialization: the worker only reads GameState, under GameState::Lock(),
-// to see whether its word can be claimed right now (a few microseconds).
-// When it can, it posts ClaimValidator::ComputerClaim(word) to the window
-// thread (GamePlatform::PostToWindowThread), which applies it under the same
-// rules as any other claim, and waits until that has run before trying
-// again. Failed tries change nothing and post nothing.
+// The tries are not made one by one. On an unchanged position every try has
+// the same chance of drawing a claimable word, so the worker works out that
+// chance once per position (ComputerDictionary::OddsOn), draws how many tries
+// the first success takes (a geometric draw), sleeps for that many tries'
+// time and then claims a word drawn as the successful try would have drawn
+// it. Anything that changes the position (a letter, a claim, a refused word),
+// the gate or the level wakes it to look again. The claims come as often
+// and in the same proportions as from word-by-word tries, and a worker with
+// nothing to claim, or its gate shut, costs no processor time at all.
+//
+// Serialization: the worker copies the position (GameState::Position) under
+// GameState::Lock() and works on the copy. To claim, it posts
+// ClaimValidator::ComputerClaim(word) to the window thread
+// (GamePlatform::PostToWindowThread), which applies it under the same rules
+// as any other claim, and waits until that has run.
 #pragma once
 
 #include "ComputerDictionary.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,13 +48,24 @@ public:
     void Stop();
     // True until the loop has ended.
     bool Running() const { return running_; }
-    // Number of tries so far (words drawn and checked); for tests.
-    long Tries() const { return tries_; }
+    // Number of times the worker has woken and looked at the position; for tests.
+    long Wakeups() const { return wakeups_; }
+    // Number of claims it has posted; for tests.
+    long Claims() const { return claims_; }
 
 private:
     void Run();
     bool SleepMs(int ms); // false when told to stop
     bool ShouldStop() const;
+    bool MayTry() const;
+    // Sleeps on the gate until a try is allowed; false when told to stop.
+    bool WaitUntilMayTry();
+    // Sleeps for at most `ms` (forever when negative); true when the
+    // position, the gate or the level changed (or a stop came) meanwhile.
+    bool SleepUnlessChanged(double ms, std::uint64_t changes, int level);
+    // Posts the claim of `word` and waits until the window thread ran it;
+    // false when told to stop.
+    bool Claim(const std::string& word);
     // The game lock, or an unowned lock when the worker was told to stop.
     std::unique_lock<std::recursive_mutex> LockUnlessStopped();
 
@@ -52,12 +74,18 @@ private:
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
-    std::atomic<long> tries_{0};
+    std::atomic<long> wakeups_{0};
+    std::atomic<long> claims_{0};
     std::mutex sleepMutex_;
     std::condition_variable wake_;
-    // Set while a claim posted to the window thread has not run yet; shared
-    // with the posted task, which may outlive the worker.
-    std::shared_ptr<std::atomic<bool>> pending_;
+    // A claim posted to the window thread that has not run yet; shared with
+    // the posted task, which may outlive the worker.
+    struct PendingClaim {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool pending = false;
+    };
+    std::shared_ptr<PendingClaim> pending_;
 };
 
 } // namespace lexigrab

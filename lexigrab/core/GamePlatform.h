@@ -3,6 +3,8 @@
 // send operations, message boxes); the tests implement it with a recorder.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,6 +89,15 @@ public:
     // the dictionary loader (to report a failure) and the computer opponent
     // (to apply a claim it found). Must not wait for the window thread.
     virtual void PostToWindowThread(std::function<void()> task) = 0;
+
+    // A monotonic clock in milliseconds. Read when a game begins and at every
+    // claim, to time the moves of the game's log.
+    virtual std::int64_t NowMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 } // namespace lexigrab

@@ -82,6 +82,11 @@ void GameState::ResetGame()
     TableLetters.clear();
     lastTypedWord.clear();
     LastClaim.word.clear();
+    lastRecord = ClaimRecord{};
+    moveLog.clear();
+    wordsAtLastClaim_ = SideWords{};
+    gameStartMs = platform_.NowMs();
+    NoteClaimableChange();
     paused = false;
     inProgress = true;
     platform_.ClearChatLines();
@@ -144,6 +149,7 @@ void GameState::TurnLetter()
     pool.letters.erase(static_cast<std::size_t>(index), 1);
     --pool.remaining;
     ++tableCount;
+    NoteClaimableChange();
     BroadcastLetterState();
     platform_.Redraw();
 }
@@ -253,6 +259,7 @@ void GameState::OnTimer(int id)
     case kClaimWordTimer:
         platform_.StopTimer(kClaimWordTimer);
         LastClaim.word.clear();
+        lastRecord = ClaimRecord{};
         platform_.Redraw();
         break;
     default:
@@ -346,6 +353,27 @@ void GameState::SetCpuLevel(const std::string& name)
     levelIsNone_ = name == "None";
     if (const auto number = LevelNumberForName(name))
         computerLevel = *number;
+    // The computer opponent sleeps while it may not claim; let it look again.
+    ComputerGate.Notify();
+}
+
+FinalPosition GameState::Position() const
+{
+    auto lock = Lock();
+    FinalPosition p;
+    p.table = TableLetters;
+    for (int x = 0; x < 2; ++x) {
+        p.words[x] = sides[x].words;
+        p.histories[x] = sides[x].histories;
+        // Every held word has a history, however the list was filled.
+        p.histories[x].resize(p.words[x].size());
+        for (std::size_t i = 0; i < p.words[x].size(); ++i)
+            if (p.histories[x][i].empty())
+                p.histories[x][i].push_back(p.words[x][i]);
+        p.invalidWords[x] = sides[x].invalidWords;
+    }
+    p.consultInvalid = penaltyWord == 1;
+    return p;
 }
 
 GameResult GameState::Result() const
@@ -357,11 +385,27 @@ GameResult GameState::Result() const
     return GameResult::Tied;
 }
 
+void GameState::NoteClaimableChange()
+{
+    ++claimableChanges;
+    ComputerGate.Notify();
+}
+
+void GameState::RecordClaim(ClaimRecord record)
+{
+    auto lock = Lock();
+    record.atMs = std::max<std::int64_t>(0, platform_.NowMs() - gameStartMs);
+    record.lettersTurned = std::clamp(kPoolSize - pool.remaining, 0, kPoolSize);
+    lastRecord = record;
+    moveLog.push_back(std::move(record));
+}
+
 void GameState::RecordInvalidWord(int side, const std::string& word, bool withTimeLock)
 {
     auto lock = Lock();
     assert(side == 0 || side == 1);
     sides[side].invalidWords.push_back(word);
+    NoteClaimableChange();
     if (!withTimeLock)
         return;
     platform_.StopTimer(kPenaltyTimer);
@@ -413,6 +457,7 @@ void GameState::ApplyClaim(int side, const ClaimMatch& match, std::string_view w
     for (auto it = match.tablePositions.rbegin(); it != match.tablePositions.rend(); ++it)
         TableLetters.erase(static_cast<std::size_t>(*it), 1);
     tableCount -= static_cast<std::int32_t>(match.tablePositions.size());
+    NoteClaimableChange();
 }
 
 void GameState::BroadcastLetterState()
@@ -509,7 +554,25 @@ void GameState::ApplyLastClaimer(std::int32_t id)
 void GameState::ApplyLastWord(std::string word)
 {
     auto lock = Lock();
-    LastClaim.word = std::move(word);
+    LastClaim.word = word;
+    if (!isHost) {
+        // The host sends the new lists before the claimer and the word: what
+        // changed between them and the lists of the last claim tells what
+        // this claim did.
+        const SideWords now{sides[0].words, sides[1].words};
+        ClaimRecord record = DescribeClaim(wordsAtLastClaim_, now, word);
+        const auto histories =
+            HistoriesAfter(wordsAtLastClaim_, {sides[0].histories, sides[1].histories}, now, record);
+        for (int x = 0; x < 2; ++x)
+            sides[x].histories = histories[x];
+        wordsAtLastClaim_ = now;
+        record.claimer = LastClaim.claimer;
+        if (record.claimer == kComputer)
+            record.claimerName = kComputerName;
+        else if (const auto player = platform_.FindPlayer(record.claimer))
+            record.claimerName = player->name;
+        RecordClaim(std::move(record));
+    }
     platform_.StartTimer(kClaimWordTimer, 3000);
     platform_.Redraw();
 }

@@ -21,13 +21,16 @@
 //  - Code outside the core that writes fields directly (settings, the
 //    client-side replica) must hold Lock() while it does. Reading fields on
 //    the window thread (e.g. to paint) needs no lock: no other thread writes.
-//  - quitRequested, ComputerGate and computerLevel are atomics; any thread
-//    may read them.
+//  - quitRequested, ComputerGate and computerLevel are atomics (the gate
+//    also wakes whoever waits on it); any thread may read them.
 #pragma once
 
+#include "AvailableClaims.h"
+#include "ClaimRecord.h"
 #include "ClaimValidator.h"
 #include "ComputerDictionary.h"
 #include "GamePlatform.h"
+#include "GateFlag.h"
 #include "LexigrabCore.h"
 
 #include <array>
@@ -116,8 +119,20 @@ public:
     bool vsComputer = false; // single-player game against the computer
     std::atomic<bool> quitRequested{false};
     bool PenaltyLock = false;
-    std::atomic<bool> ComputerGate{false};
+    // Opened by timer 6, shut at every turned letter; the computer opponent
+    // sleeps on it while it is shut.
+    GateFlag ComputerGate{false};
+    // Counts the changes to what can be claimed (the table, the words, the
+    // refused words); every change also wakes the computer opponent.
+    std::atomic<std::uint64_t> claimableChanges{0};
     LastClaimInfo LastClaim;
+    // What the last claim did (shown with LastClaim, cleared with its word)
+    // and every claim of this game in order. Kept by clients too, worked out
+    // from the word lists the host sends.
+    ClaimRecord lastRecord;
+    std::vector<ClaimRecord> moveLog;
+    // When this game began (GamePlatform::NowMs).
+    std::int64_t gameStartMs = 0;
 
     // ---- Settings the rules read (the window layer keeps them in step
     // with the settings store)
@@ -193,6 +208,10 @@ public:
     // True while "Cpu Level" is "None". Any thread.
     bool ComputerLevelIsNone() const { return levelIsNone_; }
 
+    // The table, both sides' words with their histories and refused words,
+    // and whether refused words block claims: what the claim search sees.
+    FinalPosition Position() const;
+
     // Result for side 0: won when it holds more words than side 1.
     GameResult Result() const;
     std::int32_t OwnCount() const { return sides[0].count; }
@@ -202,6 +221,12 @@ public:
     // the word and its history over, an extension replaces the word in
     // place, a new word starts a history; the used table letters go.
     void ApplyClaim(int side, const ClaimMatch& match, std::string_view word);
+    // Counts a change to what can be claimed (claimableChanges). Called by
+    // every operation that changes the table, the words or the refused words.
+    void NoteClaimableChange();
+    // Times `record`, makes it the last claim's record and appends it to the
+    // move log. Called for every successful claim.
+    void RecordClaim(ClaimRecord record);
     // Records `word` as refused for `side`; with `withTimeLock` the local
     // player's penalty lock starts when the individual penalty applies.
     void RecordInvalidWord(int side, const std::string& word, bool withTimeLock);
@@ -240,6 +265,8 @@ public:
 
     // True while the computer opponent's worker is running.
     bool ComputerRunning() const;
+    // The computer opponent's worker of this game, if it was started.
+    const ComputerWorker* Computer() const { return computer_.get(); }
 
 private:
     void EndOfGame();
@@ -255,6 +282,9 @@ private:
     std::unique_ptr<ComputerWorker> computer_;
     mutable std::recursive_mutex mutex_;
     std::atomic<bool> levelIsNone_{false};
+    // On a client: both sides' words as they stood after the last claim (or
+    // the reset), to tell what the next claim did.
+    SideWords wordsAtLastClaim_;
 };
 
 } // namespace lexigrab

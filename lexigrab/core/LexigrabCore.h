@@ -59,6 +59,9 @@ using WordHistory = std::vector<std::string>;
 // Words refused for one side's players.
 using InvalidWordRecord = std::vector<std::string>;
 
+// The name under which the computer opponent's words are listed.
+inline constexpr const char* kComputerName = "Computer";
+
 // Team names as the player list writes them.
 inline constexpr const char* kSpectator = "Spectator";
 

@@ -1,6 +1,7 @@
 #include "MainDictionary.h"
 
 #include "GamePlatform.h"
+#include "LexigrabCore.h"
 #include "WordList.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ struct MainDictionary::Snapshot {
     std::string text;
     std::vector<Range> entries;
     std::vector<std::uint32_t> slots; // entry index + 1; 0 for an empty slot
+    // The distinct claimable entries, longest first, then alphabetical.
+    std::vector<std::uint32_t> claimable;
 
     explicit Snapshot(std::string contents)
         : text(std::move(contents))
@@ -31,9 +34,23 @@ struct MainDictionary::Snapshot {
         slots.assign(capacity, 0);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             std::size_t slot = Find(Entry(i));
-            if (slots[slot] == 0)
+            if (slots[slot] == 0) {
                 slots[slot] = static_cast<std::uint32_t>(i + 1);
+                if (Claimable(Entry(i)))
+                    claimable.push_back(static_cast<std::uint32_t>(i));
+            }
         }
+        std::sort(claimable.begin(), claimable.end(), [this](std::uint32_t a, std::uint32_t b) {
+            const std::string_view x = Entry(a);
+            const std::string_view y = Entry(b);
+            return x.size() != y.size() ? x.size() > y.size() : x < y;
+        });
+    }
+
+    static bool Claimable(std::string_view word)
+    {
+        return word.size() >= static_cast<std::size_t>(kMinWordLength)
+            && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     }
 
     std::string_view Entry(std::size_t i) const
@@ -129,6 +146,16 @@ bool MainDictionary::IsWord(std::string_view word) const
 std::size_t MainDictionary::Size() const
 {
     return Current()->entries.size();
+}
+
+const std::vector<std::uint32_t>& MainDictionary::ClaimableOrder(const Snapshot& snapshot)
+{
+    return snapshot.claimable;
+}
+
+std::string_view MainDictionary::EntryOf(const Snapshot& snapshot, std::uint32_t index)
+{
+    return snapshot.Entry(index);
 }
 
 std::shared_ptr<const MainDictionary::Snapshot> MainDictionary::Current() const

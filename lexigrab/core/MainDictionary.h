@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,8 +52,23 @@ public:
     // Number of entries of the published list (file order, duplicates kept).
     std::size_t Size() const;
 
+    // Calls visit(word) for every distinct entry a player could claim (four
+    // or more letters, all of them A to Z), longest first and in alphabetical
+    // order within a length, until visit returns false. The order is worked
+    // out once per list, when it is loaded.
+    template <typename Visit>
+    void ForEachClaimableWord(Visit&& visit) const
+    {
+        const std::shared_ptr<const Snapshot> snapshot = Current();
+        for (std::uint32_t index : ClaimableOrder(*snapshot))
+            if (!visit(EntryOf(*snapshot, index)))
+                return;
+    }
+
 private:
     struct Snapshot;
+    static const std::vector<std::uint32_t>& ClaimableOrder(const Snapshot& snapshot);
+    static std::string_view EntryOf(const Snapshot& snapshot, std::uint32_t index);
     std::shared_ptr<const Snapshot> Current() const;
     void Publish(std::shared_ptr<const Snapshot> snapshot);
 

@@ -22,12 +22,29 @@ std::optional<int> LevelNumberForName(std::string_view name)
     return std::nullopt;
 }
 
+namespace {
+
+// r scaled to 0..20 picks the first row whose bound it does not exceed.
+constexpr std::array<std::pair<double, int>, 7> kLengthRows{{
+    {9, 4}, {14, 5}, {16, 6}, {17, 7}, {18, 8}, {19, 9}, {20, 10},
+}};
+
+} // namespace
+
+double WordLengthShare(int length)
+{
+    double below = 0;
+    for (const auto& [bound, rowLength] : kLengthRows) {
+        if (rowLength == length)
+            return (bound - below) / 20.0;
+        below = bound;
+    }
+    return 0;
+}
+
 int DrawWordLength(double r)
 {
-    // r scaled to 0..20 picks the first row whose bound it does not exceed.
-    static constexpr std::array<std::pair<double, int>, 7> kRows{{
-        {9, 4}, {14, 5}, {16, 6}, {17, 7}, {18, 8}, {19, 9}, {20, 10},
-    }};
+    static constexpr auto& kRows = kLengthRows;
     const double scaled = r * 20.0;
     for (const auto& [bound, length] : kRows)
         if (scaled <= bound)

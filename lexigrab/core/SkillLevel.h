@@ -17,6 +17,8 @@ std::optional<int> LevelNumberForName(std::string_view name);
 // Length of the computer's next try for r uniform in [0, 1]: 4 letters for
 // 45 % of draws, 5 for 25 %, 6 for 10 %, 7, 8, 9 and 10 for 5 % each.
 int DrawWordLength(double r);
+// The share of DrawWordLength's draws that give `length` (0 outside 4..10).
+double WordLengthShare(int length);
 
 // Wait after each turned letter before the computer may claim (timer 6), in
 // ms, for r uniform in [0, 1]: 1000 + floor(r * level * 900).

@@ -35,33 +35,6 @@ const QString kNotConnected = QStringLiteral("You Are Not Currently Connected to
 const QString kNameRule =
     QStringLiteral("Before joining a Multiplayer Game, you must enter your name in the Options Menu");
 
-// Word columns: x of each column, the first row's y for the other side and for
-// the own side, and the distance between rows.
-constexpr int kColumnX[4] = {40, 180, 320, 460};
-constexpr int kOtherWordsY = 40;
-constexpr int kOwnWordsY = 210;
-constexpr int kRowPitch = 30;
-// The room the last column has for its words (four rows of kRowPitch).
-constexpr int kColumnHeight = 4 * kRowPitch;
-// Tidy and Dirty letters stay left of the per-letter counts.
-constexpr int kLettersRight = 535;
-
-// The scatter of the Random letter display: 28 points, then 62 in a row.
-struct ScatterPoint {
-  int x;
-  int y;
-};
-constexpr ScatterPoint kScatter[28] = {
-    {145, 145}, {185, 185}, {151, 242}, {85, 124},  {107, 182}, {147, 191}, {178, 125},
-    {206, 220}, {130, 100}, {210, 136}, {75, 195},  {120, 225}, {220, 175}, {250, 208},
-    {45, 165},  {86, 245},  {209, 96},  {200, 271}, {97, 80},   {246, 103}, {63, 78},
-    {156, 74},  {271, 250}, {156, 303}, {255, 145}, {118, 295}, {240, 277}, {225, 60}};
-
-ScatterPoint scatterPoint(int i) {
-  if (i < 28) return kScatter[i];
-  return {260 + 40 * (i - 28), 145};
-}
-
 QString qs(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 QString withSpaces(const QStringList& names) {
@@ -282,7 +255,7 @@ void CLexigrabView::showOptions() {
   if (ui_.runDialog(dialog) == QDialog::Accepted) applySettings(dialog.chosen());
 }
 
-void CLexigrabView::showScoreBoard() {
+void CLexigrabView::showScoreBoard(bool offerReview) {
   ScoreBoardGame game;
   {
     auto lock = state_->Lock();
@@ -303,6 +276,30 @@ void CLexigrabView::showScoreBoard() {
       TallyScoreBoard(store_, ui_, game, settings_.overall, computerOverall_);
   if (figures.counted) counted_ = true;
   ScoreBoardDialog dialog(figures, this);
+  if (offerReview && lastReview_) dialog.offerReview([this] { showReview(); });
+  ui_.runDialog(dialog);
+}
+
+GameReview CLexigrabView::reviewNow() const {
+  const lexigrab::GameState& s = *state_;
+  auto lock = s.Lock();
+  GameReview review;
+  if (s.vsComputer)
+    review.sideNames = {settings_.name, QString::fromLatin1(lexigrab::kComputerName)};
+  else
+    review.sideNames = {sideTeam(true), sideTeam(false)};
+  review.wordCounts = {int(s.sides[0].words.size()), int(s.sides[1].words.size())};
+  review.moves = s.moveLog;
+  review.position = s.Position();
+  return review;
+}
+
+void CLexigrabView::showReview() {
+  if (!lastReview_) {
+    ui_.message(QStringLiteral("There is no finished game to review yet."), kTitle);
+    return;
+  }
+  GameReviewDialog dialog(*lastReview_, dictionary_, this);
   ui_.runDialog(dialog);
 }
 
@@ -389,7 +386,7 @@ void CLexigrabView::finishGameOnBoard() {
   finished_ = true;
   // The result is taken now: the computer must not claim behind the question.
   state_->ComputerGate = false;
-  showScoreBoard();
+  showScoreBoard(true);
 }
 
 // ---------------------------------------------------------------- keys
@@ -494,10 +491,16 @@ void CLexigrabView::ShowMessage(std::string_view text) { ui_.message(qs(text), k
 
 bool CLexigrabView::AskYesNo(std::string_view question, std::string_view title) {
   const bool gameOver = qs(question) == kPlayAgainQuestion;
+  if (!gameOver) return ui_.askYesNo(qs(question), qs(title));
+  // The game ended under the player's fingers: what comes up now answers
+  // only keys pressed after it appeared.
+  ui_.setFreshKeysOnly(true);
+  lastReview_ = reviewNow();
   // A finished game goes on the Score Board (once) before the player decides.
-  if (gameOver) finishGameOnBoard();
+  finishGameOnBoard();
   const bool yes = ui_.askYesNo(qs(question), qs(title));
-  if (gameOver) finished_ = counted_ = false;
+  ui_.setFreshKeysOnly(false);
+  finished_ = counted_ = false;
   return yes;
 }
 
@@ -583,17 +586,8 @@ void CLexigrabView::placeControls() {
   entry_->setFont(e);
 }
 
-QPointF CLexigrabView::wordSpot(int index, int count, int firstRowY) {
-  const int column = std::min(index / 4, 3);
-  if (column < 3) return QPointF(kColumnX[column], firstRowY + kRowPitch * (index % 4));
-  // More than four words in the last column share its four rows' height.
-  const int inLast = std::max(0, count - 12);
-  const double pitch = inLast > 4 ? double(kColumnHeight) / inLast : kRowPitch;
-  return QPointF(kColumnX[3], firstRowY + pitch * (index - 12));
-}
-
 QRect CLexigrabView::clockRect() const {
-  return QRect(toView(0, 376), toView(95, 412));
+  return layout(size()).clockArea().adjusted(0, -2, 2, 2);
 }
 
 bool CLexigrabView::clockVisible() const {
@@ -637,41 +631,44 @@ QStringList CLexigrabView::teamNames(bool ownTeam) const {
   return network_->teamMembers(sideTeam(ownTeam));
 }
 
-QList<QRect> CLexigrabView::letterRects() const {
+QList<QRect> CLexigrabView::letterRects() const { return layout(size()).tiles(); }
+
+ViewLayout CLexigrabView::layout(QSize area) const {
   const lexigrab::GameState& s = *state_;
-  const int n = int(s.TableLetters.size());
-  const double size = settings_.letterSizeValue();
-  const double spacing = settings_.letterSpacingValue();
-  const int side = std::max(1, int(std::lround(size * std::min(xs(), ys()))));
-  QList<QRect> rects;
-  rects.reserve(n);
-  if (settings_.lettersTidy == 2) {
-    const int a = s.sides[0].count;
-    const int b = s.sides[1].count;
-    const int band = (a < 5 && b < 5) ? 0 : (a < 9 && b < 9) ? 1 : 2;
-    for (int i = 0; i < n; ++i) {
-      const ScatterPoint p = scatterPoint(i);
-      const double x = 50 + 140 * band + p.x * size * spacing * 0.025;
-      const double y = 70 + p.y * size * spacing * 0.025;
-      rects << QRect(toView(x, y), QSize(side, side));
-    }
-    return rects;
+  ViewLayout::Input in;
+  in.area = area;
+  in.fonts = ViewLayout::fontsFor(area, font());
+  in.names[ViewLayout::kOwn] = withSpaces(teamNames(true));
+  in.names[ViewLayout::kOther] = withSpaces(teamNames(false));
+  const auto shown = shownWords();
+  for (int side = 0; side < 2; ++side)
+    for (const std::string& w : shown[size_t(side)].words)
+      in.words[size_t(side)] << QString::fromStdString(w);
+  in.tableCount = int(s.TableLetters.size());
+  in.plannedCount = std::min(lexigrab::kPoolSize, in.tableCount + std::max(0, int(s.pool.remaining)));
+  in.placement = s.RandomPlacement;
+  in.display = settings_.lettersTidy;
+  in.letterSize = settings_.letterSizeValue();
+  in.letterSpacing = settings_.letterSpacingValue();
+  in.showTotal = settings_.showTotal;
+  in.totalText = QStringLiteral("Remaining Letters: %1").arg(s.pool.remaining);
+  in.showIndividual = settings_.showIndividual;
+  return ViewLayout(in);
+}
+
+std::array<CLexigrabView::ShownWords, 2> CLexigrabView::shownWords() const {
+  const lexigrab::GameState& s = *state_;
+  std::array<ShownWords, 2> shown;
+  for (int side = 0; side < 2; ++side) shown[size_t(side)].words = s.sides[size_t(side)].words;
+  // A word just stolen stays a moment where it was, marked.
+  const lexigrab::ClaimRecord& r = s.lastRecord;
+  if (r.kind == lexigrab::ClaimKind::Steal && r.word == s.LastClaim.word && (r.side == 0 || r.side == 1)) {
+    ShownWords& from = shown[size_t(1 - r.side)];
+    const int at = std::clamp(r.fromIndex, 0, int(from.words.size()));
+    from.words.insert(from.words.begin() + at, r.base);
+    from.stolen = at;
   }
-  // Tidy and Dirty: one row; a long row closes up so that it stays on the table.
-  double step = size * spacing;
-  if (n > 1 && 40 + (n - 1) * step + size > kLettersRight)
-    step = std::max(1.0, (kLettersRight - 40 - size) / (n - 1));
-  for (int i = 0; i < n; ++i) {
-    QPoint at = toView(40 + i * step, 155);
-    if (settings_.lettersTidy == 1) {
-      // Dirty: the jumble is a few pixels whatever the size of the window.
-      const int jitter =
-          size_t(i) < s.RandomPlacement.size() ? int(s.RandomPlacement[size_t(i)] % 26) : 0;
-      at.setY(int(140 * ys()) + jitter);
-    }
-    rects << QRect(at, QSize(side, side));
-  }
-  return rects;
+  return shown;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -689,32 +686,25 @@ void CLexigrabView::paintEvent(QPaintEvent*) {
 }
 
 void CLexigrabView::render(QPainter& p, QSize area) {
-  const double sx = std::max(1, area.width()) / 640.0;
-  const double sy = std::max(1, area.height()) / 480.0;
-  auto at = [&](double x, double y) { return QPoint(int(x * sx), int(y * sy)); };
   const lexigrab::GameState& s = *state_;
 
   p.fillRect(QRect(QPoint(0, 0), area), BackgroundColour(settings_.backgroundColour));
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::TextAntialiasing);
 
-  QFont text = font();
-  text.setPixelSize(std::max(8, int(std::lround(11 * sy))));
-  QFont bold = text;
-  bold.setBold(true);
-  QFont words = text;
-  words.setPixelSize(std::max(8, int(std::lround(12 * sy))));
-  words.setWeight(QFont::DemiBold);
-  const int lineHeight = QFontMetrics(words).height();
+  const ViewLayout::Fonts fonts = ViewLayout::fontsFor(area, font());
   auto draw = [&](QPoint pt, const QString& str) {
-    p.drawText(QRect(pt, QSize(area.width(), lineHeight + 4)), Qt::AlignLeft | Qt::AlignTop, str);
+    const int height = QFontMetrics(p.font()).height();
+    p.drawText(QRect(pt, QSize(area.width() - pt.x(), height + 4)), Qt::AlignLeft | Qt::AlignTop, str);
   };
 
   const bool networkGame = s.connected && s.inProgress;
   if (!networkGame && !s.vsComputer) {
-    p.setFont(bold);
+    const double sx = std::max(1, area.width()) / 640.0;
+    const double sy = std::max(1, area.height()) / 480.0;
+    p.setFont(fonts.bold);
     p.setPen(TeamColour(settings_.nameColour));
-    draw(at(210, 140), QStringLiteral("Waiting to Connect to Game..."));
+    draw(QPoint(int(210 * sx), int(140 * sy)), QStringLiteral("Waiting to Connect to Game..."));
     if (entry_->isVisible()) entry_->setFocus();
     return;
   }
@@ -722,92 +712,144 @@ void CLexigrabView::render(QPainter& p, QSize area) {
   if (settings_.lettersTidy == 2 && (s.sides[0].count >= 13 || s.sides[1].count >= 13))
     settings_.lettersTidy = 0;
 
+  const ViewLayout layout = this->layout(area);
   const QColor nameColour = TeamColour(settings_.nameColour);
   const QColor wordColour = TeamColour(settings_.wordColour);
   const QColor claimColour(255, 0, 255);
+  const auto shown = shownWords();
+  const std::optional<ClaimLines> claim = claimLines();
 
-  // Who made the last claim, and on which team.
-  QString claimerTeam;
-  QString claimerName;
-  if (s.LastClaim.claimer != lexigrab::kNobody && !s.LastClaim.word.empty()) {
-    if (s.LastClaim.claimer == lexigrab::kComputer) {
-      claimerName = QStringLiteral("Computer");
-    } else if (auto row = network_ ? network_->findPlayer(s.LastClaim.claimer) : std::nullopt) {
-      claimerTeam = QString::fromStdString(row->team);
-      claimerName = QString::fromStdString(row->name);
-    }
-  }
-
-  auto drawSide = [&](bool own, int namesY, int claimY, int wordsY) {
-    const QStringList names = teamNames(own);
-    p.setFont(bold);
+  auto drawSide = [&](int side) {
+    p.setFont(fonts.bold);
     p.setPen(nameColour);
-    draw(at(40, namesY), withSpaces(names));
-    const QString team = sideTeam(own);
-    if (names.size() > 1 && !claimerTeam.isEmpty() && claimerTeam == team) {
+    draw(layout.namesAt(side), withSpaces(teamNames(side == ViewLayout::kOwn)));
+    if (claim && claim->side == side) {
       p.setPen(claimColour);
-      draw(at(40, claimY),
-           claimerName + QStringLiteral(" got word ") + QString::fromStdString(s.LastClaim.word));
+      const QFontMetrics metrics(fonts.bold);
+      draw(layout.claimLineAt(side, 0), metrics.elidedText(claim->first, Qt::ElideRight, layout.claimLineWidth()));
+      draw(layout.claimLineAt(side, 1), metrics.elidedText(claim->second, Qt::ElideRight, layout.claimLineWidth()));
     }
-    const std::vector<std::string>& list = s.sides[own ? 0 : 1].words;
-    const int n = int(list.size());
-    p.setFont(words);
-    p.setPen(wordColour);
-    for (int i = 0; i < n; ++i) {
-      const QPointF spot = wordSpot(i, n, wordsY);
-      draw(at(spot.x(), spot.y()), QString::fromStdString(list[size_t(i)]));
+    const ShownWords& list = shown[size_t(side)];
+    p.setFont(fonts.words);
+    for (int i = 0; i < int(list.words.size()); ++i) {
+      const QRect r = layout.wordRect(side, i);
+      const QString word = QString::fromStdString(list.words[size_t(i)]);
+      if (i != list.stolen) {
+        p.setPen(wordColour);
+        draw(r.topLeft(), word);
+        continue;
+      }
+      // Gone to the other side: struck through on a pale mark, for a moment.
+      p.fillRect(r.adjusted(-3, 0, 3, 0), QColor(255, 0, 255, 40));
+      p.setPen(QColor(150, 150, 150));
+      draw(r.topLeft(), word);
+      p.setPen(QPen(claimColour, std::max(2, r.height() / 10)));
+      p.drawLine(r.left() - 2, r.center().y(), r.right() + 2, r.center().y());
     }
   };
 
-  drawSide(false, 10, 25, kOtherWordsY);
+  drawSide(ViewLayout::kOther);
 
-  // Table letters. Drawn from this view's own geometry, scaled to `area`.
-  {
-    const double ratioX = sx / xs();
-    const double ratioY = sy / ys();
-    const QList<QRect> rects = letterRects();
-    for (int i = 0; i < rects.size(); ++i) {
-      const QRect r = rects[i];
-      const QRect target(int(r.x() * ratioX), int(r.y() * ratioY), int(r.width() * std::min(ratioX, ratioY)),
-                         int(r.height() * std::min(ratioX, ratioY)));
-      const QPixmap& tile =
-          tiles_->tile(s.TableLetters[size_t(i)], settings_.backgroundColour, target.width());
-      if (!tile.isNull()) p.drawPixmap(target.topLeft(), tile);
-    }
+  const QList<QRect>& tiles = layout.tiles();
+  for (int i = 0; i < tiles.size() && i < int(s.TableLetters.size()); ++i) {
+    const QPixmap& tile = tiles_->tile(s.TableLetters[size_t(i)], settings_.backgroundColour, tiles[i].width());
+    if (!tile.isNull()) p.drawPixmap(tiles[i].topLeft(), tile);
   }
 
-  drawSide(true, 180, 195, kOwnWordsY);
+  drawSide(ViewLayout::kOwn);
 
-  p.setFont(bold);
+  p.setFont(fonts.bold);
   p.setPen(QColor(0, 0, 0));
   if (settings_.showTotal)
-    draw(at(390, 3), QStringLiteral("Remaining Letters: %1").arg(s.pool.remaining));
+    draw(layout.totalAt(), QStringLiteral("Remaining Letters: %1").arg(s.pool.remaining));
   if (settings_.showIndividual) {
-    p.setFont(text);
+    p.setFont(fonts.text);
     for (int k = 0; k < 26; ++k) {
-      const int y = 3 + 14 * k;
-      draw(at(542, y), QString(QChar(char16_t(u'A' + k))));
-      draw(at(560, y), QStringLiteral(":"));
-      draw(at(575, y), QString::number(s.pool.counts[size_t(k)]));
+      draw(layout.countAt(k, 0), QString(QChar(char16_t(u'A' + k))));
+      draw(layout.countAt(k, 1), QStringLiteral(":"));
+      draw(layout.countAt(k, 2), QString::number(s.pool.counts[size_t(k)]));
     }
   }
 
-  p.setFont(text);
+  p.setFont(fonts.text);
   p.setPen(QColor(0, 0, 255));
+  const QFontMetrics chatMetrics(fonts.text);
   for (int line = 0; line < 4; ++line) {
     const ChatLine& c = chat_[size_t(line)];
     if (c.text.isEmpty()) continue;
-    const QString shown = c.kind == ChatKind::Public ? QString(34, u' ') + c.text
-                                                     : QStringLiteral("Team Message from ") + c.text;
-    draw(at(95, 355 + 14 * line), shown);
+    const QString text = c.kind == ChatKind::Public ? QString(34, u' ') + c.text
+                                                    : QStringLiteral("Team Message from ") + c.text;
+    const QRect r = layout.chatLine(line);
+    draw(r.topLeft(), chatMetrics.elidedText(text, Qt::ElideRight, r.width()));
   }
 
   if (const auto clock = clockShown()) {
-    p.setFont(bold);
+    p.setFont(fonts.bold);
     p.setPen(QColor(0, 0, 0));
-    draw(at(10, 380), QStringLiteral("Next Letter in:"));
-    draw(at(10, 395), QString::number(*clock));
-    p.setFont(text);
-    draw(at(30, 395), QStringLiteral("Seconds"));
+    draw(layout.clockLabelAt(), QStringLiteral("Next Letter in:"));
+    const QString value = QString::number(*clock);
+    draw(layout.clockValueAt(), value);
+    p.setFont(fonts.text);
+    draw(layout.secondsAt(QFontMetrics(fonts.bold).horizontalAdvance(value)), QStringLiteral("Seconds"));
   }
+}
+
+std::optional<CLexigrabView::ClaimLines> CLexigrabView::claimLines() const {
+  const lexigrab::GameState& s = *state_;
+  const lexigrab::LastClaimInfo& last = s.LastClaim;
+  if (last.claimer == lexigrab::kNobody || last.word.empty()) return std::nullopt;
+  const lexigrab::ClaimRecord& r = s.lastRecord;
+  const bool known = r.kind != lexigrab::ClaimKind::None && r.word == last.word;
+  ClaimLines lines;
+  QString name = known ? QString::fromStdString(r.claimerName) : QString();
+  if (known) {
+    lines.side = r.side;
+  } else if (last.claimer == lexigrab::kComputer) {
+    lines.side = ViewLayout::kOther;
+  } else if (auto row = network_ ? network_->findPlayer(last.claimer) : std::nullopt) {
+    name = QString::fromStdString(row->name);
+    const QString team = QString::fromStdString(row->team);
+    if (team == sideTeam(true))
+      lines.side = ViewLayout::kOwn;
+    else if (team == sideTeam(false))
+      lines.side = ViewLayout::kOther;
+    else
+      return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (name.isEmpty())
+    name = last.claimer == lexigrab::kComputer ? QString::fromLatin1(lexigrab::kComputerName) : settings_.name;
+  const QString word = QString::fromStdString(last.word);
+  lines.first = name + QStringLiteral(" got word ") + word;
+  if (!known) return lines;
+  const QString base = QString::fromStdString(r.base);
+  switch (r.kind) {
+    case lexigrab::ClaimKind::NewWord:
+      lines.second = QStringLiteral("A new word from the table");
+      break;
+    case lexigrab::ClaimKind::Extend:
+      lines.second = r.added.empty() ? base + QStringLiteral(" rearranged into ") + word
+                                     : base + QStringLiteral(" extended to ") + word;
+      break;
+    case lexigrab::ClaimKind::Steal:
+      lines.second = base + QStringLiteral(" was taken from ") + sideOwnerText(1 - r.side) +
+                     QStringLiteral(" to make ") + word;
+      break;
+    case lexigrab::ClaimKind::None:
+      break;
+  }
+  return lines;
+}
+
+QString CLexigrabView::sideOwnerText(int side) const {
+  const lexigrab::GameState& s = *state_;
+  const bool own = side == ViewLayout::kOwn;
+  if (s.vsComputer) return own ? QStringLiteral("you") : QString::fromLatin1(lexigrab::kComputerName);
+  const QStringList names = teamNames(own);
+  const bool watching = s.ownTeam == lexigrab::kSpectator;
+  if (own && !watching) return names.size() > 1 ? QStringLiteral("your team") : QStringLiteral("you");
+  if (names.isEmpty()) return sideTeam(own);
+  if (names.size() == 1) return names.front();
+  return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
 }

@@ -9,10 +9,12 @@
 // thread; the computer opponent's claims are posted to this thread and
 // applied here, one at a time, under the game lock.
 #include "GamePlatform.h"
+#include "GameReviewDialog.h"
 #include "GameState.h"
 #include "MainDictionary.h"
 #include "RandomSource.h"
 #include "Settings.h"
+#include "ViewLayout.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -68,22 +70,40 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   // view's own paint, and printing).
   void render(QPainter& painter, QSize size);
 
-  // Design position of word `index` of a side holding `count` words whose first
-  // row is at `firstRowY`: columns of four at x 40, 180, 320 and 460; the fourth
-  // column takes every word from the 13th on, closing its rows up as needed.
-  static QPointF wordSpot(int index, int count, int firstRowY);
-
   // Where the design point (x, y) lands in the view.
   QPoint toView(double x, double y) const;
-  // Top-left corners of the table letters as drawn, in table order, and the
-  // display they were drawn with (0 Tidy, 1 Dirty, 2 Random).
+  // Where everything goes when the view is drawn over an area of this size.
+  ViewLayout layout(QSize area) const;
+  // The table letters' tiles as drawn in the view, in table order.
   QList<QRect> letterRects() const;
+
+  // The words drawn for side 0 (own) and 1 (other): the held words, and for a
+  // moment after a steal the stolen word where it was (`stolen`, else -1).
+  struct ShownWords {
+    std::vector<std::string> words;
+    int stolen = -1;
+  };
+  std::array<ShownWords, 2> shownWords() const;
+
+  // The two claim lines of the last claim while it is shown: who got which
+  // word, and what the claim did; drawn under the names of `side`.
+  struct ClaimLines {
+    int side = 0;
+    QString first;
+    QString second;
+  };
+  std::optional<ClaimLines> claimLines() const;
 
   // ---- Commands
   void startSinglePlayerGame();
   void enterWord();
   void showOptions();
-  void showScoreBoard();
+  // The Score Board; `offerReview` adds its button to open the game's review.
+  void showScoreBoard(bool offerReview = false);
+  // The review of the last finished game (Game menu, and the Score Board at
+  // the end of a game).
+  void showReview();
+  const std::optional<GameReview>& lastReview() const { return lastReview_; }
   void showAbout();
   void showHelp();
   void disconnectFromGame();
@@ -139,6 +159,10 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   void finishGameOnBoard();
   QStringList teamNames(bool ownTeam) const;
   QString opponentName() const;
+  // Who holds side 0 or 1, as a claim line names them ("you", "Computer", ...).
+  QString sideOwnerText(int side) const;
+  // The game as it stands now, for its review.
+  GameReview reviewNow() const;
   bool clockVisible() const;
   QRect clockRect() const;
 
@@ -171,4 +195,6 @@ class CLexigrabView : public QWidget, public lexigrab::GamePlatform {
   bool finished_ = false;  // the game just ended; its result may be counted
   bool counted_ = false;   // the finished game's result is on the Score Board
   SideRecord computerOverall_;
+  // The last finished game, as the review shows it.
+  std::optional<GameReview> lastReview_;
 };

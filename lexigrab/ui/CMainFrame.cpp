@@ -20,6 +20,8 @@ CMainFrame::CMainFrame(CLexigrabView* view, QWidget* parent) : QMainWindow(paren
 
   QAction* disconnect = makeAction(kDisconnect, QStringLiteral("&Disconnect From Game"),
                                    QKeySequence(Qt::CTRL | Qt::Key_D));
+  QAction* review = makeAction(kReviewGame, QStringLiteral("&Review Last Game..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_R));
   QAction* exit = makeAction(kExit, QStringLiteral("E&xit Lexigrab"));
   QAction* options = makeAction(kSetOptions, QStringLiteral("&Options"),
                                 QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -42,6 +44,7 @@ CMainFrame::CMainFrame(CLexigrabView* view, QWidget* parent) : QMainWindow(paren
     QAction* action;
     const char* tip;
   } tips[] = {{disconnect, "Leave the game you are playing"},
+              {review, "Show the moves of the last game and the words that were left to claim"},
               {exit, "Quit Lexigrab"},
               {options, "Change your name, the letter turning, penalties and colours"},
               {scores, "Show the results of this game and your statistics"},
@@ -54,6 +57,7 @@ CMainFrame::CMainFrame(CLexigrabView* view, QWidget* parent) : QMainWindow(paren
   help->setToolTip(QStringLiteral("Help"));
 
   connect(disconnect, &QAction::triggered, view_, &CLexigrabView::disconnectFromGame);
+  connect(review, &QAction::triggered, view_, &CLexigrabView::showReview);
   connect(exit, &QAction::triggered, this, &QWidget::close);
   connect(options, &QAction::triggered, view_, &CLexigrabView::showOptions);
   connect(scores, &QAction::triggered, view_, &CLexigrabView::showScoreBoard);
@@ -80,6 +84,8 @@ CMainFrame::CMainFrame(CLexigrabView* view, QWidget* parent) : QMainWindow(paren
 
   QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
   game->addAction(disconnect);
+  game->addAction(review);
+  game->addSeparator();
   game->addAction(exit);
   QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   viewMenu->addAction(toggle);

@@ -22,6 +22,7 @@ class CMainFrame : public QMainWindow {
     kPrint = 57607,
     kExit = 57665,
     kToggleToolbar = 59392,
+    kReviewGame = 32790,
   };
 
   explicit CMainFrame(CLexigrabView* view, QWidget* parent = nullptr);

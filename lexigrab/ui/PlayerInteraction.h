@@ -22,6 +22,20 @@ class PlayerInteraction {
   // Opens a web page, a mail link or a local page in the desktop's handler.
   // False when no handler could be started (no browser installed).
   virtual bool openUrl(const QUrl& url) = 0;
+
+  // While on, every message, question and dialog shown answers only a key
+  // pressed after it appeared (see KeyGuard), `guardMs` being how long after
+  // its appearance it drops keys. The end of a game turns it on, so that keys
+  // typed for a last word do not answer what comes up in its place.
+  void setFreshKeysOnly(bool on, int guardMs = 1000) {
+    freshKeysOnly_ = on;
+    guardMs_ = guardMs;
+  }
+  bool freshKeysOnly() const { return freshKeysOnly_; }
+
+ protected:
+  bool freshKeysOnly_ = false;
+  int guardMs_ = 1000;
 };
 
 class QtPlayerInteraction : public PlayerInteraction {

@@ -107,6 +107,7 @@ ScoreBoardDialog::ScoreBoardDialog(const ScoreBoardFigures& f, QWidget* parent) 
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  buttons_ = buttons;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
@@ -114,6 +115,13 @@ ScoreBoardDialog::ScoreBoardDialog(const ScoreBoardFigures& f, QWidget* parent) 
   layout->addWidget(status);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ScoreBoardDialog::offerReview(std::function<void()> open) {
+  QPushButton* review = buttons_->addButton(QStringLiteral("&Review Game..."), QDialogButtonBox::ActionRole);
+  review->setObjectName(QStringLiteral("review"));
+  review->setAutoDefault(false);
+  connect(review, &QPushButton::clicked, this, std::move(open));
 }
 
 QString ScoreBoardDialog::field(const QString& name) const {

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QDialogButtonBox;
 class QLabel;
 
 class ScoreBoardDialog : public QDialog {
@@ -15,4 +18,10 @@ class ScoreBoardDialog : public QDialog {
 
   // The text of the label with this object name; empty when there is none.
   QString field(const QString& name) const;
+
+  // Adds a "Review Game..." button (object name "review") that runs `open`.
+  void offerReview(std::function<void()> open);
+
+ private:
+  QDialogButtonBox* buttons_;
 };

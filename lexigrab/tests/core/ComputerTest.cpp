@@ -4,6 +4,8 @@
 #include "CoreFixture.h"
 #include "SkillLevel.h"
 
+#include "AvailableClaims.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +107,76 @@ TEST_F(ComputerGame, ClaimsOnlyOnceItsGateOpensAfterALetter)
     EXPECT_EQ(state.sides[1].words, std::vector<std::string>{"STOP"});
     EXPECT_EQ(state.LastClaim.claimer, kComputer);
     EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ComputerGame, SleepsUntilItMayClaim)
+{
+    state.ComputerGate = false;
+    state.SetCpuLevel("Beginner");
+    state.StartSinglePlayerGame();
+    platform.Advance(4000);
+    ASSERT_TRUE(state.ComputerRunning());
+    const ComputerWorker& worker = *state.Computer();
+    auto wakeupsOver = [&](int ms) {
+        const long before = worker.Wakeups();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return worker.Wakeups() - before;
+    };
+    // A shut gate costs nothing: not one pass (a Beginner used to make 250 a second).
+    EXPECT_EQ(wakeupsOver(300), 0);
+
+    // An open gate with nothing to claim: one look, then sleep.
+    state.ComputerGate = true;
+    for (int i = 0; i < 200 && worker.Wakeups() == 0; ++i)
+        Pump(10);
+    EXPECT_EQ(worker.Wakeups(), 1);
+    EXPECT_EQ(wakeupsOver(300), 0);
+
+    // A letter shuts the gate; a refused word changes what can be claimed
+    // and wakes it for one more look; so does a level.
+    state.TurnLetter();
+    EXPECT_EQ(wakeupsOver(300), 0);
+    state.ComputerGate = true;
+    for (int i = 0; i < 200 && worker.Wakeups() == 1; ++i)
+        Pump(10);
+    state.RecordInvalidWord(0, "ZZZZ", false);
+    for (int i = 0; i < 200 && worker.Wakeups() == 2; ++i)
+        Pump(10);
+    EXPECT_EQ(worker.Wakeups(), 3);
+    state.SetCpuLevel("None");
+    EXPECT_EQ(wakeupsOver(300), 0);
+
+    EXPECT_EQ(worker.Claims(), 0);
+
+    // Leaving the game wakes the sleeper and ends it.
+    state.LeaveGame();
+    EXPECT_FALSE(state.ComputerRunning());
+}
+
+// The claims of word-by-word tries, without the tries: on a position where
+// one of its two words can be claimed, a Beginner (4 ms a try, lengths 4 and
+// 5 drawn 45 : 25, so 9 tries in 14 hit the four-letter word) claims after
+// about 14 / 9 tries, a few milliseconds; every time the same word.
+TEST_F(ComputerGame, ItsOddsAreThoseOfTryingWordByWord)
+{
+    ComputerDictionary list;
+    list.SetEntries({"STOP", "PLANE"});
+    FinalPosition position;
+    position.table = "XSTOPQ";
+    const ClaimOdds odds = list.OddsOn(position);
+    EXPECT_NEAR(odds.chance, 0.45 / 0.70, 1e-9);
+    EXPECT_EQ(odds.claimable[4].size(), 1u);
+    EXPECT_TRUE(odds.claimable[5].empty());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(list.DrawClaim(odds, random), "STOP");
+
+    position.table = "XSTOPQLANE";
+    const ClaimOdds both = list.OddsOn(position);
+    EXPECT_NEAR(both.chance, 1.0, 1e-9);
+    int planes = 0;
+    for (int i = 0; i < 7000; ++i)
+        planes += list.DrawClaim(both, random) == "PLANE";
+    EXPECT_NEAR(planes / 7000.0, 25.0 / 70.0, 0.03);
 }
 
 TEST_F(ComputerGame, NoneNeverClaims)

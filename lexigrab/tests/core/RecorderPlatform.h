@@ -104,6 +104,7 @@ public:
             state->LeaveGame();
         return disconnectGoesThrough;
     }
+    std::int64_t NowMs() override { return nowMs; }
     void PostToWindowThread(std::function<void()> task) override
     {
         std::lock_guard lock(postedMutex_);

@@ -174,6 +174,23 @@ TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
     EXPECT_EQ(host.state().sides[1].words, std::vector<std::string>{"CATS"});
     ASSERT_TRUE(WaitFor([&] { return watcher.state().sides[0].words == std::vector<std::string>{"CATS"}; }));
 
+    // Hanna steals it by rearranging it. Every view says so, each in its own
+    // words, and Gus sees his word struck out where it was.
+    host.view->entryBox()->setFocus();
+    QTest::keyClicks(host.view->entryBox(), "scat");
+    QTest::keyClick(host.view->entryBox(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return guest.state().LastClaim.word == "SCAT"; }));
+    ASSERT_TRUE(WaitFor([&] { return watcher.state().LastClaim.word == "SCAT"; }));
+    const auto seen = [](Seat& seat) {
+        const auto lines = seat.view->claimLines();
+        return lines ? QString::number(lines->side) + "|" + lines->first + "|" + lines->second : QString();
+    };
+    EXPECT_EQ(seen(host), "0|Hanna got word SCAT|CATS was taken from Gus to make SCAT");
+    EXPECT_EQ(seen(guest), "1|Hanna got word SCAT|CATS was taken from you to make SCAT");
+    EXPECT_EQ(seen(watcher), "1|Hanna got word SCAT|CATS was taken from Gus to make SCAT");
+    EXPECT_EQ(guest.view->shownWords()[0].stolen, 0);
+    EXPECT_EQ(guest.state().moveLog.size(), 2u);
+
     // Gus disconnects (and confirms); the host's list loses his row.
     guest.ui.answers = {true};
     guest.view->disconnectFromGame();

@@ -44,7 +44,7 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndShortcuts) {
     menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(" | "));
   }
   EXPECT_EQ(menus, (QStringList{
-                       QStringLiteral("&Game: &Disconnect From Game\tCtrl+D | E&xit Lexigrab"),
+                       QStringLiteral("&Game: &Disconnect From Game\tCtrl+D | &Review Last Game...\tCtrl+R | - | E&xit Lexigrab"),
                        QStringLiteral("&View: &Toolbar | &Options\tCtrl+O | &Score Board\tCtrl+S"),
                        QStringLiteral("&Help: &Help Topics\tF1 | - | &About Lexigrab..."),
                    }));

@@ -1,13 +1,17 @@
 // Takes the pictures of lexigrab's screens for the documentation: the welcome
-// dialog, a game in progress in each letter display, and the Options dialog.
+// dialog, a game in progress in each letter display, a steal, the end of the
+// game with its Score Board and review, the whole bag on the table in each
+// display at 1280 by 800 and 1920 by 1080, and the Options and About dialogs.
 //
 // Usage: lexigrab_ui_screenshots <content dir> <output dir>
 // Plays a real game position: letters are turned from a fixed seed and words
 // are claimed through the rules, alternating between the two sides.
 #include "CLexigrabView.h"
 #include "CMainFrame.h"
+#include "GameReviewDialog.h"
 #include "OptionsDialog.h"
 #include "QtSettingsStore.h"
+#include "ScoreBoardDialog.h"
 #include "ScriptedInteraction.h"
 #include "WelcomeDialog.h"
 
@@ -16,7 +20,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -135,17 +141,74 @@ int main(int argc, char** argv) {
   }
   view->settings().lettersTidy = 0;
 
+  // A steal, as the claim lines tell it and the stolen word is marked.
+  {
+    lexigrab::GameState& s = view->state();
+    auto lock = s.Lock();
+    s.sides[0].words.insert(s.sides[0].words.begin() + 1, "PLANE");
+    s.sides[0].histories.insert(s.sides[0].histories.begin() + 1, {"PLANE"});
+    ++s.sides[0].count;
+    s.TableLetters += 'T';
+    ++s.tableCount;
+    s.Claims().Validate(false, "PLANET", lexigrab::kComputer);
+  }
+  view->repaint();
+  frame.grab().save(out.filePath(QStringLiteral("lexigrab-steal.png")));
+  view->state().OnTimer(lexigrab::kClaimerTimer);
+  view->state().OnTimer(lexigrab::kClaimWordTimer);
+
+  // The end of the game: the Score Board, and from it the review of the game.
+  ui.onDialog = [&](QDialog& dialog) {
+    if (auto* board = qobject_cast<ScoreBoardDialog*>(&dialog)) {
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-scoreboard.png")));
+      if (auto* review = board->findChild<QPushButton*>(QStringLiteral("review"))) review->click();
+      return int(QDialog::Accepted);
+    }
+    if (qobject_cast<GameReviewDialog*>(&dialog)) {
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-review.png")));
+      if (auto* tabs = dialog.findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+      withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-review-left.png")));
+    }
+    return int(QDialog::Rejected);
+  };
+  ui.answers = {true};
+  {
+    lexigrab::GameState& s = view->state();
+    auto lock = s.Lock();
+    while (s.pool.remaining > 0) s.TurnLetter();
+    s.TurnLetter();  // the bag is empty: the game ends
+  }
+
+  // The whole bag on the table, in each display, on two screen sizes.
+  {
+    lexigrab::GameState& s = view->state();
+    auto lock = s.Lock();
+    s.ResetGame();
+    while (s.pool.remaining > 0) s.TurnLetter();
+  }
+  view->entryBox()->clear();
+  for (QSize screen : {QSize(1280, 800), QSize(1920, 1080)}) {
+    frame.setGeometry(QRect(QPoint(0, 0), screen));
+    QApplication::processEvents();
+    for (const auto& d : displays) {
+      view->settings().lettersTidy = d.display;
+      view->repaint();
+      QString name = QLatin1String(d.file);
+      name.replace(QStringLiteral(".png"), QStringLiteral("-full-%1.png").arg(screen.width()));
+      frame.grab().save(out.filePath(name));
+    }
+  }
+  view->settings().lettersTidy = 0;
+  frame.setGeometry(0, 0, 1280, 800);
+  QApplication::processEvents();
+
   OptionsDialog options(view->settings(), {true, false}, store, ui, &frame);
   withDialog(frame, options).save(out.filePath(QStringLiteral("lexigrab-options.png")));
 
   ui.onDialog = [&](QDialog& dialog) {
-    const QString name = dialog.windowTitle() == QStringLiteral("Score Board")
-                             ? QStringLiteral("lexigrab-scoreboard.png")
-                             : QStringLiteral("lexigrab-about.png");
-    withDialog(frame, dialog).save(out.filePath(name));
+    withDialog(frame, dialog).save(out.filePath(QStringLiteral("lexigrab-about.png")));
     return int(QDialog::Accepted);
   };
-  view->showScoreBoard();
   view->showAbout();
   return 0;
 }

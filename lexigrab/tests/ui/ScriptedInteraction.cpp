@@ -4,6 +4,7 @@ void ScriptedInteraction::message(const QString& text, const QString&) { message
 
 bool ScriptedInteraction::askYesNo(const QString& text, const QString&) {
   questions << text;
+  if (freshKeysOnly()) guarded << text;
   if (answers.empty()) return false;
   const bool answer = answers.front();
   answers.pop_front();
@@ -12,6 +13,7 @@ bool ScriptedInteraction::askYesNo(const QString& text, const QString&) {
 
 int ScriptedInteraction::runDialog(QDialog& dialog) {
   dialogTitles << dialog.windowTitle();
+  if (freshKeysOnly()) guarded << dialog.windowTitle();
   return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
 }
 

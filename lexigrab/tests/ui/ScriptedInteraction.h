@@ -30,4 +30,6 @@ class ScriptedInteraction : public PlayerInteraction {
   // dialog is rejected.
   std::function<int(QDialog&)> onDialog;
   QStringList dialogTitles;
+  // The dialog titles and question texts shown while fresh keys were required.
+  QStringList guarded;
 };

@@ -3,6 +3,7 @@
 
 #include "OptionsDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 
@@ -47,6 +49,46 @@ TEST_F(ViewFixture, WordsAreEnteredWithEnterAndWithTheButton) {
   // Only letters reach the entry box.
   type(QStringLiteral("a<6 b"));
   EXPECT_EQ(view->entryBox()->text(), QStringLiteral("AB"));
+}
+
+TEST_F(ViewFixture, EveryClaimSaysWhatItDid) {
+  startGame();
+  auto lines = [this] {
+    const auto l = view->claimLines();
+    return l ? QString::number(l->side) + u'|' + l->first + u'|' + l->second : QString();
+  };
+  setTable("XSTOPS");
+  type(QStringLiteral("stop"));
+  QTest::keyClick(view->entryBox(), Qt::Key_Return);
+  EXPECT_EQ(lines(), QStringLiteral("0|My Words got word STOP|A new word from the table"));
+
+  // The computer takes it: its side says so, and the word stays a moment
+  // where it was, marked.
+  {
+    auto lock = view->state().Lock();
+    view->state().Claims().Validate(false, "POSTS", lexigrab::kComputer);
+  }
+  EXPECT_EQ(lines(), QStringLiteral("1|Computer got word POSTS|STOP was taken from you to make POSTS"));
+  EXPECT_EQ(words(0, *view), std::vector<std::string>{});
+  EXPECT_EQ(view->shownWords()[0].words, std::vector<std::string>{"STOP"});
+  EXPECT_EQ(view->shownWords()[0].stolen, 0);
+  view->repaint();
+
+  view->state().OnTimer(lexigrab::kClaimerTimer);
+  view->state().OnTimer(lexigrab::kClaimWordTimer);
+  EXPECT_FALSE(view->claimLines().has_value());
+  EXPECT_EQ(view->shownWords()[0].stolen, -1);
+
+  setWords(0, {"TEAS"});
+  type(QStringLiteral("eats"));
+  QTest::keyClick(view->entryBox(), Qt::Key_Return);
+  EXPECT_EQ(lines(), QStringLiteral("0|My Words got word EATS|TEAS rearranged into EATS"));
+  setWords(0, {"POTS"});
+  setTable("XS");
+  type(QStringLiteral("posts"));
+  QTest::keyClick(view->entryBox(), Qt::Key_Return);
+  EXPECT_EQ(lines(), QStringLiteral("0|My Words got word POSTS|POTS extended to POSTS"));
+  EXPECT_EQ(view->state().moveLog.size(), 4u);
 }
 
 TEST_F(ViewFixture, RefusalsShowTheirMessageAndAnUnknownWordLocksTheEntry) {
@@ -182,14 +224,16 @@ TEST_F(ViewFixture, OptionsChangeTheTurnSpeedInTheMiddleOfAGame) {
 TEST_F(ViewFixture, TheRandomDisplaySwitchesToTidyAtThirteenWords) {
   store->writeNumber(QStringLiteral("Software\\Lexigrab"), QStringLiteral("Letters Tidy"), 2);
   startGame();
-  setTable("ABCDE");
+  setTable("ABCDEFGHIJKL");
   std::vector<std::string> twelve(12, "WORD");
   setWords(0, twelve);
   view->repaint();
   EXPECT_EQ(view->settings().lettersTidy, 2);
   const QList<QRect> scattered = view->letterRects();
-  ASSERT_EQ(scattered.size(), 5);
-  EXPECT_NE(scattered[0].y(), scattered[1].y());
+  ASSERT_EQ(scattered.size(), 12);
+  QSet<int> rows;
+  for (const QRect& r : scattered) rows << r.y();
+  EXPECT_GT(rows.size(), 3);  // scattered, not in a row
 
   twelve.push_back("WORDS");
   setWords(1, twelve);
@@ -206,26 +250,31 @@ TEST_F(ViewFixture, LetterDisplaysFollowTheirGeometry) {
   {
     auto lock = view->state().Lock();
     view->state().RandomPlacement = {0, 25, 10};
+    // The end of the bag: the table has room for the letters' own spacing.
+    view->state().pool.remaining = 2;
   }
-  // 640 by 480: design units are pixels. Size 20, spacing 1.3.
+  // 640 by 480: design units are pixels. Size 20, spacing 1.3: a row at
+  // x 40, 66, 92 between the two sides.
   const QList<QRect> tidy = view->letterRects();
-  EXPECT_EQ(tidy[0], QRect(40, 155, 20, 20));
-  EXPECT_EQ(tidy[2].topLeft(), QPoint(92, 155));
+  const ViewLayout layout = view->layout(view->size());
+  EXPECT_EQ(tidy[0], QRect(40, layout.band().top(), 20, 20));
+  EXPECT_EQ(tidy[2].topLeft(), QPoint(92, layout.band().top()));
+  EXPECT_TRUE(layout.band().contains(tidy[2]));
 
+  // Dirty: the row's tiles drop by their placement value, in pixels.
   view->settings().lettersTidy = 1;
   const QList<QRect> dirty = view->letterRects();
-  EXPECT_EQ(dirty[0].topLeft(), QPoint(40, 140));
-  EXPECT_EQ(dirty[1].topLeft(), QPoint(66, 165));
-
-  view->settings().lettersTidy = 2;
-  const QList<QRect> random = view->letterRects();
-  // Point 0 is (145, 145): 50 + 145 * 20 * 1.3 * 0.025, 70 + the same.
-  EXPECT_EQ(random[0].topLeft(), QPoint(144, 164));
+  const int row = view->layout(view->size()).band().top();
+  EXPECT_EQ(dirty[0].topLeft(), QPoint(40, row));
+  EXPECT_EQ(dirty[1].topLeft(), QPoint(66, row + 25));
+  EXPECT_EQ(dirty[2].topLeft(), QPoint(92, row + 10));
 
   // Scaled to a larger window, everything moves with the grid.
   view->settings().lettersTidy = 0;
   view->resize(1280, 960);
-  EXPECT_EQ(view->letterRects()[0], QRect(80, 310, 40, 40));
+  const ViewLayout large = view->layout(view->size());
+  EXPECT_EQ(view->letterRects()[0], QRect(80, large.band().top(), 40, 40));
+  EXPECT_EQ(view->letterRects()[1].x(), 80 + 52);
 }
 
 TEST_F(ViewFixture, TheScoreBoardCountsAFinishedGameOnce) {
@@ -347,19 +396,26 @@ TEST_F(ViewFixture, TheComputerClaimsThroughTheWindowThread) {
 namespace {
 
 TEST(WordColumns, WordsFillColumnsOfFour) {
+  ViewLayout::Input in;
+  in.area = QSize(640, 480);
+  in.fonts = ViewLayout::fontsFor(in.area, QApplication::font());
+  for (int i = 0; i < 22; ++i) in.words[ViewLayout::kOther] << QStringLiteral("WORD");
+  for (int i = 0; i < 5; ++i) in.words[ViewLayout::kOwn] << QStringLiteral("WORD");
+  const ViewLayout layout(in);
+  const QPoint first = layout.wordRect(ViewLayout::kOther, 0).topLeft();
   const struct {
     int index;
-    int count;
-    QPointF spot;
+    QPoint offset;
   } rows[] = {
-      {0, 1, {40, 40}},    {3, 4, {40, 130}},   {4, 5, {180, 40}},  // the fifth starts column two
-      {8, 9, {320, 40}},   {11, 12, {320, 130}}, {12, 13, {460, 40}},
-      {15, 16, {460, 130}},
-      {12, 22, {460, 40}}, {21, 22, {460, 40 + 9 * 12}},  // ten words share the last column
+      {0, {0, 0}},    {3, {0, 90}},   {4, {140, 0}},  {8, {280, 0}},  {11, {280, 90}},
+      {12, {420, 0}}, {21, {420, 90}},  // ten words share the last column's four rows
   };
   for (const auto& r : rows)
-    EXPECT_EQ(CLexigrabView::wordSpot(r.index, r.count, 40), r.spot) << r.index << "/" << r.count;
-  EXPECT_EQ(CLexigrabView::wordSpot(4, 5, 210), QPointF(180, 210));
+    EXPECT_EQ(layout.wordRect(ViewLayout::kOther, r.index).topLeft(), first + r.offset) << r.index;
+  EXPECT_EQ(layout.wordRect(ViewLayout::kOther, 13).top(), first.y() + 10);
+  // The fifth word of a side starts the second column.
+  EXPECT_EQ(layout.wordRect(ViewLayout::kOwn, 4).topLeft(),
+            layout.wordRect(ViewLayout::kOwn, 0).topLeft() + QPoint(140, 0));
 }
 
 }  // namespace
@@ -376,8 +432,10 @@ TEST_F(ViewFixture, PrintingRendersTheViewAtThePageSize) {
   painter.end();
   const QColor background = BackgroundColour(view->settings().backgroundColour);
   EXPECT_EQ(page.pixelColor(5, 5), background);
-  // The first tile lands at (80, 310), 40 pixels square: its middle is not background.
-  const QColor tile = page.pixelColor(100, 300 + 10 + 20);
+  // The first tile lands where the layout of the page puts it: its middle is not background.
+  const QRect first = view->layout(page.size()).tiles().value(0);
+  ASSERT_EQ(first.width(), 40);
+  const QColor tile = page.pixelColor(first.center());
   EXPECT_NE(tile, background);
   EXPECT_NE(tile, QColor(Qt::black));
 }
