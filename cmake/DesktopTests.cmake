@@ -1,5 +1,6 @@
-# Tests of the desktop integration and the packages, over what cmake --install
-# puts in place (labels "desktop" and the program's name; "packages").
+# Tests of the desktop integration over what cmake --install puts in place
+# (labels "desktop" and the program's name), and of the Debian packages of
+# cmake/Packaging.cmake (labels "desktop" and "packages").
 if(NOT STUDIO_TESTS)
   return()
 endif()
@@ -17,3 +18,16 @@ foreach(program ${desktop_programs})
             ${CMAKE_SOURCE_DIR} ${STUDIO_SCREENSHOT_BASE_URL} $<TARGET_FILE:studio-icon-check> ${STUDIO_ICON_SIZES})
   set_tests_properties(desktop.${program} PROPERTIES LABELS "desktop;${program}" TIMEOUT 120)
 endforeach()
+
+# The packages are made from this build tree's binaries; quadrel, the quickest
+# to start, is the one installed into a scratch root and started.
+if(STUDIO_PACKAGES)
+  set(started quadrel)
+  if(NOT started IN_LIST STUDIO_PACKAGES)
+    list(GET STUDIO_PACKAGES 0 started)
+  endif()
+  add_test(NAME packages
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-packages.sh ${CMAKE_BINARY_DIR} ${CPACK_PACKAGE_VERSION} ${started}
+            ${STUDIO_PACKAGES})
+  set_tests_properties(packages PROPERTIES LABELS "desktop;packages" TIMEOUT 600)
+endif()

@@ -12,23 +12,34 @@
 # The packages of the programs present in this tree, and what each is.
 set(STUDIO_PACKAGES)
 set(studio_package_quadrel_summary "timed colour-block game")
-set(studio_package_quadrel_description
-  "Click a group of touching blocks of one colour to select it and again to clear it; the bigger the group, the more points. Up to three rounds of sixty seconds, with a high-score table.")
+string(CONCAT studio_package_quadrel_description
+  "Click a group of touching blocks of one colour to select it and again to\n"
+  "clear it; the bigger the group, the more points. Up to three rounds of\n"
+  "sixty seconds, with a high-score table.")
 set(studio_package_lexigrab_summary "real-time word game against the computer or over the network")
-set(studio_package_lexigrab_description
-  "Make words of four or more letters from the letters turned onto the table, extend your own words and steal your opponent's. Play alone against a computer opponent or in two teams over the network, meeting on a lobby server.")
+string(CONCAT studio_package_lexigrab_description
+  "Make words of four or more letters from the letters turned onto the\n"
+  "table, extend your own words and steal your opponent's. Play alone\n"
+  "against a computer opponent or in two teams over the network, meeting on\n"
+  "a lobby server.")
 set(studio_package_lexigrab-lobby_summary "lobby server for network games of lexigrab")
-set(studio_package_lexigrab-lobby_description
-  "A headless server where lexigrab players meet: games are listed, joined and chatted in. Listens on TCP port 4302 by default.")
+string(CONCAT studio_package_lexigrab-lobby_description
+  "A headless server where lexigrab players meet: games are listed, joined\n"
+  "and chatted in. Listens on TCP port 4302 by default.")
 set(studio_package_cubrix_summary "3D puzzle of merging boxes and chain reactions")
-set(studio_package_cubrix_description
-  "Drop coloured boxes on a ten by ten board; four in a square merge into a large box, mixed colours fire at their target colour and set off chain reactions. Puzzle levels, an endless chain mode and a guided help mode.")
+string(CONCAT studio_package_cubrix_description
+  "Drop coloured boxes on a ten by ten board; four in a square merge into a\n"
+  "large box, mixed colours fire at their target colour and set off chain\n"
+  "reactions. Puzzle levels, an endless chain mode and a guided help mode.")
 set(studio_package_glimmerock_summary "full-screen falling-stones game")
-set(studio_package_glimmerock_description
-  "Rows of three coloured gems fall into a vase-shaped well; three or more of one colour in a line across, down or diagonally vanish, with chain reactions. Ten levels and a high-score table.")
+string(CONCAT studio_package_glimmerock_description
+  "Rows of three coloured gems fall into a vase-shaped well; three or more\n"
+  "of one colour in a line across, down or diagonally vanish, with chain\n"
+  "reactions. Ten levels and a high-score table.")
 set(studio_package_mendora_summary "shape puzzle: put the cut-up heart back together")
-set(studio_package_mendora_description
-  "Generate cuts a heart into up to twenty pieces and scatters them; drag them back into place with the mouse.")
+string(CONCAT studio_package_mendora_description
+  "Generate cuts a heart into up to twenty pieces and scatters them; drag\n"
+  "them back into place with the mouse.")
 
 foreach(program quadrel lexigrab cubrix glimmerock mendora)
   if(TARGET ${program})

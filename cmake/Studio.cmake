@@ -32,6 +32,11 @@ set(STUDIO_WARNINGS -Wall -Wextra)
 if(STUDIO_WERROR)
   list(APPEND STUDIO_WARNINGS -Werror)
 endif()
+# A program records only the shared libraries it uses, so that its package
+# depends on nothing more (a library pulled in through another's link
+# interface, such as Qt Network through Qt Multimedia, is dropped when unused).
+add_link_options(LINKER:--as-needed)
+
 if(STUDIO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
