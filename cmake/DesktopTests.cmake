@@ -20,7 +20,10 @@ foreach(program ${desktop_programs})
 endforeach()
 
 # The packages are made from this build tree's binaries; quadrel, the quickest
-# to start, is the one installed into a scratch root and started.
+# to start, is the one installed into a scratch root and started. Making the
+# six packages takes a minute or two (CPack inspects every file); the cost
+# makes ctest start it first rather than last, even without timings of an
+# earlier run.
 if(STUDIO_PACKAGES)
   set(started quadrel)
   if(NOT started IN_LIST STUDIO_PACKAGES)
@@ -29,5 +32,5 @@ if(STUDIO_PACKAGES)
   add_test(NAME packages
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-packages.sh ${CMAKE_BINARY_DIR} ${CPACK_PACKAGE_VERSION} ${started}
             ${STUDIO_PACKAGES})
-  set_tests_properties(packages PROPERTIES LABELS "desktop;packages" TIMEOUT 600)
+  set_tests_properties(packages PROPERTIES LABELS "desktop;packages" TIMEOUT 600 COST 10000)
 endif()

@@ -6,6 +6,7 @@
 #   studio_add_present_subdirectories()     every subdirectory that has a CMakeLists.txt
 #   studio_stage_files(<program> <dest-subdir> <files...>)   copy hand-written content to the stage
 #   studio_icon_theme(<program> <dir-var> <sizes-var>)   where <program>'s icon generator writes the desktop icons
+#   studio_icon_files(<program> <files-var>)              the files it writes there
 #   studio_install_desktop(<program> NAME <name> GENERIC_NAME <text> COMMENT <text> CATEGORIES <c...>
 #                          KEYWORDS <k...> METAINFO <id>.metainfo.xml.in)
 #   studio_test(<target> LABEL <program> SOURCES ... LIBS ... [XVFB] [OFFSCREEN])
