@@ -19,18 +19,25 @@ foreach(program ${desktop_programs})
   set_tests_properties(desktop.${program} PROPERTIES LABELS "desktop;${program}" TIMEOUT 120)
 endforeach()
 
-# The packages are made from this build tree's binaries; quadrel, the quickest
-# to start, is the one installed into a scratch root and started. Making the
-# six packages takes a minute or two (CPack inspects every file); the cost
-# makes ctest start it first rather than last, even without timings of an
-# earlier run.
+# Every package's files are checked as its component installs them; the
+# packages are made from this build tree's binaries for quadrel, the quickest
+# game to start and the one installed into a scratch root and started, and
+# for the lobby server (CPack takes several seconds a package; by hand,
+# "cmake/check-packages.sh build/test 1.0 quadrel all <packages>" makes and
+# checks all six). The cost makes ctest start the test early even without
+# timings of an earlier run.
 if(STUDIO_PACKAGES)
   set(started quadrel)
   if(NOT started IN_LIST STUDIO_PACKAGES)
     list(GET STUDIO_PACKAGES 0 started)
   endif()
+  set(built ${started})
+  if(lexigrab-lobby IN_LIST STUDIO_PACKAGES)
+    list(APPEND built lexigrab-lobby)
+  endif()
+  list(JOIN built "," built)
   add_test(NAME packages
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-packages.sh ${CMAKE_BINARY_DIR} ${CPACK_PACKAGE_VERSION} ${started}
-            ${STUDIO_PACKAGES})
-  set_tests_properties(packages PROPERTIES LABELS "desktop;packages" TIMEOUT 600 COST 10000)
+            ${built} ${STUDIO_PACKAGES})
+  set_tests_properties(packages PROPERTIES LABELS "desktop;packages" TIMEOUT 600 COST 1000)
 endif()

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# check-packages.sh <build dir> <version> <program to start> <packages...>
+# check-packages.sh <build dir> <version> <program to start> <packages to build> <all packages...>
 #
-# Builds the Debian packages from the build tree with its CPack configuration
-# (the binaries as built: in the test build they carry the sanitizers), checks
-# each package's name, version, dependencies and files with dpkg-deb, then
-# extracts one into a scratch root and starts its program from there: it must
-# open its window and find its content beside its executable.
+# Checks the Debian packages of a build tree:
+# - every package's files, as its install component puts them in place: only
+#   its own, all it needs, and no file in two packages;
+# - the packages named in the comma-separated <packages to build> (all of them
+#   if it is "all"), built with the tree's CPack configuration from the
+#   binaries as built (in the test build they carry the sanitizers): name,
+#   version, dependencies and files, with dpkg-deb;
+# - the package of <program to start>, extracted into a scratch root and its
+#   program started from there: it must open its window and find its content
+#   beside its executable.
+# CPack takes several seconds per package (it inspects every file), so the
+# test builds a few; "all" checks the six, as before a release.
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-build=$1 version=$2 start=$3
-shift 3
+build=$1 version=$2 start=$3 built=$4
+shift 4
 packages=("$@")
+[ "$built" != all ] || built=$(IFS=,; echo "${packages[*]}")
+IFS=, read -r -a built <<<"$built"
 
 scratch=$(mktemp -d)
 pid=
@@ -58,40 +67,15 @@ allowed() {
   return 1
 }
 
-# Packaging the tree as built: CPack runs no "preinstall" build step for a
-# Ninja tree, and for the test tree it should not run one either (it would
-# walk the whole build while other tests run).
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" \
-  -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip -D CPACK_CMAKE_GENERATOR=Ninja >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack"; exit 1; }
-
-arch=$(dpkg --print-architecture)
+# What each component installs.
 : >"$scratch/all-files"
 for p in "${packages[@]}"; do
-  deb=$scratch/out/${p}_${version}_${arch}.deb
-  if [ ! -f "$deb" ]; then
-    fail "$p: no ${deb##*/}"
-    continue
-  fi
-  field() { dpkg-deb -f "$deb" "$1"; }
-  [ "$(field Package)" = "$p" ] || fail "$p: Package is '$(field Package)'"
-  [ "$(field Version)" = "$version" ] || fail "$p: Version is '$(field Version)'"
-  [ "$(field Architecture)" = "$arch" ] || fail "$p: Architecture is '$(field Architecture)'"
-  [ -n "$(field Maintainer)" ] || fail "$p: no Maintainer"
-  [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 2 ] || fail "$p: no long description"
-  depends=" $(field Depends | sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' | tr -s ' ') "
-  for d in ${needs[$p]}; do
-    [[ $depends == *" $d "* ]] || fail "$p: does not depend on $d (Depends:$depends)"
-  done
-  for d in ${shuns[$p]} "${packages[@]}"; do
-    [[ $depends != *" $d "* ]] || fail "$p: depends on $d"
-  done
-
-  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' >"$scratch/$p.files"
+  cmake --install "$build" --component "$p" --prefix "$scratch/stage/$p/usr" >/dev/null
+  (cd "$scratch/stage/$p" && find . ! -type d | sort) >"$scratch/$p.files"
   while read -r path; do
     allowed "$p" "$path" || fail "$p: holds $path"
-    echo "$path" >>"$scratch/all-files"
   done <"$scratch/$p.files"
+  cat "$scratch/$p.files" >>"$scratch/all-files"
   has() { grep -qx -- "$1" "$scratch/$p.files" || fail "$p: lacks $1"; }
   has "./usr/bin/$p"
   if [ "$p" != lexigrab-lobby ]; then
@@ -103,6 +87,39 @@ for p in "${packages[@]}"; do
 done
 dupes=$(sort "$scratch/all-files" | uniq -d)
 [ -z "$dupes" ] || fail "files in two packages: $dupes"
+
+# The packages themselves. CPack runs no "preinstall" build step for a Ninja
+# tree; for the test tree it should not run one either (it would walk the
+# whole build while other tests run).
+components=$(IFS=';'; echo "${built[*]}")
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" -D "CPACK_COMPONENTS_ALL=$components" \
+  -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip -D CPACK_CMAKE_GENERATOR=Ninja >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack"; exit 1; }
+arch=$(dpkg --print-architecture)
+for p in "${built[@]}"; do
+  deb=$scratch/out/${p}_${version}_${arch}.deb
+  if [ ! -f "$deb" ]; then
+    fail "$p: no ${deb##*/}"
+    continue
+  fi
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(field Package)" = "$p" ] || fail "$p: Package is '$(field Package)'"
+  [ "$(field Version)" = "$version" ] || fail "$p: Version is '$(field Version)'"
+  [ "$(field Architecture)" = "$arch" ] || fail "$p: Architecture is '$(field Architecture)'"
+  [ -n "$(field Maintainer)" ] || fail "$p: no Maintainer"
+  [ "$(field Description | wc -l)" -ge 2 ] || fail "$p: no long description"
+  depends=" $(field Depends | sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' | tr -s ' ') "
+  for d in ${needs[$p]}; do
+    [[ $depends == *" $d "* ]] || fail "$p: does not depend on $d (Depends:$depends)"
+  done
+  for d in ${shuns[$p]} "${packages[@]}"; do
+    [[ $depends != *" $d "* ]] || fail "$p: depends on $d"
+  done
+  # The package holds exactly what its component installs.
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$scratch/$p.deb-files"
+  cmp -s "$scratch/$p.files" "$scratch/$p.deb-files" ||
+    fail "$p: the package's files differ from its component's: $(diff "$scratch/$p.files" "$scratch/$p.deb-files" | head -5)"
+done
 
 # One package installed into a scratch root and started from there, far from
 # the build tree. The test build's binaries carry AddressSanitizer; the
@@ -135,4 +152,4 @@ if grep -q "missing\|AddressSanitizer\|runtime error" "$scratch/run.log"; then
 fi
 
 [ $failures -eq 0 ] || exit 1
-echo "packages ${packages[*]} in order; $start from its package opened its window $title"
+echo "components ${packages[*]} in order; packages ${built[*]} in order; $start from its package opened its window $title"
