@@ -5,7 +5,10 @@
 #   studio_content_dir(<program> <var>)     where <program>'s read-only content is staged
 #   studio_add_present_subdirectories()     every subdirectory that has a CMakeLists.txt
 #   studio_stage_files(<program> <dest-subdir> <files...>)   copy hand-written content to the stage
-#   studio_install_desktop(<program> NAME <name> COMMENT <text> ICON <png> [CATEGORIES <c>])
+#   studio_icon_theme(<program> <dir-var> <sizes-var>)   where <program>'s icon generator writes the desktop icons
+#   studio_icon_files(<program> <files-var>)              the files it writes there
+#   studio_install_desktop(<program> NAME <name> GENERIC_NAME <text> COMMENT <text> CATEGORIES <c...>
+#                          KEYWORDS <k...> METAINFO <id>.metainfo.xml.in)
 #   studio_test(<target> LABEL <program> SOURCES ... LIBS ... [XVFB] [OFFSCREEN])
 #   studio_fuzzer(<name> LABEL <program> SOURCES ... LIBS ... [CORPUS <dir>])
 #   studio_benchmark(<target> SOURCES ... LIBS ...)
@@ -14,11 +17,27 @@
 #   ${STUDIO_STAGE}/bin/<program>
 #   ${STUDIO_STAGE}/share/<program>/...
 # A program finds its content at <dir of executable>/../share/<program>.
+#
+# Packages: every install() belongs to a component named after the Debian
+# package that carries the file (see cmake/Packaging.cmake): the program name
+# for a game and its content, desktop entry, metainfo and icons, and
+# lexigrab-lobby for the lobby server. The top-level CMakeLists.txt makes the
+# program name the default component of each program's directories, and
+# lexigrab/lobby makes lexigrab-lobby the default of its own, so that a plain
+# install(FILES ...) there (a unit file, a manual page) lands in that package.
 
 set(STUDIO_STAGE ${CMAKE_BINARY_DIR}/stage)
 file(MAKE_DIRECTORY ${STUDIO_STAGE}/bin ${STUDIO_STAGE}/share)
 
 set(STUDIO_WARNINGS -Wall -Wextra)
+if(STUDIO_WERROR)
+  list(APPEND STUDIO_WARNINGS -Werror)
+endif()
+# A program records only the shared libraries it uses, so that its package
+# depends on nothing more (a library pulled in through another's link
+# interface, such as Qt Network through Qt Multimedia, is dropped when unused).
+add_link_options(LINKER:--as-needed)
+
 if(STUDIO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -60,13 +79,15 @@ endfunction()
 function(studio_program target program)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STUDIO_STAGE}/bin)
   studio_warnings(${target})
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The executable is its own package (lexigrab-lobby apart from lexigrab); the
+  # content goes with the program that reads it.
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${target})
   # Content is installed as a whole directory once per program.
   get_property(done GLOBAL PROPERTY studio_content_installed_${program})
   if(NOT done)
     set_property(GLOBAL PROPERTY studio_content_installed_${program} TRUE)
     file(MAKE_DIRECTORY ${STUDIO_STAGE}/share/${program})
-    install(DIRECTORY ${STUDIO_STAGE}/share/${program} DESTINATION ${CMAKE_INSTALL_DATADIR})
+    install(DIRECTORY ${STUDIO_STAGE}/share/${program} DESTINATION ${CMAKE_INSTALL_DATADIR} COMPONENT ${program})
   endif()
 endfunction()
 
@@ -85,29 +106,86 @@ function(studio_stage_files program subdir)
   add_custom_target(stage_${tname} ALL DEPENDS ${outs})
 endfunction()
 
+# The sizes of the program icons in the desktop's hicolor theme. A program's
+# icon generator draws each of them at its own size and an SVG from the same
+# drawing, into <dir>/<n>x<n>/apps/<program>.png and
+# <dir>/scalable/apps/<program>.svg; <sizes> is the comma-separated list the
+# generator takes on its command line.
+set(STUDIO_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+function(studio_icon_theme program dir_var sizes_var)
+  list(JOIN STUDIO_ICON_SIZES "," sizes)
+  set(${dir_var} ${CMAKE_BINARY_DIR}/icons/${program} PARENT_SCOPE)
+  set(${sizes_var} ${sizes} PARENT_SCOPE)
+endfunction()
+
+# Every file of studio_icon_theme's directory, for a custom command's OUTPUT.
+function(studio_icon_files program files_var)
+  studio_icon_theme(${program} dir sizes)
+  set(files)
+  foreach(n ${STUDIO_ICON_SIZES})
+    list(APPEND files ${dir}/${n}x${n}/apps/${program}.png)
+  endforeach()
+  list(APPEND files ${dir}/scalable/apps/${program}.svg)
+  set(${files_var} ${files} PARENT_SCOPE)
+endfunction()
+
+# The desktop entry <program>.desktop (its id matches the program's
+# QGuiApplication::desktopFileName and the metainfo's launchable), the AppStream
+# metainfo and the icons of studio_icon_theme, all in the program's package.
+# CATEGORIES starts with the main category (Game); KEYWORDS are search terms
+# for launchers. METAINFO is <id>.metainfo.xml.in beside the program's data;
+# @STUDIO_...@ in it are replaced by the settings of the top-level
+# CMakeLists.txt (developer, licence, addresses) and @DESKTOP_ID@,
+# @SCREENSHOTS@ (the base address of docs/screenshots), @PROGRAM@.
 function(studio_install_desktop program)
-  cmake_parse_arguments(D "" "NAME;COMMENT;ICON" "CATEGORIES" ${ARGN})
-  if(NOT D_CATEGORIES)
-    set(D_CATEGORIES Game)
-  endif()
-  # A list (Game;Puzzle) becomes the desktop file's "Game;Puzzle;".
-  list(JOIN D_CATEGORIES ";" D_CATEGORIES)
-  string(APPEND D_CATEGORIES ";")
+  cmake_parse_arguments(D "" "NAME;GENERIC_NAME;COMMENT;METAINFO" "CATEGORIES;KEYWORDS" ${ARGN})
+  foreach(required NAME GENERIC_NAME COMMENT METAINFO CATEGORIES KEYWORDS)
+    if(NOT D_${required})
+      message(FATAL_ERROR "studio_install_desktop(${program}): ${required} is missing")
+    endif()
+  endforeach()
+  # Lists (Game;LogicGame) become the desktop file's "Game;LogicGame;".
+  list(JOIN D_CATEGORIES ";" categories)
+  list(JOIN D_KEYWORDS ";" keywords)
   set(desktop ${CMAKE_CURRENT_BINARY_DIR}/${program}.desktop)
   file(WRITE ${desktop}
 "[Desktop Entry]
 Type=Application
 Name=${D_NAME}
+GenericName=${D_GENERIC_NAME}
 Comment=${D_COMMENT}
 Exec=${program}
+TryExec=${program}
 Icon=${program}
 Terminal=false
-Categories=${D_CATEGORIES}
+StartupNotify=true
+Categories=${categories};
+Keywords=${keywords};
 ")
-  install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  if(D_ICON)
-    install(FILES ${D_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME ${program}.png)
+  install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${program})
+
+  get_filename_component(metainfo_in ${D_METAINFO} ABSOLUTE)
+  get_filename_component(metainfo_name ${metainfo_in} NAME)
+  if(NOT metainfo_name MATCHES "^(.+)\\.metainfo\\.xml\\.in$")
+    message(FATAL_ERROR "studio_install_desktop(${program}): ${metainfo_name} is not <id>.metainfo.xml.in")
   endif()
+  set(metainfo_id ${CMAKE_MATCH_1})
+  set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${metainfo_id}.metainfo.xml)
+  set(DESKTOP_ID ${program}.desktop)
+  set(PROGRAM ${program})
+  set(SCREENSHOTS ${STUDIO_SCREENSHOT_BASE_URL})
+  configure_file(${metainfo_in} ${metainfo} @ONLY)
+  install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT ${program})
+
+  studio_icon_theme(${program} icon_dir sizes)
+  foreach(n ${STUDIO_ICON_SIZES})
+    install(FILES ${icon_dir}/${n}x${n}/apps/${program}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps COMPONENT ${program})
+  endforeach()
+  install(FILES ${icon_dir}/scalable/apps/${program}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT ${program})
+  set_property(GLOBAL APPEND PROPERTY studio_desktop_programs ${program})
+  set_property(GLOBAL PROPERTY studio_metainfo_${program} ${metainfo_id})
 endfunction()
 
 # A GoogleTest suite. Every test case becomes a ctest test with the program's

@@ -1,13 +1,18 @@
-// mendora-icons DIR: draws the program icon and the toolbar icons into DIR.
-// The heart on them is a real puzzle of the generator (a fixed seed), so the
-// pictures are the same on every build.
+// mendora-icons DIR [THEME-DIR SIZES]: draws the program icon and the toolbar
+// icons into DIR, and the desktop icons in the layout of the hicolor theme into
+// THEME-DIR: <n>x<n>/apps/mendora.png for each of the comma-separated SIZES,
+// each drawn at its own size, and scalable/apps/mendora.svg. The heart on them
+// is a real puzzle of the generator (a fixed seed), so the pictures are the
+// same on every build.
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -60,13 +65,12 @@ std::vector<SPiece> HeartPieces() {
   return pieces;
 }
 
-// Draws the heart's pieces into a square of size pixels, each pushed away from
-// the centre by spread (model units) and the pieces listed in loose further.
-void DrawHeart(QImage& image, const std::vector<SPiece>& pieces, double spread, const std::vector<int>& loose,
-               bool shadow) {
-  const double size = image.width();
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
+// Draws the heart's pieces into a square of size pixels at the painter's
+// origin, each pushed away from the centre by spread (model units) and the
+// pieces listed in loose further.
+void DrawHeart(QPainter& p, double size, const std::vector<SPiece>& pieces, double spread,
+               const std::vector<int>& loose, bool shadow) {
+  p.save();
   const double extent = 2 * (300 + spread * 1.4);
   const double scale = size * 0.94 / extent;
   p.translate(size / 2, size / 2 + size * 0.03);
@@ -93,6 +97,19 @@ void DrawHeart(QImage& image, const std::vector<SPiece>& pieces, double spread, 
     p.setPen(QPen(QColor(255, 235, 235, 200), std::max(1.0, 1.6 / scale * size / 256.0)));
     p.drawPath(moved);
   }
+  p.restore();
+}
+
+void DrawHeart(QImage& image, const std::vector<SPiece>& pieces, double spread, const std::vector<int>& loose,
+               bool shadow) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  DrawHeart(p, image.width(), pieces, spread, loose, shadow);
+}
+
+// The program icon: the heart with one piece loose.
+void DrawProgramIcon(QPainter& p, double size, const std::vector<SPiece>& pieces) {
+  DrawHeart(p, size, pieces, 10, {3}, size >= 128);
 }
 
 QImage Blank(int size) {
@@ -131,11 +148,43 @@ bool Save(const QImage& image, const QString& dir, const char* name) {
   return true;
 }
 
+bool WriteIconTheme(const QString& dir, const QString& sizes, const std::vector<SPiece>& pieces) {
+  bool ok = true;
+  for (const QString& size : sizes.split(',')) {
+    const int n = size.toInt();
+    QImage icon = Blank(std::max(n, 1));
+    {
+      QPainter p(&icon);
+      p.setRenderHint(QPainter::Antialiasing);
+      DrawProgramIcon(p, n, pieces);
+    }
+    const QString apps = QString("%1/%2x%2/apps").arg(dir).arg(n);
+    QDir().mkpath(apps);
+    ok = n > 0 && Save(icon, apps, "mendora.png") && ok;
+  }
+  const QString scalable = dir + "/scalable/apps";
+  QDir().mkpath(scalable);
+  QSvgGenerator svg;
+  svg.setFileName(scalable + "/mendora.svg");
+  svg.setSize(QSize(256, 256));
+  svg.setViewBox(QRect(0, 0, 256, 256));
+  svg.setTitle("Mendora");
+  QPainter p;
+  if (!p.begin(&svg)) {
+    std::fprintf(stderr, "mendora-icons: cannot write %s/mendora.svg\n", qPrintable(scalable));
+    return false;
+  }
+  p.setRenderHint(QPainter::Antialiasing);
+  DrawProgramIcon(p, 256, pieces);
+  return p.end() && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mendora-icons DIR\n");
+  QGuiApplication app(argc, argv);  // the SVG writer takes the default font from it
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: mendora-icons DIR [THEME-DIR SIZES]\n");
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -144,7 +193,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (int size : {256, 48}) {
     QImage icon = Blank(size);
-    DrawHeart(icon, pieces, 10, {3}, size >= 128);
+    {
+      QPainter p(&icon);
+      p.setRenderHint(QPainter::Antialiasing);
+      DrawProgramIcon(p, size, pieces);
+    }
     ok = Save(icon, dir, size == 256 ? "mendora.png" : "mendora-48.png") && ok;
   }
   for (int size : {24, 48}) {
@@ -153,5 +206,7 @@ int main(int argc, char** argv) {
     ok = Save(icon, dir, size == 24 ? "generate-24.png" : "generate-48.png") && ok;
     ok = Save(AboutIcon(size), dir, size == 24 ? "about-24.png" : "about-48.png") && ok;
   }
+  if (argc == 4)
+    ok = WriteIconTheme(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), pieces) && ok;
   return ok ? 0 : 1;
 }

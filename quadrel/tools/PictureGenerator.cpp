@@ -2,7 +2,12 @@
 // selected, the empty cell, the title picture, the two round banners, the
 // game-over picture and the program icon.
 //
-// usage: quadrel-pictures <picture dir> <icon.png>
+// usage: quadrel-pictures <picture dir> <icon theme dir> <sizes>
+//
+// The program icon for the desktop goes to <icon theme dir> in the layout of
+// the hicolor theme: <n>x<n>/apps/quadrel.png for every size in the
+// comma-separated <sizes>, each drawn at its own size, and
+// scalable/apps/quadrel.svg from the same drawing.
 //
 // Every picture is written at its size in device-independent pixels as
 // <name>.png and at twice that as <name>@2x.png, each drawn from vectors at
@@ -18,7 +23,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QTransform>
 
 #include <cmath>
@@ -117,9 +124,15 @@ void DrawBlock(QPainter& p, const QRectF& rect, int colour, bool selected)
     bevel.setColorAt(0.5, QColor(255, 255, 255, 0));
     bevel.setColorAt(0.51, QColor(0, 0, 0, 0));
     bevel.setColorAt(1, QColor(0, 0, 0, selected ? 60 : 120));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(bevel), edge));
-    p.drawRoundedRect(body.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius * 0.9, radius * 0.9);
+    // Filled as the outline of the stroke, not drawn with a gradient pen,
+    // which the SVG icon could not keep.
+    QPainterPath rim;
+    rim.addRoundedRect(body.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius * 0.9, radius * 0.9);
+    QPainterPathStroker stroker;
+    stroker.setWidth(edge);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bevel);
+    p.drawPath(stroker.createStroke(rim));
 
     // Symbol: sunk into the block when plain, raised in white when selected.
     const QPointF centre = body.center() + QPointF(0, side * 0.02);
@@ -274,10 +287,12 @@ void DrawBanner(QPainter& p, const QString& title, const QString& subtitle, cons
              QColor(240, 240, 240, 235), 1.0);
 }
 
+// Four blocks, one of each colour, the yellow one selected. The cells are
+// whole pixels at every size, so the small icons stay sharp.
 void DrawIcon(QPainter& p, double side)
 {
-    const double cell = side * 0.46;
-    const double margin = (side - 2 * cell) / 2;
+    const double cell = std::round(side * 0.46);
+    const double margin = std::floor((side - 2 * cell) / 2);
     for (int i = 0; i < 4; ++i)
         DrawBlock(p, QRectF(margin + (i % 2) * cell, margin + (i / 2) * cell, cell, cell), i, i == 1);
 }
@@ -310,17 +325,48 @@ bool Render(const QString& dir, const QString& name, int width, int height, cons
     return true;
 }
 
+bool WriteIconTheme(const QString& dir, const QString& sizes)
+{
+    bool ok = true;
+    for (const QString& size : sizes.split(QLatin1Char(','))) {
+        const int n = size.toInt();
+        QImage image(n, n, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        DrawIcon(p, n);
+        p.end();
+        const QString apps = QStringLiteral("%1/%2x%2/apps").arg(dir).arg(n);
+        QDir().mkpath(apps);
+        ok &= n > 0 && Save(image, apps + QStringLiteral("/quadrel.png"));
+    }
+    const QString scalable = dir + QStringLiteral("/scalable/apps");
+    QDir().mkpath(scalable);
+    QSvgGenerator svg;
+    svg.setFileName(scalable + QStringLiteral("/quadrel.svg"));
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Quadrel"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "quadrel-pictures: cannot write %s/quadrel.svg\n", qPrintable(scalable));
+        return false;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawIcon(p, 256);
+    return p.end() && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quadrel-pictures <picture dir> <icon.png>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: quadrel-pictures <picture dir> <icon theme dir> <sizes>\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const QString iconPath = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(dir);
 
     // A fixed font file keeps the pictures the same from build to build.
@@ -349,14 +395,6 @@ int main(int argc, char** argv)
         DrawBanner(p, QStringLiteral("GAME OVER"), QStringLiteral("Click to continue"), QColor(186, 36, 48));
     });
     ok &= Render(dir, QStringLiteral("icon"), 32, 32, [](QPainter& p) { DrawIcon(p, 32); });
-
-    QImage icon(256, 256, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    {
-        QPainter p(&icon);
-        p.setRenderHint(QPainter::Antialiasing);
-        DrawIcon(p, 256);
-    }
-    ok &= Save(icon, iconPath);
+    ok &= WriteIconTheme(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     return ok ? 0 : 1;
 }

@@ -5,6 +5,9 @@
 // painted here as they should look (bright on black) and stored inverted.
 // Only the background is stored as drawn. With a help script, every picture it
 // names is drawn too, under the content directory at the path it names.
+// With --icon-theme, the desktop icon goes into <dir> in the layout of the
+// hicolor theme: <n>x<n>/apps/cubrix.png for each of the comma-separated
+// sizes, each drawn at its own size, and scalable/apps/cubrix.svg.
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +19,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRegularExpression>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -346,19 +350,22 @@ QStringList helpPictureNames(const QString &scriptPath)
     return names;
 }
 
-// A 256 by 256 icon for the desktop entry: three boxes in the game's colours.
-QImage icon()
+// The program icon, three boxes in the game's colours on a night-blue tile,
+// drawn into a square of size pixels; designed on a 256 grid. The tile's edge
+// lies on whole pixels at every size.
+void paintIcon(QPainter &p, double size)
 {
-    QImage img(256, 256, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient back(0, 0, 0, 256);
+    const double inset = std::round(size * 8 / 256);
+    QLinearGradient back(0, 0, 0, size);
     back.setColorAt(0, QColor(44, 40, 104));
     back.setColorAt(1, QColor(14, 18, 50));
     p.setPen(Qt::NoPen);
     p.setBrush(back);
-    p.drawRoundedRect(QRectF(8, 8, 240, 240), 40, 40);
+    const double radius = size * 40 / 256;
+    p.drawRoundedRect(QRectF(inset, inset, size - 2 * inset, size - 2 * inset), radius, radius);
+    p.scale(size / 256, size / 256);
     struct Box {
         double x, y, s;
         QColor c;
@@ -381,7 +388,39 @@ QImage icon()
         p.setBrush(face);
         p.drawRect(QRectF(b.x, b.y + d, b.s, b.s));
     }
+    p.restore();
+}
+
+QImage icon(int side)
+{
+    QImage img(side, side, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    paintIcon(p, side);
     return img;
+}
+
+bool writeIconTheme(const QString &dir, const QString &sizes)
+{
+    bool ok = true;
+    for (const QString &size : sizes.split(',')) {
+        const int n = size.toInt();
+        const QString apps = QString("%1/%2x%2/apps").arg(dir).arg(n);
+        QDir().mkpath(apps);
+        ok = n > 0 && icon(n).save(apps + "/cubrix.png", "PNG") && ok;
+    }
+    const QString scalable = dir + "/scalable/apps";
+    QDir().mkpath(scalable);
+    QSvgGenerator svg;
+    svg.setFileName(scalable + "/cubrix.svg");
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle("Cubrix");
+    QPainter p;
+    if (!p.begin(&svg))
+        return false;
+    paintIcon(p, 256);
+    return p.end() && ok;
 }
 
 } // namespace
@@ -392,7 +431,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: %s <Textures dir> [--icon <png>] [--help <script> <content dir>]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <Textures dir> [--icon <png>] [--icon-theme <dir> <sizes>] [--help <script> <content dir>]\n",
+                     argv[0]);
         return 2;
     }
     const QString dir = args.takeFirst();
@@ -407,7 +448,10 @@ int main(int argc, char **argv)
         if (option == "--icon" && !args.isEmpty()) {
             const QString path = args.takeFirst();
             QDir().mkpath(QFileInfo(path).absolutePath());
-            ok = icon().save(path, "PNG") && ok;
+            ok = icon(256).save(path, "PNG") && ok;
+        } else if (option == "--icon-theme" && args.size() >= 2) {
+            const QString dir = args.takeFirst();
+            ok = writeIconTheme(dir, args.takeFirst()) && ok;
         } else if (option == "--help" && args.size() >= 2) {
             const QString script = args.takeFirst();
             const QString content = args.takeFirst();

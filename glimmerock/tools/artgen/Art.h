@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QString>
 
@@ -71,10 +72,15 @@ QFont labelFont(int pixelSize, bool bold = true);
 // Generators, one per area of the game. Each writes under outDir.
 void makeStones(const QString& outDir);
 QImage bigGem(int colour, int size);  // a gem on transparency
+// Gem colour (1 to 6) drawn from vectors in the s x s square at the painter's origin.
+void paintGem(QPainter& p, int colour, double s, double lineScale);
 void makeCursors(const QString& outDir);
 void makeMainScreen(const QString& outDir);
 void makeStartAndClosing(const QString& outDir);
 void makeWindows(const QString& outDir);
 void makeIcon(const QString& outDir);
+// The desktop icons in the hicolor theme's layout: <n>x<n>/apps/glimmerock.png
+// for each of the comma-separated sizes, and scalable/apps/glimmerock.svg.
+void makeIconTheme(const QString& themeDir, const QString& sizes);
 
 }  // namespace art

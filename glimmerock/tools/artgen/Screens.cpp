@@ -5,12 +5,15 @@
 #include "Art.h"
 #include "Buttons.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSvgGenerator>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -418,24 +421,75 @@ void makeWindows(const QString& outDir)
     savePlate(outDir + QStringLiteral("/pack/Hiscores"), 2, panels[2], QRect(210, 282, 140, 36), QStringLiteral("Reset"), 16);
 }
 
+// The program icon on a square of size pixels, designed on a 256 grid: three
+// gems on a violet tile in a gold frame. The frame is at least a pixel wide
+// and lies on whole pixels, so the small sizes stay sharp.
+void paintIcon(QPainter& p, double size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double k = size / 256;
+    QLinearGradient g(0, 0, 0, size);
+    g.setColorAt(0, QColor(70, 48, 130));
+    g.setColorAt(1, QColor(20, 12, 44));
+    p.setBrush(g);
+    const double frame = std::max(1.0, std::round(8 * k));
+    const double edge = std::round(4 * k) + frame / 2;
+    p.setPen(QPen(pal::kGold, frame));
+    p.drawRoundedRect(QRectF(edge, edge, size - 2 * edge, size - 2 * edge), 44 * k, 44 * k);
+    const struct {
+        int colour;
+        double x, y;
+    } gems[] = {{1, 28, 40}, {3, 128, 40}, {5, 78, 128}};
+    for (const auto& gem : gems) {
+        p.save();
+        p.translate(gem.x * k, gem.y * k);
+        paintGem(p, gem.colour, 100 * k, 0.5 * k);
+        p.restore();
+    }
+    p.restore();
+}
+
 void makeIcon(const QString& outDir)
 {
     QImage icon(256, 256, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 256);
-    g.setColorAt(0, QColor(70, 48, 130));
-    g.setColorAt(1, QColor(20, 12, 44));
-    p.setBrush(g);
-    p.setPen(QPen(pal::kGold, 8));
-    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
-    p.drawImage(QPointF(28, 40), bigGem(1, 100));
-    p.drawImage(QPointF(128, 40), bigGem(3, 100));
-    p.drawImage(QPointF(78, 128), bigGem(5, 100));
+    paintIcon(p, 256);
     p.end();
     if (!icon.save(outDir + QStringLiteral("/glimmerock.png"), "PNG"))
         qFatal("artgen: cannot write the icon");
+}
+
+void makeIconTheme(const QString& themeDir, const QString& sizes)
+{
+    for (const QString& size : sizes.split(QLatin1Char(','))) {
+        const int n = size.toInt();
+        if (n <= 0)
+            qFatal("artgen: bad icon size %s", qPrintable(size));
+        QImage icon(n, n, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        QPainter p(&icon);
+        paintIcon(p, n);
+        p.end();
+        const QString apps = QStringLiteral("%1/%2x%2/apps").arg(themeDir).arg(n);
+        QDir().mkpath(apps);
+        if (!icon.save(apps + QStringLiteral("/glimmerock.png"), "PNG"))
+            qFatal("artgen: cannot write the %dx%d icon", n, n);
+    }
+    const QString scalable = themeDir + QStringLiteral("/scalable/apps");
+    QDir().mkpath(scalable);
+    QSvgGenerator svg;
+    svg.setFileName(scalable + QStringLiteral("/glimmerock.svg"));
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Glimmerock"));
+    QPainter p;
+    if (!p.begin(&svg))
+        qFatal("artgen: cannot write the scalable icon");
+    paintIcon(p, 256);
+    if (!p.end())
+        qFatal("artgen: cannot write the scalable icon");
 }
 
 }  // namespace art

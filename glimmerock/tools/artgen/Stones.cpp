@@ -65,17 +65,15 @@ QImage tileBackground()
     return img;
 }
 
-// The gem at s x s pixels; on its well tile, or on transparency.
-QImage drawGem(const Gem& g, int s = kTile * kScale, bool onTile = true)
+}  // namespace
+
+// The gem in the square of s x s at the painter's origin. Fine lines are
+// lineScale pixels wide per pixel of the stone drawings (which are drawn at
+// kScale times the tile and scaled down).
+void paintGem(QPainter& p, int colour, double s, double lineScale)
 {
-    QImage img;
-    if (onTile) {
-        img = tileBackground();
-    } else {
-        img = QImage(s, s, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-    }
-    QPainter p(&img);
+    const Gem& g = kGems[(colour - 1) % 6];
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(s / 2.0, s / 2.0);
     const double r = s * (g.sides == 3 ? 0.52 : g.sides == 4 ? (g.rotation == 0 ? 0.50 : 0.58) : 0.44);
@@ -115,31 +113,45 @@ QImage drawGem(const Gem& g, int s = kTile * kScale, bool onTile = true)
     tg.setColorAt(0, g.light);
     tg.setColorAt(1, g.base);
     p.setBrush(tg);
-    p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1.5 * lineScale));
     p.drawPolygon(table);
     // Crisp girdle edge.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(g.dark.darker(140), s * 0.03, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolygon(outer);
-    p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1.5 * lineScale));
     p.drawPolygon(outer.translated(0, 0));
-    // Highlight and a small sparkle, kept inside the stone.
-    QPainterPath inside;
-    inside.addPolygon(outer);
-    inside.closeSubpath();
-    p.setClipPath(inside);
+    // Highlight and a small sparkle, kept inside the stone: the highlight fills
+    // the outline with a glow that fades out within its radius (no clipping,
+    // which the SVG icon could not keep).
     QRadialGradient hl(centre + QPointF(-r * 0.35, -r * 0.4), r * 0.38);
     hl.setColorAt(0, QColor(255, 255, 255, 230));
     hl.setColorAt(1, QColor(255, 255, 255, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(hl);
-    p.drawEllipse(centre + QPointF(-r * 0.35, -r * 0.4), r * 0.38, r * 0.38);
+    p.drawPolygon(outer);
     const QPointF sp = centre + QPointF(r * 0.38, -r * 0.3);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(255, 255, 255, 200), 2.2 * lineScale, Qt::SolidLine, Qt::RoundCap));
     const double arm = s * 0.08;
     p.drawLine(sp - QPointF(arm, 0), sp + QPointF(arm, 0));
     p.drawLine(sp - QPointF(0, arm), sp + QPointF(0, arm));
-    p.end();
+    p.restore();
+}
+
+namespace {
+
+// The gem at s x s pixels; on its well tile, or on transparency.
+QImage drawGem(int colour, int s = kTile * kScale, bool onTile = true)
+{
+    QImage img;
+    if (onTile) {
+        img = tileBackground();
+    } else {
+        img = QImage(s, s, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+    }
+    QPainter p(&img);
+    paintGem(p, colour, s, 1.0);
     return img;
 }
 
@@ -178,14 +190,14 @@ QImage drawBurst()
 void makeStones(const QString& outDir)
 {
     for (int i = 0; i < 6; ++i)
-        saveBmp(liftBlack(shrink(drawGem(kGems[i]), kTile, kTile)), outDir + QStringLiteral("/pack/Main/Figure%1.bmp").arg(i + 1));
+        saveBmp(liftBlack(shrink(drawGem(i + 1), kTile, kTile)), outDir + QStringLiteral("/pack/Main/Figure%1.bmp").arg(i + 1));
     saveBmp(liftBlack(drawBurst()), outDir + QStringLiteral("/pack/Main/Redfigure.bmp"));
 }
 
 // A gem without its tile, for decorations and the icon.
 QImage bigGem(int colour, int size)
 {
-    return shrink(drawGem(kGems[(colour - 1) % 6], size * 2, false), size, size);
+    return shrink(drawGem(colour, size * 2, false), size, size);
 }
 
 }  // namespace art

@@ -3,9 +3,12 @@
 // (four times the 48-pixel design size, so the tiles stay sharp when the view
 // is large); the view scales them to the letter size the player chose.
 //
-// Usage: lexigrab_tilegen <tile dir> <icon file>
+// Usage: lexigrab_tilegen <tile dir> <icon file> [<icon theme dir> <sizes>]
 // Writes <tile dir>/<resource id>.png for every tile, and the program's
-// 256-pixel icon (two tiles lying across each other) to <icon file>. The output depends only
+// 256-pixel icon (two tiles lying across each other) to <icon file>. With an
+// icon theme directory, the same icon goes there in the layout of the hicolor
+// theme: <n>x<n>/apps/lexigrab.png for each of the comma-separated sizes, each
+// drawn at its own size, and scalable/apps/lexigrab.svg. The output depends only
 // on this file and the bundled DejaVu font, so it is the same on every build.
 #include <QColor>
 #include <QDir>
@@ -17,7 +20,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <array>
@@ -48,21 +53,20 @@ QString letterFontFamily() {
   return QStringLiteral("Sans Serif");
 }
 
-QImage drawTile(QChar letter, const QColor& background, const QString& family) {
-  QImage image(kTileSide, kTileSide, QImage::Format_RGB32);
-  image.fill(background);
-  QPainter p(&image);
+// One tile in the square of side pixels at the painter's origin; its shadow
+// is a darker shade of the ground it lies on.
+void paintTile(QPainter& p, qreal side, QChar letter, const QColor& ground, const QString& family) {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
 
-  const qreal side = kTileSide;
   const qreal inset = side * 0.045;
   const qreal radius = side * 0.13;
   const QRectF face(inset, inset, side - 2 * inset - side * 0.03, side - 2 * inset - side * 0.03);
 
   // Soft shadow below and to the right, blended into the background.
   for (int i = 6; i >= 1; --i) {
-    QColor shade = background.darker(100 + 9 * (7 - i));
+    QColor shade = ground.darker(100 + 9 * (7 - i));
     shade.setAlpha(40);
     p.setPen(Qt::NoPen);
     p.setBrush(shade);
@@ -84,9 +88,15 @@ QImage drawTile(QChar letter, const QColor& background, const QString& family) {
   bevel.setColorAt(0.0, QColor(255, 255, 255, 190));
   bevel.setColorAt(0.5, QColor(255, 255, 255, 0));
   bevel.setColorAt(1.0, QColor(120, 86, 40, 90));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QBrush(bevel), side * 0.035));
-  p.drawRoundedRect(rim, radius * 0.75, radius * 0.75);
+  // Filled as the outline of the stroke, not drawn with a gradient pen, which
+  // the SVG icon could not keep.
+  QPainterPath rimPath;
+  rimPath.addRoundedRect(rim, radius * 0.75, radius * 0.75);
+  QPainterPathStroker stroker;
+  stroker.setWidth(side * 0.035);
+  p.setPen(Qt::NoPen);
+  p.setBrush(bevel);
+  p.drawPath(stroker.createStroke(rimPath));
 
   // A faint sheen across the upper face.
   QRadialGradient sheen(face.center().x() - side * 0.18, face.top() + side * 0.12, side * 0.6);
@@ -114,55 +124,78 @@ QImage drawTile(QChar letter, const QColor& background, const QString& family) {
   ink.setColorAt(1.0, QColor(28, 20, 12));
   p.setBrush(ink);
   p.drawPath(glyph);
+  p.restore();
+}
+
+QImage drawTile(QChar letter, const QColor& background, const QString& family) {
+  QImage image(kTileSide, kTileSide, QImage::Format_RGB32);
+  image.fill(background);
+  QPainter p(&image);
+  paintTile(p, kTileSide, letter, background, family);
   p.end();
   return image;
 }
 
-// Two tiles lying across each other on a transparent ground.
-QImage drawIcon(const QString& family) {
-  const int side = 256;
-  QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
-  icon.fill(Qt::transparent);
-  QPainter p(&icon);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+// Two tiles lying across each other on a transparent ground, in the square
+// of side pixels at the painter's origin.
+void paintIcon(QPainter& p, qreal side, const QString& family) {
   const struct {
     QChar letter;
     qreal x, y, angle;
-  } tiles[] = {{u'L', 0.37, 0.38, -12}, {u'G', 0.63, 0.62, 9}};
+  } tiles[] = {{u'L', 0.33, 0.35, -12}, {u'G', 0.67, 0.65, 9}};
   for (const auto& t : tiles) {
-    QImage tile = drawTile(t.letter, QColor(255, 255, 255), family).convertToFormat(
-        QImage::Format_ARGB32);
-    // Clear the white ground around the rounded face so only the tile remains.
-    QImage mask(tile.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-      QPainter m(&mask);
-      m.setRenderHint(QPainter::Antialiasing, true);
-      const qreal s = kTileSide;
-      m.setBrush(Qt::black);
-      m.setPen(Qt::NoPen);
-      m.drawRoundedRect(QRectF(s * 0.035, s * 0.035, s * 0.9, s * 0.9), s * 0.13, s * 0.13);
-      m.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      m.drawImage(0, 0, tile);
-    }
     p.save();
     p.translate(t.x * side, t.y * side);
     p.rotate(t.angle);
-    const qreal w = side * 0.62;
-    p.drawImage(QRectF(-w / 2, -w / 2, w, w), mask);
+    const qreal w = side * 0.56;
+    p.translate(-w / 2, -w / 2);
+    paintTile(p, w, t.letter, QColor(0, 0, 0, 0), family);
     p.restore();
   }
+}
+
+QImage drawIcon(int side, const QString& family) {
+  QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  paintIcon(p, side, family);
   p.end();
   return icon;
+}
+
+bool writeIconTheme(const QString& dir, const QString& sizes, const QString& family) {
+  bool ok = true;
+  for (const QString& size : sizes.split(u',')) {
+    const int n = size.toInt();
+    const QString apps = QStringLiteral("%1/%2x%2/apps").arg(dir).arg(n);
+    QDir().mkpath(apps);
+    if (n <= 0 || !drawIcon(n, family).save(apps + QStringLiteral("/lexigrab.png"), "PNG")) {
+      std::fprintf(stderr, "lexigrab_tilegen: cannot write the %s pixel icon\n", qPrintable(size));
+      ok = false;
+    }
+  }
+  const QString scalable = dir + QStringLiteral("/scalable/apps");
+  QDir().mkpath(scalable);
+  QSvgGenerator svg;
+  svg.setFileName(scalable + QStringLiteral("/lexigrab.svg"));
+  svg.setSize(QSize(256, 256));
+  svg.setViewBox(QRect(0, 0, 256, 256));
+  svg.setTitle(QStringLiteral("Lexigrab"));
+  QPainter p;
+  if (!p.begin(&svg)) {
+    std::fprintf(stderr, "lexigrab_tilegen: cannot write %s/lexigrab.svg\n", qPrintable(scalable));
+    return false;
+  }
+  paintIcon(p, 256, family);
+  return p.end() && ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: lexigrab_tilegen <tile dir> <icon file>\n");
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: lexigrab_tilegen <tile dir> <icon file> [<icon theme dir> <sizes>]\n");
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -190,9 +223,11 @@ int main(int argc, char** argv) {
   }
   const QString iconPath = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(QFileInfo(iconPath).absolutePath());
-  if (!drawIcon(family).save(iconPath, "PNG")) {
+  if (!drawIcon(256, family).save(iconPath, "PNG")) {
     std::fprintf(stderr, "lexigrab_tilegen: cannot write %s\n", argv[2]);
     return 1;
   }
+  if (argc == 5 && !writeIconTheme(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), family))
+    return 1;
   return 0;
 }
