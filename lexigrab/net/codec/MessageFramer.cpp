@@ -5,6 +5,7 @@ namespace lexigrab::net {
 std::vector<std::string> MessageFramer::feed(std::string_view bytes)
 {
     std::vector<std::string> out;
+    sinceRest_ += bytes.size();
     for (char c : bytes) {
         if (c == '<') {
             if (inMessage_)
@@ -26,6 +27,15 @@ std::vector<std::string> MessageFramer::feed(std::string_view bytes)
     return out;
 }
 
+std::vector<std::string> MessageFramer::atRest()
+{
+    const bool whole = sinceRest_ < kWholeWriteBytes;
+    sinceRest_ = 0;
+    if (!whole)
+        return {};
+    return flush();
+}
+
 std::vector<std::string> MessageFramer::flush()
 {
     std::vector<std::string> out;
@@ -38,6 +48,7 @@ std::vector<std::string> MessageFramer::flush()
 void MessageFramer::clear()
 {
     pending_.clear();
+    sinceRest_ = 0;
     inMessage_ = false;
 }
 
