@@ -6,19 +6,43 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
 #include "SocketLiveness.h"
 
 namespace lexigrab::net {
+
+namespace {
+
+QString AddressText(const QHostAddress& a)
+{
+    bool ok = false;
+    const quint32 v4 = a.toIPv4Address(&ok);
+    return ok ? QHostAddress(v4).toString() : a.toString();
+}
+
+} // namespace
 
 GameHostServer::GameHostServer(int maxClients, QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), maxClients_(maxClients)
 {
     connect(server_, &QTcpServer::newConnection, this, &GameHostServer::onNewConnection);
+    round_.setSingleShot(true);
+    round_.setInterval(0);
+    connect(&round_, &QTimer::timeout, this, &GameHostServer::onRound);
 }
 
 GameHostServer::~GameHostServer()
 {
     stop();
+}
+
+qint64 GameHostServer::nowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool GameHostServer::listen(quint16 port, const QHostAddress& address)
@@ -43,37 +67,66 @@ void GameHostServer::stop()
     server_->close();
     const auto clients = clients_;
     clients_.clear();
+    waiting_.clear();
+    readQueue_.clear();
+    round_.stop();
     for (const auto& c : clients) {
         // What was sent last (a "<6") still goes out before the connection closes.
         c->socket->disconnect(this);
+        c->quiet->stop();
         CloseAfterSending(c->socket);
     }
     nextId_ = 0;
+    reportFull();
+}
+
+qint64 GameHostServer::queueLimit() const
+{
+    const qint64 share = kOutputBudget / std::max(1, connectionCount());
+    return std::clamp(share, kMinQueuedBytes, kMaxQueuedBytes);
+}
+
+void GameHostServer::refuse(QTcpSocket* socket, const char* why)
+{
+    socket->abort();
+    socket->deleteLater();
+    if (refused_.drop(nowMs(), kLogIntervalMs))
+        emit logLine(QStringLiteral("refused %1 connection(s): %2").arg(refused_.take()).arg(QLatin1String(why)));
 }
 
 void GameHostServer::onNewConnection()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        if (nextId_ >= maxClients_) {
-            // Every id of this game has been given out.
-            socket->abort();
-            socket->deleteLater();
+        const QString address = AddressText(socket->peerAddress());
+        if (isFull()) {
+            refuse(socket, "every seat is taken");
+            continue;
+        }
+        if (waiting_.value(address) >= kMaxWaitingPerAddress) {
+            refuse(socket, "too many connections from one address are waiting to join");
+            continue;
+        }
+        if (nextId_ == INT_MAX) {
+            refuse(socket, "no ids left in this game");
             continue;
         }
         const int id = nextId_++;
         WatchLiveness(*socket);
+        socket->setReadBufferSize(kReadBufferBytes);
         auto c = std::make_shared<Client>();
         c->socket = socket;
+        c->address = address;
+        c->messages = TokenBucket(kMessageRate, nowMs());
         c->quiet = new QTimer(socket);
         c->quiet->setSingleShot(true);
         c->quiet->setInterval(MessageFramer::kQuietFlushMs);
         clients_.insert(id, c);
+        ++waiting_[address];
         connect(c->quiet, &QTimer::timeout, this, [this, id] {
-            auto it = clients_.find(id);
-            if (it != clients_.end())
-                deliver(id, it.value()->framer.flush());
+            if (auto c = clients_.value(id))
+                deliver(id, c->framer.flush());
         });
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { onReadyRead(id); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { serve(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { onDisconnected(id); });
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(kGreetingDelayMs, this, [this, id, guard] {
@@ -81,71 +134,188 @@ void GameHostServer::onNewConnection()
                 return;
             send(id, "<5" + std::to_string(id));
             emit clientGreeted(id);
+            QTimer::singleShot(joinTimeoutMs_, guard, [this, id] {
+                auto c = clients_.value(id);
+                if (!c || c->seated)
+                    return;
+                if (timedOut_.drop(nowMs(), kLogIntervalMs))
+                    emit logLine(QStringLiteral("closed %1 connection(s) that did not join within %2 ms (last: client %3, %4)")
+                                     .arg(timedOut_.take())
+                                     .arg(joinTimeoutMs_)
+                                     .arg(id)
+                                     .arg(c->address));
+                drop(id);
+            });
         });
+        reportFull();
     }
 }
 
-void GameHostServer::onReadyRead(int id)
+void GameHostServer::markSeated(int id)
 {
-    auto it = clients_.find(id);
-    if (it == clients_.end())
+    auto c = clients_.value(id);
+    if (!c || c->seated)
         return;
-    std::shared_ptr<Client> c = it.value();
+    c->seated = true;
+    if (--waiting_[c->address] <= 0)
+        waiting_.remove(c->address);
+}
+
+void GameHostServer::serve(int id)
+{
+    const auto c = clients_.value(id);
+    if (!c || c->queued)
+        return;  // a queued client is served in its turn
     char buffer[kReadChunk];
-    while (c->socket->bytesAvailable() > 0) {
-        const qint64 n = c->socket->read(buffer, kReadChunk);
+    int budget = kReadBudgetBytes;
+    while (budget > 0) {
+        const qint64 n = c->socket->read(buffer, std::min(kReadChunk, budget));
         if (n <= 0)
             break;
+        budget -= int(n);
         deliver(id, c->framer.feed(std::string_view(buffer, size_t(n))));
-        if (!clients_.contains(id))
+        if (clients_.value(id) != c)
             return;  // a handler closed it
     }
-    if (c->framer.hasPending())
+    if (c->socket->bytesAvailable() > 0) {
+        // This client had its share of the round; the others come first.
+        c->queued = true;
+        readQueue_.append(id);
+        round_.start();
+        return;
+    }
+    if (UnreadInSystem(*c->socket) > 0)
+        return;  // more is already here: the next readyRead brings it
+    deliver(id, c->framer.atRest());
+    if (clients_.value(id) == c && c->framer.hasPending())
         c->quiet->start();
+}
+
+void GameHostServer::onRound()
+{
+    const QList<int> batch = std::exchange(readQueue_, {});
+    for (int id : batch) {
+        if (auto c = clients_.value(id)) {
+            c->queued = false;
+            serve(id);
+        }
+    }
 }
 
 void GameHostServer::deliver(int id, std::vector<std::string> messages)
 {
+    const auto c = clients_.value(id);
     for (const auto& m : messages) {
-        if (!clients_.contains(id))
+        if (!c || clients_.value(id) != c)
             return;
+        if (!c->messages.take(nowMs())) {
+            if (c->dropped.drop(nowMs(), kLogIntervalMs))
+                emit logLine(QStringLiteral("client %1 (%2): %3 message(s) dropped, sent too fast")
+                                 .arg(id)
+                                 .arg(c->address)
+                                 .arg(c->dropped.take()));
+            continue;
+        }
+        if (m.size() < 2)
+            continue;  // a lone "<" carries nothing
         emit messageReceived(id, QByteArray(m.data(), qsizetype(m.size())));
     }
 }
 
+void GameHostServer::forget(int, Client& c)
+{
+    c.quiet->stop();
+    if (!c.seated && --waiting_[c.address] <= 0)
+        waiting_.remove(c.address);
+    c.seated = true;  // counted out of waiting_ once
+}
+
 void GameHostServer::onDisconnected(int id)
 {
-    auto it = clients_.find(id);
-    if (it == clients_.end())
+    const auto c = clients_.value(id);
+    if (!c)
         return;
-    std::shared_ptr<Client> c = it.value();
-    // Whatever the client sent last still counts.
-    deliver(id, c->framer.flush());
+    // Gone from the table at once, so nothing more is sent to it; the rest waits
+    // for the event loop, since this may run inside a send to the whole table.
     clients_.remove(id);
+    forget(id, *c);
+    c->socket->disconnect(this);
+    QMetaObject::invokeMethod(this, [this, id, c] { finishClose(id, c); }, Qt::QueuedConnection);
+}
+
+void GameHostServer::finishClose(int id, const std::shared_ptr<Client>& c)
+{
+    // Whatever the client sent last still counts.
+    std::vector<std::string> last;
+    char buffer[kReadChunk];
+    qint64 n = 0;
+    while ((n = c->socket->read(buffer, kReadChunk)) > 0)
+        for (auto& m : c->framer.feed(std::string_view(buffer, size_t(n))))
+            last.push_back(std::move(m));
+    for (auto& m : c->framer.flush())
+        last.push_back(std::move(m));
     c->socket->deleteLater();
+    for (const auto& m : last)
+        if (m.size() >= 2 && c->messages.take(nowMs()))
+            emit messageReceived(id, QByteArray(m.data(), qsizetype(m.size())));
     emit connectionClosed(id);
+    reportFull();
+}
+
+void GameHostServer::drop(int id)
+{
+    const auto c = clients_.take(id);
+    if (!c)
+        return;
+    forget(id, *c);
+    c->socket->disconnect(this);
+    c->socket->abort();
+    c->socket->deleteLater();
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            emit connectionClosed(id);
+            reportFull();
+        },
+        Qt::QueuedConnection);
+}
+
+void GameHostServer::reportFull()
+{
+    const bool full = isFull() && server_->isListening();
+    if (full == reportedFull_)
+        return;
+    reportedFull_ = full;
+    if (full)
+        emit logLine(QStringLiteral("the table is full: %1 connections").arg(connectionCount()));
+    emit fullChanged(full);
 }
 
 void GameHostServer::send(int id, const std::string& message)
 {
-    auto it = clients_.find(id);
-    if (it == clients_.end())
+    const auto c = clients_.value(id);
+    if (!c)
         return;
-    QTcpSocket* s = it.value()->socket;
-    s->write(message.data(), qint64(message.size()));
-    if (s->bytesToWrite() > kMaxQueuedBytes) {
-        // A client that does not read what it asks for is dropped, later: the
-        // caller may be going through the player list right now.
-        QPointer<QTcpSocket> guard(s);
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, guard] {
-                if (guard)
-                    guard->abort();
-                onDisconnected(id);  // no-op when the abort already reported it
-            },
-            Qt::QueuedConnection);
+    QTcpSocket* s = c->socket;
+    const qint64 size = qint64(message.size());
+    const qint64 limit = queueLimit();
+    if (s->bytesToWrite() + size > limit) {
+        // Hand the system what it takes now; what it refuses stays with us.
+        s->flush();
+        if (clients_.value(id) != c)
+            return;
+        if (s->bytesToWrite() + size > limit) {
+            if (notReading_.drop(nowMs(), kLogIntervalMs))
+                emit logLine(QStringLiteral("dropped %1 client(s) that were not reading (last: client %2, %3, %4 bytes unsent)")
+                                 .arg(notReading_.take())
+                                 .arg(id)
+                                 .arg(c->address)
+                                 .arg(s->bytesToWrite()));
+            drop(id);
+            return;
+        }
     }
+    s->write(message.data(), size);
 }
 
 } // namespace lexigrab::net
