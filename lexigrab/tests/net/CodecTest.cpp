@@ -234,6 +234,8 @@ TEST(PlayerList, NewNamesNeverRepeatAnother)
         EXPECT_EQ(UniqueName(l, c.name, c.ownId), c.expected) << c.name;
     l.insertTop({"Hanna (2)", "Novice", kSpectator, "2"});
     EXPECT_EQ(UniqueName(l, "hanna", "3"), "hanna (3)");
+    EXPECT_EQ(UniqueName(l, "Hanna (2)", "3"), "Hanna (3)");
+    EXPECT_EQ(UniqueName(l, "Hanna (2)", "2"), "Hanna (2)");
 
     EXPECT_EQ(CleanName("  Bo\tb\n  "), "Bob");
     EXPECT_EQ(CleanName(std::string(16384, 'n')).size(), kMaxNameLength);
