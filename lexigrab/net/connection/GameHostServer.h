@@ -78,6 +78,7 @@ public:
     void markSeated(int id);
     bool isFull() const { return connectionCount() >= maxClients_; }
     void setJoinTimeout(int ms) { joinTimeoutMs_ = ms; }
+    void setMaxClients(int seats) { maxClients_ = seats; }
     // The unsent output one client may have now.
     qint64 queueLimit() const;
 

@@ -158,8 +158,15 @@ void TeamSelectionDialog::updateStatus(const PlayerList& players)
     const QString who = host_ ? QStringLiteral("You are the host: Launch when everyone is ready")
                               : (hostName.isEmpty() ? QStringLiteral("The host launches the game when everyone is ready")
                                                     : hostName + " launches the game when everyone is ready");
-    banner_->setStatus(who + QString::fromUtf8("  \u2022  ")
-                       + QString("Team 1: %1   Team 2: %2   Watching: %3").arg(team1).arg(team2).arg(watching));
+    status_ = who + QString::fromUtf8("  \u2022  ")
+              + QString("Team 1: %1   Team 2: %2   Watching: %3").arg(team1).arg(team2).arg(watching);
+    setNotice(notice_);
+}
+
+void TeamSelectionDialog::setNotice(const QString& notice)
+{
+    notice_ = notice;
+    banner_->setStatus(notice_.isEmpty() ? status_ : status_ + QString::fromUtf8("  \u2022  ") + notice_);
 }
 
 void TeamSelectionDialog::addChat(const QString& text)
