@@ -91,14 +91,16 @@ QStringList Tags(const QByteArray& wire)
 TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
 {
     App();
+    // The host's game port, where the lobby checks that the game is alive.
+    const quint16 gamePort = lexigrab::testing::FreePort();
     QProcess lobby;
-    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby);
+    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby, {"--game-port", QString::number(gamePort)});
     ASSERT_NE(lobbyPort, 0);
 
     MainDictionary dict;
     dict.SetEntries({"CATS", "SCAT", "DOGS", "TACOS"});
     Player hanna(dict, "Hanna"), gus(dict, "Gus");
-    hanna.net.setGamePort(0);  // any free port; the joining side is told below
+    hanna.net.setGamePort(gamePort);
     gus.net.setJoinTiming(50, 50);
 
     // Both meet in the lobby.
