@@ -69,6 +69,11 @@ void GameHostServer::stop()
     const auto clients = clients_;
     clients_.clear();
     waiting_.clear();
+    for (QTcpSocket* socket : std::exchange(arriving_, {}).keys()) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
     readQueue_.clear();
     round_.stop();
     for (const auto& c : clients) {
@@ -107,49 +112,76 @@ void GameHostServer::onNewConnection()
             refuse(socket, "too many connections from one address are waiting to join");
             continue;
         }
-        if (nextId_ == INT_MAX) {
-            refuse(socket, "no ids left in this game");
-            continue;
-        }
-        const int id = nextId_++;
         WatchLiveness(*socket);
         socket->setReadBufferSize(kReadBufferBytes);
-        auto c = std::make_shared<Client>();
-        c->socket = socket;
-        c->address = address;
-        c->messages = TokenBucket(kMessageRate, nowMs());
-        c->quiet = new QTimer(socket);
-        c->quiet->setSingleShot(true);
-        c->quiet->setInterval(MessageFramer::kQuietFlushMs);
-        clients_.insert(id, c);
+        arriving_.insert(socket, address);
         ++waiting_[address];
-        connect(c->quiet, &QTimer::timeout, this, [this, id] {
-            if (auto c = clients_.value(id))
-                deliver(id, c->framer.flush());
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { serve(id); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] { onDisconnected(id); });
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(kGreetingDelayMs, this, [this, id, guard] {
-            if (!guard || !clients_.contains(id))
+        // A connection that is gone before its greeting (a lobby checking that
+        // this game is alive, a port scan) never gets an id.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (!arriving_.contains(socket))
                 return;
-            send(id, "<5" + std::to_string(id));
-            emit clientGreeted(id);
-            QTimer::singleShot(joinTimeoutMs_, guard, [this, id] {
-                auto c = clients_.value(id);
-                if (!c || c->seated)
-                    return;
-                if (timedOut_.drop(nowMs(), kLogIntervalMs))
-                    emit logLine(QStringLiteral("closed %1 connection(s) that did not join within %2 ms (last: client %3, %4)")
-                                     .arg(timedOut_.take())
-                                     .arg(joinTimeoutMs_)
-                                     .arg(id)
-                                     .arg(c->address));
-                drop(id);
-            });
+            unwait(arriving_.take(socket));
+            socket->deleteLater();
+            QMetaObject::invokeMethod(this, &GameHostServer::reportFull, Qt::QueuedConnection);
         });
+        QTimer::singleShot(kGreetingDelayMs, socket, [this, socket] { greet(socket); });
         reportFull();
     }
+}
+
+void GameHostServer::unwait(const QString& address)
+{
+    if (--waiting_[address] <= 0)
+        waiting_.remove(address);
+}
+
+void GameHostServer::greet(QTcpSocket* socket)
+{
+    if (!arriving_.contains(socket))
+        return;
+    const QString address = arriving_.take(socket);
+    socket->disconnect(this);
+    if (socket->state() != QAbstractSocket::ConnectedState || nextId_ == INT_MAX) {
+        unwait(address);
+        socket->abort();
+        socket->deleteLater();
+        reportFull();
+        return;
+    }
+    // Ids go in order of acceptance: the greetings come in that order.
+    const int id = nextId_++;
+    auto c = std::make_shared<Client>();
+    c->socket = socket;
+    c->address = address;
+    c->messages = TokenBucket(kMessageRate, nowMs());
+    c->quiet = new QTimer(socket);
+    c->quiet->setSingleShot(true);
+    c->quiet->setInterval(MessageFramer::kQuietFlushMs);
+    clients_.insert(id, c);
+    connect(c->quiet, &QTimer::timeout, this, [this, id] {
+        if (auto c = clients_.value(id))
+            deliver(id, c->framer.flush());
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, id] { serve(id); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] { onDisconnected(id); });
+    send(id, "<5" + std::to_string(id));
+    emit clientGreeted(id);
+    QTimer::singleShot(joinTimeoutMs_, socket, [this, id] {
+        auto c = clients_.value(id);
+        if (!c || c->seated)
+            return;
+        if (timedOut_.drop(nowMs(), kLogIntervalMs))
+            emit logLine(QStringLiteral("closed %1 connection(s) that did not join within %2 ms (last: client %3, %4)")
+                             .arg(timedOut_.take())
+                             .arg(joinTimeoutMs_)
+                             .arg(id)
+                             .arg(c->address));
+        drop(id);
+    });
+    // Whatever it sent before its greeting is read now.
+    if (clients_.value(id) == c && (socket->bytesAvailable() > 0 || UnreadInSystem(*socket) > 0))
+        serve(id);
 }
 
 void GameHostServer::markSeated(int id)
@@ -158,8 +190,7 @@ void GameHostServer::markSeated(int id)
     if (!c || c->seated)
         return;
     c->seated = true;
-    if (--waiting_[c->address] <= 0)
-        waiting_.remove(c->address);
+    unwait(c->address);
 }
 
 void GameHostServer::serve(int id)
@@ -226,8 +257,8 @@ void GameHostServer::deliver(int id, std::vector<std::string> messages)
 void GameHostServer::forget(int, Client& c)
 {
     c.quiet->stop();
-    if (!c.seated && --waiting_[c.address] <= 0)
-        waiting_.remove(c.address);
+    if (!c.seated)
+        unwait(c.address);
     c.seated = true;  // counted out of waiting_ once
 }
 

@@ -3,7 +3,8 @@
 // accepts clients in order and gives the k-th accepted client the id k - 1 (ids are
 // never reused while one game is hosted), greets each with "<5" + id 600 ms after
 // acceptance, and hands every received message and every closed connection to the
-// window thread through signals.
+// window thread through signals. The id is given with the greeting, so that a
+// connection closed before it (a lobby checking that the game is alive) uses none.
 //
 // Every client is untrusted, so everything it can make the host hold is bounded:
 //   - seats: at most maxClients connections are open at once (the table is full;
@@ -73,7 +74,8 @@ public:
 
     void send(int id, const std::string& message);
     bool hasConnection(int id) const { return clients_.contains(id); }
-    int connectionCount() const { return int(clients_.size()); }
+    // Open connections, greeted or not yet.
+    int connectionCount() const { return int(clients_.size() + arriving_.size()); }
     // The client took its seat (its "<30" was accepted): it is no longer timed out.
     void markSeated(int id);
     bool isFull() const { return connectionCount() >= maxClients_; }
@@ -106,6 +108,8 @@ private:
         bool queued = false;  // waiting in readQueue_ for its next round
     };
     void onNewConnection();
+    void greet(QTcpSocket* socket);
+    void unwait(const QString& address);
     void refuse(QTcpSocket* socket, const char* why);
     void serve(int id);
     void onRound();
@@ -119,7 +123,8 @@ private:
 
     QTcpServer* server_;
     QHash<int, std::shared_ptr<Client>> clients_;
-    QHash<QString, int> waiting_;  // connections per address not yet seated
+    QHash<QTcpSocket*, QString> arriving_;  // accepted, not yet greeted: their addresses
+    QHash<QString, int> waiting_;           // connections per address not yet seated
     QList<int> readQueue_;
     QTimer round_;
     int maxClients_;

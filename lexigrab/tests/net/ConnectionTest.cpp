@@ -54,6 +54,14 @@ TEST(GameHostServer, IdsInAcceptanceOrderAndGreetingAfterDelay)
     QObject::connect(&a, &PeerConnection::messageReceived, [&](const QByteArray& m) { gotA += m; a.markEstablished(); });
     QObject::connect(&b, &PeerConnection::messageReceived, [&](const QByteArray& m) { gotB += m; b.markEstablished(); });
 
+    // A connection that is gone before its greeting (a lobby's check) takes no id.
+    QTcpSocket check;
+    check.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(check.waitForConnected(3000));
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
+    check.abort();
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 0; }));
+
     QElapsedTimer sinceAccept;
     a.start(PlanFor(host.port()));
     ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
@@ -111,7 +119,7 @@ TEST(GameHostServer, SeatsAreHeldOnlyByPlayersWhoJoin)
         s->connectToHost(QHostAddress::LocalHost, host.port());
         ASSERT_TRUE(s->waitForConnected(3000));
     }
-    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(1); }));  // both greeted
     host.markSeated(0);
     ASSERT_EQ(full.count(), 1);
     EXPECT_TRUE(full.at(0).at(0).toBool());
@@ -144,6 +152,7 @@ TEST(GameHostServer, OneAddressCannotQueueForEverySeat)
     EXPECT_TRUE(WaitFor([&] { return waiting.back()->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(host.connectionCount(), GameHostServer::kMaxWaitingPerAddress);
     // One that joins makes room for the next.
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(0); }));
     host.markSeated(0);
     QTcpSocket next;
     next.connectToHost(QHostAddress::LocalHost, host.port());
@@ -200,7 +209,7 @@ TEST(GameHostServer, DropsAClientThatTakesLessThanItIsSent)
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, host.port());
     ASSERT_TRUE(raw.waitForConnected(3000));
-    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(0); }));
     host.markSeated(0);
     const std::string chunk = "<M0" + std::string(64 * 1024, 'x');
     for (int i = 0; i < 8; ++i)
