@@ -110,6 +110,25 @@ void LobbyServer::watch(int fd, uint32_t events, uint64_t tag, bool add)
     epoll_ctl(epoll_, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &ev);
 }
 
+void LobbyServer::rewatch(int id, const Connection& c)
+{
+    const bool reading = c.pausedUntilMs == 0;
+    watch(c.fd, (reading ? kReadEvents : 0) | (c.blocked ? uint32_t(EPOLLOUT) : 0), uint64_t(id), false);
+}
+
+void LobbyServer::pauseReading(int connection, int64_t ms)
+{
+    auto it = connections_.find(connection);
+    if (it == connections_.end())
+        return;
+    const bool wasReading = it->second.pausedUntilMs == 0;
+    it->second.pausedUntilMs = std::max<int64_t>(1, now() + ms);
+    if (wasReading) {
+        paused_.push_back(connection);
+        rewatch(connection, it->second);
+    }
+}
+
 bool LobbyServer::listen(const QHostAddress& address, quint16 port)
 {
     if (epoll_ < 0) {
@@ -185,7 +204,15 @@ void LobbyServer::onEvents()
             continue;  // closed earlier in this round
         if (ev & EPOLLOUT)
             writeOut(id, it->second);
-        if ((ev & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) && connections_.count(id))
+        it = connections_.find(id);
+        if (it == connections_.end())
+            continue;
+        if (it->second.pausedUntilMs != 0) {
+            if (ev & (EPOLLHUP | EPOLLERR))
+                closeConnection(id);  // gone while it was not read: its flood does not matter
+            continue;
+        }
+        if (ev & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
             readSome(id);
     }
     inRound_ = false;
@@ -196,6 +223,20 @@ void LobbyServer::onEvents()
 void LobbyServer::onTick()
 {
     const int64_t t = now();
+    // Flooders whose pause is over are read again.
+    for (std::size_t i = 0; i < paused_.size();) {
+        auto it = connections_.find(paused_[i]);
+        if (it != connections_.end() && t < it->second.pausedUntilMs) {
+            ++i;
+            continue;
+        }
+        if (it != connections_.end()) {
+            it->second.pausedUntilMs = 0;
+            rewatch(it->first, it->second);
+        }
+        paused_[i] = paused_.back();
+        paused_.pop_back();
+    }
     core_->onTick(t);
     std::vector<int> late;
     for (const auto& [token, p] : probes_)
@@ -326,6 +367,9 @@ void LobbyServer::readSome(int id)
         if (n > 0) {
             budget -= std::size_t(n);
             core_->onData(id, std::string_view(buffer, std::size_t(n)), now());
+            auto again = connections_.find(id);
+            if (again == connections_.end() || again->second.pausedUntilMs != 0)
+                return;  // closed, or a flood the core has stopped reading
             if (std::size_t(n) < want) {
                 rest = true;
                 break;
@@ -412,7 +456,7 @@ void LobbyServer::writeOut(int id, Connection& c)
             // The client's send queue is full: wait until it reads.
             if (!c.blocked) {
                 c.blocked = true;
-                watch(c.fd, kReadEvents | EPOLLOUT, uint64_t(id), false);
+                rewatch(id, c);
             }
             if (c.sent > kGatherBytes && c.sent * 2 > c.out.size()) {
                 c.out.erase(0, c.sent);
@@ -429,7 +473,7 @@ void LobbyServer::writeOut(int id, Connection& c)
         c.out.shrink_to_fit();
     if (c.blocked) {
         c.blocked = false;
-        watch(c.fd, kReadEvents, uint64_t(id), false);
+        rewatch(id, c);
     }
 }
 

@@ -7,6 +7,7 @@
 //   - input: each connection is read for at most kReadBudget bytes per round of the
 //     event loop (the other ready connections come first), and a round handles at
 //     most kEventsPerRound ready sockets; the rest of the work waits in the system.
+//     A client that sends faster than the core allows is not read for a moment.
 //   - output: what a client is sent is written to its socket at once (small
 //     messages are gathered and written at the end of the round); only what the
 //     system refuses, because the client's send queue is really full, is kept. A
@@ -71,6 +72,7 @@ private:
         std::size_t sent = 0;
         bool blocked = false;  // the system's send queue is full: waiting to write
         bool gathered = false; // listed in gathered_ for the end of the round
+        int64_t pausedUntilMs = 0;  // not read before then (a flood)
     };
     struct Probe {
         int fd = -1;
@@ -93,12 +95,14 @@ private:
     void finishProbe(int token, ProbeResult result);
     void settle();
     void watch(int fd, uint32_t events, uint64_t tag, bool add);
+    void rewatch(int id, const Connection& c);
 
     // LobbyOutlet
     void send(int connection, std::string_view bytes) override;
     void close(int connection) override;
     void log(LogLevel level, std::string_view line) override;
     void probe(int token, const std::string& address, int port) override;
+    void pauseReading(int connection, int64_t ms) override;
 
     int64_t now() const
     {
@@ -119,6 +123,7 @@ private:
     std::unordered_map<int, Connection> connections_;
     std::unordered_map<int, Probe> probes_;
     std::vector<int> gathered_;
+    std::vector<int> paused_;
     std::vector<int> closed_;                                // to report to the core
     std::vector<std::pair<int, ProbeResult>> probeResults_;  // likewise
     std::size_t queued_ = 0;

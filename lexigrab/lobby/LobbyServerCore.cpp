@@ -102,7 +102,17 @@ void LobbyServerCore::onData(int connection, std::string_view bytes, int64_t now
         return;
     Client& c = *it->second;
     c.lastHeardMs = nowMs;
-    feed(connection, c.framer.feed(bytes), nowMs);
+    // A flooder's bytes beyond what it may send are not even framed.
+    std::size_t unread = 0;
+    auto messages = c.framer.feed(bytes, std::size_t(c.messages.available(nowMs)), unread);
+    feed(connection, std::move(messages), nowMs);
+    if (unread > 0 && clients_.count(connection)) {
+        const std::string_view rest = bytes.substr(bytes.size() - unread);
+        if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs, uint64_t(std::count(rest.begin(), rest.end(), '<'))))
+            logClient(LogLevel::Warning, c, "sent too fast: " + std::to_string(c.dropped.take()) + " message(s) dropped",
+                      nowMs);
+        outlet_.pauseReading(connection, limits_.floodPauseMs);
+    }
     auto again = clients_.find(connection);
     if (again != clients_.end() && again->second->framer.hasPending())
         unsettled_.insert(connection);
@@ -121,12 +131,22 @@ void LobbyServerCore::onReadEnd(int connection, int64_t nowMs)
 
 void LobbyServerCore::feed(int connection, std::vector<std::string> messages, int64_t nowMs)
 {
-    for (const auto& m : messages) {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
         // A handler may have closed and removed this client.
         auto it = clients_.find(connection);
         if (it == clients_.end())
             return;
-        dispatch(connection, *it->second, m, nowMs);
+        Client& c = *it->second;
+        if (!c.messages.take(nowMs)) {
+            // A flood: the rest goes, and so does what follows for a moment.
+            if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs, messages.size() - i))
+                logClient(LogLevel::Warning, c,
+                          "sent too fast: " + std::to_string(c.dropped.take()) + " message(s) dropped", nowMs);
+            c.framer.clear();
+            outlet_.pauseReading(connection, limits_.floodPauseMs);
+            return;
+        }
+        dispatch(connection, c, messages[i], nowMs);
     }
 }
 
@@ -211,8 +231,6 @@ bool LobbyServerCore::allow(Client& c, net::TokenBucket& bucket, int64_t nowMs)
 void LobbyServerCore::dispatch(int connection, Client& c, const std::string& message, int64_t nowMs)
 {
     // message[0] is '<'.
-    if (!allow(c, c.messages, nowMs))
-        return;
     if (message.size() < 3 || message[1] != 'S')
         return;
     const char member = message[2];

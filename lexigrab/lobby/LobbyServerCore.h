@@ -46,7 +46,9 @@
 //
 // Fairness. Every client has token buckets: for all its messages, chat, hosting,
 // joining, registering and keepalives; what goes beyond them is dropped, and the
-// drops of one client are logged at most once per dropLogIntervalMs. Chat relayed to
+// drops of one client are logged at most once per dropLogIntervalMs. A client
+// beyond its rate for all messages is not read for floodPauseMs, so a flood costs
+// the server next to nothing and slows down the flooder alone. Chat relayed to
 // everybody also has a budget for the whole lobby that shrinks as the lobby grows
 // (chatDeliveriesPerSecond line deliveries a second), so a thousand chatters cannot
 // flood everybody. A client that sends nothing for idleTimeoutMs (longer than the
@@ -88,6 +90,9 @@ public:
     virtual void close(int connection) = 0;
     // One line of the console log.
     virtual void log(LogLevel level, std::string_view line) = 0;
+    // Read nothing more from this connection for ms milliseconds (it sends faster
+    // than it may: what it sends meanwhile waits in the system, not here).
+    virtual void pauseReading(int connection, int64_t ms) { (void)connection, (void)ms; }
     // Try a TCP connection to address:port and report it with onProbeResult(token),
     // later (never from inside probe()). Without a transport that can, games are
     // never seen alive nor gone.
@@ -116,6 +121,7 @@ struct LobbyLimits {
     std::size_t maxProbes = 16;
     // Per client: a burst, then so many a second.
     net::RateRule messageRate{100.0, 200.0};
+    int64_t floodPauseMs = 250;  // reading stops this long when messageRate is used up
     net::RateRule chatRate{1.0, 5.0};
     net::RateRule hostRate{0.1, 2.0};
     net::RateRule joinRate{0.5, 5.0};

@@ -45,6 +45,10 @@ public:
 
     // Appends received bytes; returns the messages completed by them, in order.
     std::vector<std::string> feed(std::string_view bytes);
+    // The same for a peer that may send only so much: at most maxMessages
+    // messages come back; the bytes after the last of them are dropped unread
+    // (`dropped` says how many), and framing starts again at the next "<".
+    std::vector<std::string> feed(std::string_view bytes, std::size_t maxMessages, std::size_t& dropped);
     // The receive queue was read empty after the last feed(): releases the pending
     // message when the data since the previous empty queue was short enough to be
     // whole writes. Either way the count of data since then starts again.

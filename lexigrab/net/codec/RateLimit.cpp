@@ -4,21 +4,26 @@
 
 namespace lexigrab::net {
 
-bool TokenBucket::take(int64_t nowMs, double cost)
+double TokenBucket::available(int64_t nowMs)
 {
     if (nowMs > lastMs_) {
         tokens_ = std::min(rule_.burst, tokens_ + double(nowMs - lastMs_) * rule_.perSecond / 1000.0);
         lastMs_ = nowMs;
     }
-    if (tokens_ < cost)
+    return tokens_;
+}
+
+bool TokenBucket::take(int64_t nowMs, double cost)
+{
+    if (available(nowMs) < cost)
         return false;
     tokens_ -= cost;
     return true;
 }
 
-bool DropCounter::drop(int64_t nowMs, int64_t intervalMs)
+bool DropCounter::drop(int64_t nowMs, int64_t intervalMs, uint64_t n)
 {
-    ++count_;
+    count_ += n;
     if (logged_ && nowMs - lastLineMs_ < intervalMs)
         return false;
     logged_ = true;

@@ -19,6 +19,8 @@ public:
 
     // Spends `cost` tokens when there are enough; false (nothing spent) when not.
     bool take(int64_t nowMs, double cost = 1.0);
+    // The tokens there are now.
+    double available(int64_t nowMs);
     void setRule(RateRule rule) { rule_ = rule; }
 
 private:
@@ -27,12 +29,12 @@ private:
     int64_t lastMs_ = 0;
 };
 
-// Dropped messages of one client. drop() counts one and says whether a log line
+// Dropped messages of one client. drop() counts `n` and says whether a log line
 // is due: for the first drop, and then for the first drop at least intervalMs after
 // the last line; take() gives the count since the last line and starts again.
 class DropCounter {
 public:
-    bool drop(int64_t nowMs, int64_t intervalMs);
+    bool drop(int64_t nowMs, int64_t intervalMs, uint64_t n = 1);
     uint64_t take();
     uint64_t pending() const { return count_; }
 

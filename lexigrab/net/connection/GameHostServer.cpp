@@ -196,8 +196,8 @@ void GameHostServer::markSeated(int id)
 void GameHostServer::serve(int id)
 {
     const auto c = clients_.value(id);
-    if (!c || c->queued)
-        return;  // a queued client is served in its turn
+    if (!c || c->queued || c->paused)
+        return;  // a queued client is served in its turn, a paused one after its pause
     char buffer[kReadChunk];
     int budget = kReadBudgetBytes;
     while (budget > 0) {
@@ -206,8 +206,8 @@ void GameHostServer::serve(int id)
             break;
         budget -= int(n);
         deliver(id, c->framer.feed(std::string_view(buffer, size_t(n))));
-        if (clients_.value(id) != c)
-            return;  // a handler closed it
+        if (clients_.value(id) != c || c->paused)
+            return;  // a handler closed it, or it floods
     }
     if (c->socket->bytesAvailable() > 0) {
         // This client had its share of the round; the others come first.
@@ -237,16 +237,28 @@ void GameHostServer::onRound()
 void GameHostServer::deliver(int id, std::vector<std::string> messages)
 {
     const auto c = clients_.value(id);
-    for (const auto& m : messages) {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const std::string& m = messages[i];
         if (!c || clients_.value(id) != c)
             return;
         if (!c->messages.take(nowMs())) {
-            if (c->dropped.drop(nowMs(), kLogIntervalMs))
+            // A flood: the rest goes, and the connection is not read for a moment.
+            if (c->dropped.drop(nowMs(), kLogIntervalMs, messages.size() - i))
                 emit logLine(QStringLiteral("client %1 (%2): %3 message(s) dropped, sent too fast")
                                  .arg(id)
                                  .arg(c->address)
                                  .arg(c->dropped.take()));
-            continue;
+            c->framer.clear();
+            if (!c->paused) {
+                c->paused = true;
+                QTimer::singleShot(kFloodPauseMs, c->socket, [this, id] {
+                    if (auto c = clients_.value(id)) {
+                        c->paused = false;
+                        serve(id);
+                    }
+                });
+            }
+            return;
         }
         if (m.size() < 2)
             continue;  // a lone "<" carries nothing

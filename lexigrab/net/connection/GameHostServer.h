@@ -15,7 +15,8 @@
 //   - input: Qt holds at most kReadBufferBytes unread per connection, the host
 //     reads at most kReadBudgetBytes of one connection per event-loop round (the
 //     others are served in between), messages are cut at kMaxMessage, and a
-//     connection's messages beyond kMessageRate are dropped;
+//     connection's messages beyond kMessageRate are dropped and the connection is
+//     not read for kFloodPauseMs (its flood waits in the system, slowing it alone);
 //   - output: before anything is queued for a client, its unsent data is checked
 //     against its share of kOutputBudget (at most kMaxQueuedBytes); a client whose
 //     system send queue is full and whose share is used up is not reading and is
@@ -54,6 +55,8 @@ public:
     static constexpr qint64 kReadBufferBytes = 4096;
     static constexpr int kReadBudgetBytes = 2048;
     static constexpr RateRule kMessageRate{200.0, 400.0};
+    // A client beyond its message rate is not read for this long.
+    static constexpr int kFloodPauseMs = 250;
     // Unsent output: one client's share of the budget, never less than the minimum
     // nor more than the maximum (the seats times the minimum fit in the budget).
     static constexpr qint64 kOutputBudget = 64 * 1024 * 1024;
@@ -106,6 +109,7 @@ private:
         DropCounter dropped;
         bool seated = false;
         bool queued = false;  // waiting in readQueue_ for its next round
+        bool paused = false;  // over its message rate: not read for a moment
     };
     void onNewConnection();
     void greet(QTcpSocket* socket);

@@ -96,6 +96,18 @@ TEST(MessageFramer, ReleasesCompleteDataWithoutWaiting)
     }
 }
 
+TEST(MessageFramer, AFloodBeyondItsAllowanceIsNotFramed)
+{
+    MessageFramer f;
+    std::size_t dropped = 0;
+    EXPECT_EQ(f.feed("<S4<S4<S4<SAhi<S4", 2, dropped), (Messages{"<S4", "<S4"}));
+    EXPECT_EQ(dropped, 8u);  // "<SAhi<S4"; the third "<S4" goes with them
+    EXPECT_FALSE(f.hasPending());
+    EXPECT_EQ(f.feed("A tail of the dropped message<S4", 5, dropped), Messages{});  // framing starts again at "<"
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(f.flush(), Messages{"<S4"});
+}
+
 TEST(MessageFramer, OversizedRunIsCutNotBuffered)
 {
     MessageFramer f(16);
