@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -30,6 +32,17 @@ GameHostServer::GameHostServer(int maxClients, QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), maxClients_(maxClients)
 {
     connect(server_, &QTcpServer::newConnection, this, &GameHostServer::onNewConnection);
+    // Qt stops accepting after an error (no descriptor left, say): try again soon.
+    connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        if (acceptErrors_.drop(nowMs(), kLogIntervalMs))
+            emit logLine(QStringLiteral("cannot accept connections (%1 time(s)): %2")
+                             .arg(acceptErrors_.take())
+                             .arg(server_->errorString()));
+        QTimer::singleShot(kAcceptRetryMs, this, [this] {
+            if (server_->isListening())
+                server_->resumeAccepting();
+        });
+    });
     round_.setSingleShot(true);
     round_.setInterval(0);
     connect(&round_, &QTimer::timeout, this, &GameHostServer::onRound);
@@ -49,7 +62,16 @@ qint64 GameHostServer::nowMs() const
 bool GameHostServer::listen(quint16 port, const QHostAddress& address)
 {
     stop();
-    server_->setListenBacklogSize(5);
+    // Every seat is a descriptor: allow enough of them when the system lets us.
+    rlimit lim{};
+    const rlim_t wanted = rlim_t(maxClients_) + 128;
+    if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < wanted && lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = std::min(wanted, lim.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &lim);
+    }
+    // A queue of 5 (as once was usual) loses the connections of players who
+    // arrive together, and a burst of connects keeps everybody else out.
+    server_->setListenBacklogSize(kListenBacklog);
     return server_->listen(address, port);
 }
 

@@ -47,6 +47,7 @@ public:
     static constexpr quint16 kGamePort = 4202;
     static constexpr int kMaxClients = 1000;
     static constexpr int kGreetingDelayMs = 600;
+    static constexpr int kListenBacklog = 128;
     static constexpr int kReadChunk = 256;
     static constexpr int kJoinTimeoutMs = 5000;
     static constexpr int kMaxWaitingPerAddress = 16;
@@ -63,6 +64,7 @@ public:
     static constexpr qint64 kMinQueuedBytes = 64 * 1024;
     static constexpr qint64 kMaxQueuedBytes = 1024 * 1024;
     static constexpr int kLogIntervalMs = 10000;
+    static constexpr int kAcceptRetryMs = 100;
 
     explicit GameHostServer(int maxClients = kMaxClients, QObject* parent = nullptr);
     ~GameHostServer() override;
@@ -135,7 +137,7 @@ private:
     int nextId_ = 0;
     int joinTimeoutMs_ = kJoinTimeoutMs;
     bool reportedFull_ = false;
-    DropCounter refused_, timedOut_, notReading_;
+    DropCounter refused_, timedOut_, notReading_, acceptErrors_;
 };
 
 } // namespace lexigrab::net

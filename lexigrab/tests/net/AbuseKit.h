@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -127,6 +128,25 @@ public:
                 return std::atol(line.c_str() + std::strlen(field));
         return 0;
     }
+    // Processor time the server has used so far, in milliseconds.
+    long cpuMs() const
+    {
+        std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string field;
+        long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14)
+                utime = std::atol(field.c_str());
+            if (i == 15)
+                stime = std::atol(field.c_str());
+        }
+        return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+    }
     long logBytes() const
     {
         struct stat st{};
@@ -156,6 +176,7 @@ struct Peer {
     std::string out;            // to write, from `sent` on
     std::size_t sent = 0;
     int64_t received = 0;
+    int64_t written = 0;        // bytes the system took from us
     // New bytes are in `in` (the handler trims it).
     std::function<void(Peer&)> onData;
     // Everything written: a flooder refills `out` here.
@@ -262,6 +283,7 @@ private:
             const ssize_t n = ::send(p.fd, p.out.data() + p.sent, p.out.size() - p.sent, MSG_NOSIGNAL);
             if (n > 0) {
                 p.sent += std::size_t(n);
+                p.written += n;
                 continue;
             }
             if (n < 0 && errno == EINTR)
