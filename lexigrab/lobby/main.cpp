@@ -100,8 +100,8 @@ int main(int argc, char** argv)
     }
     if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < maxClients + 32)
         std::fprintf(stdout,
-                     "lexigrab-lobby: warning: only %llu descriptors allowed for %u clients; connections beyond "
-                     "them are refused\n",
+                     "lexigrab-lobby: warning: %llu descriptors allowed, so somewhat fewer than %u clients fit; "
+                     "more are refused at once\n",
                      static_cast<unsigned long long>(lim.rlim_cur), maxClients);
 
     limits.maxClients = maxClients;

@@ -306,18 +306,16 @@ void GameHostServer::onDisconnected(int id)
     clients_.remove(id);
     forget(id, *c);
     c->socket->disconnect(this);
-    QMetaObject::invokeMethod(this, [this, id, c] { finishClose(id, c); }, Qt::QueuedConnection);
+    // Whatever the client sent last still counts (at most Qt's read buffer).
+    std::string unread;
+    if (c->socket->isOpen())
+        unread = c->socket->readAll().toStdString();
+    QMetaObject::invokeMethod(this, [this, id, c, unread] { finishClose(id, c, unread); }, Qt::QueuedConnection);
 }
 
-void GameHostServer::finishClose(int id, const std::shared_ptr<Client>& c)
+void GameHostServer::finishClose(int id, const std::shared_ptr<Client>& c, const std::string& unread)
 {
-    // Whatever the client sent last still counts.
-    std::vector<std::string> last;
-    char buffer[kReadChunk];
-    qint64 n = 0;
-    while ((n = c->socket->read(buffer, kReadChunk)) > 0)
-        for (auto& m : c->framer.feed(std::string_view(buffer, size_t(n))))
-            last.push_back(std::move(m));
+    std::vector<std::string> last = c->framer.feed(unread);
     for (auto& m : c->framer.flush())
         last.push_back(std::move(m));
     c->socket->deleteLater();

@@ -120,7 +120,7 @@ private:
     void serve(int id);
     void onRound();
     void onDisconnected(int id);
-    void finishClose(int id, const std::shared_ptr<Client>& c);
+    void finishClose(int id, const std::shared_ptr<Client>& c, const std::string& unread);
     void drop(int id);
     void deliver(int id, std::vector<std::string> messages);
     void forget(int id, Client& c);

@@ -57,7 +57,7 @@ private:
     QPushButton* refresh_;
     QPushButton* exit_;
     QRadioButton* teams_[3];
-    QString status_, notice_;
+    QString who_, counts_, notice_;
     bool updating_ = false;
 };
 

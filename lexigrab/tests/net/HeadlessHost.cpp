@@ -3,10 +3,11 @@
 // Selection dialog, on Qt's offscreen platform) and stays in the team selection,
 // where anybody may come and join; the host's log goes to standard output.
 //
-//   lexigrab-headless-host [--port N] [--name NAME]
+//   lexigrab-headless-host [--port N] [--name NAME] [--seats N]
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DialogBanner.h"
@@ -54,8 +55,10 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     QCommandLineOption portOption("port", "Game port (0: any free one).", "N", "0");
     QCommandLineOption nameOption("name", "The host's name.", "NAME", "Hanna");
+    QCommandLineOption seatsOption("seats", "Connections open at once (default 1000).", "N", "1000");
     parser.addOption(portOption);
     parser.addOption(nameOption);
+    parser.addOption(seatsOption);
     parser.process(app);
 
     MainDictionary dict;
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
     net.setGamePort(quint16(parser.value(portOption).toUInt()));
+    net.server().setMaxClients(std::max(1, parser.value(seatsOption).toInt()));
     if (!net.hostGame())
         return 1;
     // What the host's window says when the seats run out (and come free).
