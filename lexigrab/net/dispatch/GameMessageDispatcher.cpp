@@ -30,7 +30,7 @@ GameMessageDispatcher::ClientRates& GameMessageDispatcher::RatesOf(int source)
 {
     auto it = clients_.find(source);
     if (it == clients_.end()) {
-        const int64_t now = session_.NowMs();
+        const int64_t now = session_.ClockMs();
         ClientRates r;
         r.chat = TokenBucket(kChatRate, now);
         r.join = TokenBucket(kJoinRate, now);
@@ -46,7 +46,7 @@ GameMessageDispatcher::ClientRates& GameMessageDispatcher::RatesOf(int source)
 bool GameMessageDispatcher::Allow(int source, TokenBucket ClientRates::*bucket, const char* what)
 {
     ClientRates& r = RatesOf(source);
-    const int64_t now = session_.NowMs();
+    const int64_t now = session_.ClockMs();
     if ((r.*bucket).take(now))
         return true;
     if (r.dropped.drop(now, kDropLogIntervalMs)) {

@@ -49,7 +49,7 @@ public:
     virtual void HostDisconnected() = 0;
 
     // Milliseconds of a steady clock, for the host's rate limits.
-    virtual int64_t NowMs() const
+    virtual int64_t ClockMs() const
     {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

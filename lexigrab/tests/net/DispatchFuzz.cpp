@@ -49,7 +49,7 @@ struct Quiet : GamePlatform, NetSession {
     void Launched() override {}
     void HostDisconnected() override {}
     // Time enough between any two messages that no rate limit hides a path.
-    int64_t NowMs() const override { return clock += 60000; }
+    int64_t ClockMs() const override { return clock += 60000; }
     mutable int64_t clock = 0;
 };
 

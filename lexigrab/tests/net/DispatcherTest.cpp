@@ -81,7 +81,7 @@ struct Node : GamePlatform, NetSession {
         EXPECT_TRUE(delayMs == 0 || delayMs == 400) << delayMs;
         listPending = true;
     }
-    int64_t NowMs() const override { return now; }
+    int64_t ClockMs() const override { return now; }
     void Log(const std::string& line) override { logged.push_back(line); }
     void AddTeamDialogChat(const std::string& text) override { teamChat.insert(teamChat.begin(), text); }
     void Greeted(const std::string& id) override { ownId = id; }
