@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <map>
 #include <regex>
-#include <set>
 
 #include "AbuseKit.h"
 
@@ -107,27 +106,6 @@ void ProbeTick(std::vector<std::unique_ptr<Player>>& players, Net& net)
         net.send(*p->peer, "<S4");
     }
 }
-
-struct Report {
-    explicit Report(std::string name) : scenario(std::move(name)) {}
-    std::string scenario;
-    long peakKb = 0;
-    double worstMs = 0, medianMs = -1;
-    int dropped = 0, wellBehaved = 0;
-    std::vector<std::pair<std::string, std::string>> extra;
-
-    void print() const
-    {
-        std::printf("%s-peak-memory-mb: %.1f\n", scenario.c_str(), double(peakKb) / 1024.0);
-        std::printf("%s-worst-round-trip-ms: %.1f\n", scenario.c_str(), worstMs);
-        std::printf("%s-median-round-trip-ms: %.2f\n", scenario.c_str(), medianMs);
-        std::printf("%s-well-behaved-dropped: %d\n", scenario.c_str(), dropped);
-        std::printf("%s-well-behaved-clients: %d\n", scenario.c_str(), wellBehaved);
-        for (const auto& [k, v] : extra)
-            std::printf("%s-%s: %s\n", scenario.c_str(), k.c_str(), v.c_str());
-        std::fflush(stdout);
-    }
-};
 
 void Collect(Report& r, const std::vector<std::unique_ptr<Player>>& players, const ServerProcess& server)
 {
@@ -436,19 +414,7 @@ Report Latency()
 
 int main(int argc, char** argv)
 {
-    signal(SIGPIPE, SIG_IGN);
-    RaiseDescriptorLimit();
-    std::string self = argv[0];
-    g_server = self.substr(0, self.rfind('/') + 1) + "../stage/bin/lexigrab-lobby";
-    std::set<std::string> only;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.find('/') != std::string::npos)
-            g_server = a;
-        else
-            only.insert(a);
-    }
-    const std::vector<std::pair<std::string, std::function<Report()>>> scenarios = {
+    const std::vector<Scenario> scenarios = {
         {"latency", Latency},
         {"keepalive-nonreaders", KeepaliveNonReaders},
         {"chatters", Chatters},
@@ -457,9 +423,5 @@ int main(int argc, char** argv)
         {"descriptors", Descriptors},
         {"abandoned-games", AbandonedGames},
     };
-    std::printf("note: lexigrab-lobby limited to %d descriptors; server: %s\n", kDescriptors, g_server.c_str());
-    for (const auto& [name, run] : scenarios)
-        if (only.empty() || only.count(name))
-            run().print();
-    return 0;
+    return RunScenarios(argc, argv, g_server, "../stage/bin/lexigrab-lobby", scenarios);
 }

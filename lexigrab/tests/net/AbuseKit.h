@@ -405,6 +405,55 @@ struct RoundTrips {
     }
 };
 
+// What one scenario found, printed as "scenario-figure: value" lines.
+struct Report {
+    explicit Report(std::string name) : scenario(std::move(name)) {}
+    std::string scenario;
+    long peakKb = 0;
+    double worstMs = 0, medianMs = -1;
+    int dropped = 0, wellBehaved = 0;
+    std::vector<std::pair<std::string, std::string>> extra;
+
+    void print() const
+    {
+        std::printf("%s-peak-memory-mb: %.1f\n", scenario.c_str(), double(peakKb) / 1024.0);
+        std::printf("%s-worst-round-trip-ms: %.1f\n", scenario.c_str(), worstMs);
+        std::printf("%s-median-round-trip-ms: %.2f\n", scenario.c_str(), medianMs);
+        std::printf("%s-well-behaved-dropped: %d\n", scenario.c_str(), dropped);
+        std::printf("%s-well-behaved-clients: %d\n", scenario.c_str(), wellBehaved);
+        for (const auto& [k, v] : extra)
+            std::printf("%s-%s: %s\n", scenario.c_str(), k.c_str(), v.c_str());
+        std::fflush(stdout);
+    }
+};
+
+using Scenario = std::pair<std::string, std::function<Report()>>;
+
+// The main of a benchmark: `program` is the server to attack, found beside this
+// benchmark as `besideMe`; an argument with a "/" names another, the others name
+// the scenarios to run (all of them when none is named).
+inline int RunScenarios(int argc, char** argv, std::string& program, const std::string& besideMe,
+                        const std::vector<Scenario>& scenarios)
+{
+    signal(SIGPIPE, SIG_IGN);
+    RaiseDescriptorLimit();
+    const std::string self = argv[0];
+    program = self.substr(0, self.rfind('/') + 1) + besideMe;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.find('/') != std::string::npos)
+            program = a;
+        else
+            only.push_back(a);
+    }
+    std::printf("note: attacking %s\n", program.c_str());
+    for (const auto& [name, run] : scenarios)
+        if (only.empty() || std::find(only.begin(), only.end(), name) != only.end())
+            run().print();
+    return 0;
+}
+
 // The loopback address of the k-th pretend machine: 127.<base>.<k / 250>.<1 + k % 250>.
 inline std::string MachineAddress(int base, int k)
 {

@@ -8,7 +8,6 @@
 //   lexigrab-host-abuse [path to lexigrab-headless-host] [scenario...]
 #include <cstdio>
 #include <regex>
-#include <set>
 
 #include "AbuseKit.h"
 
@@ -81,27 +80,6 @@ void ProbeTick(std::vector<std::unique_ptr<Player>>& players, Net& net)
         net.send(*p->peer, "<M0" + p->name + ": probe " + std::to_string(p->probe) + "<Z0");
     }
 }
-
-struct Report {
-    explicit Report(std::string name) : scenario(std::move(name)) {}
-    std::string scenario;
-    long peakKb = 0;
-    double worstMs = 0, medianMs = -1;
-    int dropped = 0, wellBehaved = 0;
-    std::vector<std::pair<std::string, std::string>> extra;
-
-    void print() const
-    {
-        std::printf("%s-peak-memory-mb: %.1f\n", scenario.c_str(), double(peakKb) / 1024.0);
-        std::printf("%s-worst-round-trip-ms: %.1f\n", scenario.c_str(), worstMs);
-        std::printf("%s-median-round-trip-ms: %.2f\n", scenario.c_str(), medianMs);
-        std::printf("%s-well-behaved-dropped: %d\n", scenario.c_str(), dropped);
-        std::printf("%s-well-behaved-clients: %d\n", scenario.c_str(), wellBehaved);
-        for (const auto& [k, v] : extra)
-            std::printf("%s-%s: %s\n", scenario.c_str(), k.c_str(), v.c_str());
-        std::fflush(stdout);
-    }
-};
 
 void Collect(Report& r, const std::vector<std::unique_ptr<Player>>& players, const ServerProcess& host)
 {
@@ -359,19 +337,7 @@ Report ChatFlood()
 
 int main(int argc, char** argv)
 {
-    signal(SIGPIPE, SIG_IGN);
-    RaiseDescriptorLimit();
-    std::string self = argv[0];
-    g_host = self.substr(0, self.rfind('/') + 1) + "lexigrab-headless-host";
-    std::set<std::string> only;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.find('/') != std::string::npos)
-            g_host = a;
-        else
-            only.insert(a);
-    }
-    const std::vector<std::pair<std::string, std::function<Report()>>> scenarios = {
+    const std::vector<Scenario> scenarios = {
         {"big-names", BigNames},
         {"joiners", Joiners},
         {"lt-flood", LessThanFlood},
@@ -380,9 +346,5 @@ int main(int argc, char** argv)
         {"impostor", Impostor},
         {"chat-flood", ChatFlood},
     };
-    std::printf("note: host: %s\n", g_host.c_str());
-    for (const auto& [name, run] : scenarios)
-        if (only.empty() || only.count(name))
-            run().print();
-    return 0;
+    return RunScenarios(argc, argv, g_host, "lexigrab-headless-host", scenarios);
 }
