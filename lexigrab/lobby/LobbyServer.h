@@ -57,7 +57,7 @@ public:
     static constexpr std::size_t kOutputBudget = 64 * 1024 * 1024;
     // A client whose kept output would pass this is not reading.
     static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
-    static constexpr std::size_t kReadBudget = 16 * 1024;
+    static constexpr std::size_t kReadBudget = 4 * 1024;
     static constexpr int kEventsPerRound = 256;
     static constexpr int kAcceptsPerRound = 64;
     // Gathered output of one client is written once it reaches this.
