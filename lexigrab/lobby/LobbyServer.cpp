@@ -52,7 +52,7 @@ socklen_t SocketAddress(const QHostAddress& address, quint16 port, sockaddr_stor
     std::memset(&sa, 0, sizeof sa);
     bool v4 = false;
     const quint32 ip4 = address.toIPv4Address(&v4);
-    if (v4 || address == QHostAddress::AnyIPv4) {
+    if ((v4 || address == QHostAddress::AnyIPv4) && address != QHostAddress::Any) {
         auto* in = reinterpret_cast<sockaddr_in*>(&sa);
         in->sin_family = AF_INET;
         in->sin_port = htons(port);
