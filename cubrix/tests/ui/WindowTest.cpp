@@ -283,14 +283,14 @@ TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
     const QRect time = view()->panel(CubrixView::TimePanel)->geometry();
     const QRect chain = view()->panel(CubrixView::ChainPanel)->geometry();
     ASSERT_TRUE(view()->panel(CubrixView::TimePanel)->isVisible());
-    QTest::qWait(200);
-    EXPECT_GT(screenDiffers(view(), time), 0.02) << "the panel should show over the game";
+    // The X server shows a change some frames after it was drawn, later on a
+    // loaded machine: each picture is awaited rather than timed.
+    EXPECT_TRUE(waitFor([&] { return screenDiffers(view(), time) > 0.02; })) << "the panel should show over the game";
     frame_->newAction()->trigger();
     ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
-    QTest::qWait(200);
     EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
-    EXPECT_LT(screenDiffers(view(), time), 0.01);
-    EXPECT_LT(screenDiffers(view(), chain), 0.01);
+    EXPECT_TRUE(waitFor([&] { return screenDiffers(view(), time) < 0.01 && screenDiffers(view(), chain) < 0.01; }))
+        << "time " << screenDiffers(view(), time) << ", chain " << screenDiffers(view(), chain);
 }
 
 TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
