@@ -15,7 +15,6 @@
 #include "NameDialog.h"
 #include "QuestionDialog.h"
 #include "SoundBoard.h"
-#include "StatusPanel.h"
 
 namespace cubrix_ui {
 
@@ -70,10 +69,8 @@ CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir
 
     const char *labels[PanelCount] = {"Current Score:", "Fps = ", "Chained!", "", "Red Count", "Green Count",
                                       "Blue Count", "Current Level", "Current Time"};
-    for (int i = 0; i < PanelCount; ++i) {
-        panels_[i] = new StatusPanel(QString::fromLatin1(labels[i]), this);
-        panels_[i]->hide();
-    }
+    for (int i = 0; i < PanelCount; ++i)
+        panels_[i] = StatusPanel(QString::fromLatin1(labels[i]));
 
     sound_.load();
     cubrix::FlowServices services{*this, sound_, *this, random_, *this, *this, paths_};
@@ -175,13 +172,13 @@ void CubrixView::paintGL()
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    scene_.draw(*flow_, particles_, title_);
+    scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatioF());
 }
 
 void CubrixView::drawFrameNow()
 {
     if (sceneReady_)
-        scene_.draw(*flow_, particles_, title_);
+        scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatioF());
 }
 
 void CubrixView::runFrame() { stepFrame(static_cast<double>(clock_.nsecsElapsed()) / 1e6); }
@@ -222,22 +219,22 @@ void CubrixView::stepFrame(double tickMs)
 void CubrixView::writePanels()
 {
     const cubrix::StatusValues &s = flow_->status;
-    panels_[ScorePanel]->setValue(text(s.score));
-    panels_[ChainPanel]->setValue(text(s.chain));
-    panels_[RedPanel]->setLabel(text(s.redLabel));
-    panels_[RedPanel]->setValue(text(s.red));
-    panels_[GreenPanel]->setLabel(text(s.greenLabel));
-    panels_[GreenPanel]->setValue(text(s.green));
-    panels_[BluePanel]->setLabel(text(s.blueLabel));
-    panels_[BluePanel]->setValue(text(s.blue));
-    panels_[LevelPanel]->setValue(text(s.level));
-    panels_[TimePanel]->setValue(text(s.time));
+    panels_[ScorePanel].setValue(text(s.score));
+    panels_[ChainPanel].setValue(text(s.chain));
+    panels_[RedPanel].setLabel(text(s.redLabel));
+    panels_[RedPanel].setValue(text(s.red));
+    panels_[GreenPanel].setLabel(text(s.greenLabel));
+    panels_[GreenPanel].setValue(text(s.green));
+    panels_[BluePanel].setLabel(text(s.blueLabel));
+    panels_[BluePanel].setValue(text(s.blue));
+    panels_[LevelPanel].setValue(text(s.level));
+    panels_[TimePanel].setValue(text(s.time));
 }
 
 void CubrixView::showFramesPerSecond()
 {
-    panels_[FramesPanel]->setValue(QString::number(frameCounter_ == 0 ? 33 : frameCounter_));
-    panels_[FramesPanel]->hide();
+    panels_[FramesPanel].setValue(QString::number(frameCounter_ == 0 ? 33 : frameCounter_));
+    panels_[FramesPanel].hide();
     frameCounter_ = 0;
 }
 
@@ -248,9 +245,8 @@ void CubrixView::layoutPanels()
         return;
     const int cx = r.center().x(), cy = r.center().y(), right = r.right() + 1, bottom = r.bottom() + 1;
     auto place = [this](PanelId id, int x, int y, int w, int h) {
-        panels_[id]->setGeometry(x, y, w, h);
-        panels_[id]->show();
-        panels_[id]->raise();
+        panels_[id].setGeometry(x, y, w, h);
+        panels_[id].show();
     };
     place(TimePanel, cx - 65, 0, 130, 14);
     place(ScorePanel, cx - 65, 14, 130, 14);
@@ -259,30 +255,27 @@ void CubrixView::layoutPanels()
     place(GreenPanel, right - 110, cy + 136, 110, 14);
     place(BluePanel, right - 110, cy + 150, 110, 14);
     place(ChainPanel, cx - 45, bottom - 14, 90, 14);
-    panels_[FramesPanel]->setGeometry(0, 0, 55, 20);
-    panels_[FramesPanel]->hide();
+    panels_[FramesPanel].setGeometry(0, 0, 55, 20);
+    panels_[FramesPanel].hide();
     placeCoordinates();
 }
 
 void CubrixView::placeCoordinates()
 {
-    StatusPanel *p = panels_[CoordsPanel];
+    StatusPanel &p = panels_[CoordsPanel];
     if (!coordsShown_) {
-        p->hide();
+        p.hide();
         return;
     }
     const QRect r = rect();
-    p->setGeometry(r.center().x() - 45, r.bottom() + 1 - 28, 90, 14);
-    p->show();
-    p->raise();
+    p.setGeometry(r.center().x() - 45, r.bottom() + 1 - 28, 90, 14);
+    p.show();
 }
 
 void CubrixView::hidePanels()
 {
-    // Hidden where they are: a panel shrunk before it is hidden leaves its
-    // last picture on the screen over an OpenGL view.
-    for (StatusPanel *p : panels_)
-        p->hide();
+    for (StatusPanel &p : panels_)
+        p.hide();
 }
 
 void CubrixView::setPauseChecked(bool checked)
@@ -358,8 +351,8 @@ void CubrixView::mousePressEvent(QMouseEvent *event)
         const int n = pickAt(p, true);
         if (n >= 1 && n <= cubrix::BoardGame::CellCount) {
             const int x = (n - 1) % 10, y = (n - 1) / 10;
-            panels_[CoordsPanel]->setLabel(coordinateText(9 - x));
-            panels_[CoordsPanel]->setValue(coordinateText(y));
+            panels_[CoordsPanel].setLabel(coordinateText(9 - x));
+            panels_[CoordsPanel].setValue(coordinateText(y));
         }
         return;
     }

@@ -22,6 +22,7 @@
 #include "FrameClock.h"
 #include "ParticleField.h"
 #include "Scene.h"
+#include "StatusPanel.h"
 #include "TitleCubes.h"
 
 class QDialog;
@@ -29,7 +30,6 @@ class QDialog;
 namespace cubrix_ui {
 
 class SoundBoard;
-class StatusPanel;
 
 class CubrixView : public QOpenGLWidget,
                    public cubrix::TickClock,
@@ -43,6 +43,7 @@ public:
     enum PanelId { ScorePanel, FramesPanel, ChainPanel, CoordsPanel, RedPanel, GreenPanel, BluePanel, LevelPanel,
                    TimePanel, PanelCount };
 
+    static_assert(PanelCount == StatusPanelCount);
     static constexpr int FrameIntervalMs = 30;
 
     // Reads the records and the help script and plays the intro; the scene is
@@ -54,7 +55,7 @@ public:
     cubrix::GameFlow &flow() { return *flow_; }
     const ParticleField &particles() const { return particles_; }
     const Scene &scene() const { return scene_; }
-    StatusPanel *panel(PanelId id) const { return panels_[id]; }
+    const StatusPanel *panel(PanelId id) const { return &panels_[id]; }
     bool sceneReady() const { return sceneReady_; }
     double lastSpeedFactor() const { return frameClock_.factor(); }
     // Frames run since the scene was set up.
@@ -143,7 +144,7 @@ private:
     FrameClock frameClock_;
     Scene scene_;
     std::unique_ptr<cubrix::GameFlow> flow_;
-    std::array<StatusPanel *, PanelCount> panels_{};
+    StatusPanels panels_{};
     QTimer frameTimer_;
     QTimer fpsTimer_;
     int frameCounter_ = 0;

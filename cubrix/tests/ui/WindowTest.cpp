@@ -162,7 +162,7 @@ TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
 TEST_F(Window, RightClickFillsTheCoordinatesPanel)
 {
     frame_->coordinatesAction()->trigger();
-    StatusPanel *panel = view()->panel(CubrixView::CoordsPanel);
+    const StatusPanel *panel = view()->panel(CubrixView::CoordsPanel);
     // Right clicks pick cells on every screen, here the welcome screen.
     click(view()->cellCentre(9, 0), Qt::RightButton);
     EXPECT_EQ(panel->label(), "0");
@@ -252,24 +252,33 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
 
 namespace {
 
-// Share of pixels in a rectangle of the view where the screen shows something
-// other than what the view drew (a widget left painted over it).
-double screenDiffers(CubrixView *view, const QRect &area)
+// What the screen shows in a rectangle of the view (logical pixels), and what
+// the view itself draws there.
+QImage onScreen(CubrixView *view, const QRect &area)
 {
-    const QImage drawn = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
-    const QImage shown = view->screen()
-                             ->grabWindow(view->window()->winId(), origin.x() + area.x(), origin.y() + area.y(),
-                                          area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    return view->screen()
+        ->grabWindow(view->window()->winId(), origin.x() + area.x(), origin.y() + area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+QImage drawnByView(CubrixView *view, const QRect &area)
+{
     const qreal dpr = view->devicePixelRatioF();
+    return view->grabFramebuffer()
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(QRect(area.topLeft() * dpr, area.size() * dpr))
+        .scaled(area.size());
+}
+
+// Share of pixels that differ clearly between two pictures of one size.
+double differs(const QImage &a, const QImage &b)
+{
     int differ = 0, total = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor a = shown.pixelColor(x, y);
-            const QColor b = drawn.pixelColor(static_cast<int>((area.x() + x) * dpr), static_cast<int>((area.y() + y) * dpr));
-            differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            differ += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 90;
             ++total;
         }
     return total ? static_cast<double>(differ) / total : 1.0;
@@ -283,14 +292,18 @@ TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
     const QRect time = view()->panel(CubrixView::TimePanel)->geometry();
     const QRect chain = view()->panel(CubrixView::ChainPanel)->geometry();
     ASSERT_TRUE(view()->panel(CubrixView::TimePanel)->isVisible());
-    QTest::qWait(200);
-    EXPECT_GT(screenDiffers(view(), time), 0.02) << "the panel should show over the game";
+    // The screen catches up with what the view draws (a loaded machine may lag).
+    auto screenShowsTheView = [this](const QRect &area) {
+        return waitFor([&] { return differs(onScreen(view(), area), drawnByView(view(), area)) < 0.01; }, 5000);
+    };
+    ASSERT_TRUE(screenShowsTheView(time));
+    const QImage inGame = onScreen(view(), time);
     frame_->newAction()->trigger();
     ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
-    QTest::qWait(200);
     EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
-    EXPECT_LT(screenDiffers(view(), time), 0.01);
-    EXPECT_LT(screenDiffers(view(), chain), 0.01);
+    EXPECT_TRUE(screenShowsTheView(time));
+    EXPECT_TRUE(screenShowsTheView(chain));
+    EXPECT_GT(differs(inGame, onScreen(view(), time)), 0.1) << "the panel should be gone from the screen";
 }
 
 TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
