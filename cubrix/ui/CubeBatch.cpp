@@ -117,7 +117,7 @@ bool CubeBatch::empty() const
     return true;
 }
 
-void CubeBatch::emitCube(const CubeInstance &c)
+void CubeBatch::appendCube(const CubeInstance &c, std::vector<float> &out)
 {
     // Rotation matrix about the axis, as glRotatef builds it.
     float x = c.ax, y = c.ay, z = c.az;
@@ -141,14 +141,38 @@ void CubeBatch::emitCube(const CubeInstance &c)
     };
     for (const Facet &f : unitBox().facets) {
         const Vec &n = f.normal;
-        glNormal3f(m[0][0] * n.x + m[0][1] * n.y + m[0][2] * n.z, m[1][0] * n.x + m[1][1] * n.y + m[1][2] * n.z,
-                   m[2][0] * n.x + m[2][1] * n.y + m[2][2] * n.z);
+        const float nx = m[0][0] * n.x + m[0][1] * n.y + m[0][2] * n.z;
+        const float ny = m[1][0] * n.x + m[1][1] * n.y + m[1][2] * n.z;
+        const float nz = m[2][0] * n.x + m[2][1] * n.y + m[2][2] * n.z;
         for (const Vec &u : f.corner) {
             const float vx = coordinate(u.x, hx), vy = coordinate(u.y, hy), vz = coordinate(u.z, hz);
-            glVertex3f(c.x + m[0][0] * vx + m[0][1] * vy + m[0][2] * vz, c.y + m[1][0] * vx + m[1][1] * vy + m[1][2] * vz,
-                       c.z + m[2][0] * vx + m[2][1] * vy + m[2][2] * vz);
+            out.insert(out.end(), {nx, ny, nz, c.x + m[0][0] * vx + m[0][1] * vy + m[0][2] * vz,
+                                   c.y + m[1][0] * vx + m[1][1] * vy + m[1][2] * vz,
+                                   c.z + m[2][0] * vx + m[2][1] * vy + m[2][2] * vz});
         }
     }
+}
+
+void CubeBatch::drawArray(const std::vector<float> &vertices)
+{
+    if (vertices.empty())
+        return;
+    const GLsizei stride = 6 * sizeof(float);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, vertices.data());
+    glVertexPointer(3, GL_FLOAT, stride, vertices.data() + 3);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size() / 6));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+void CubeBatch::drawCube(const CubeInstance &cube)
+{
+    thread_local std::vector<float> vertices;
+    vertices.clear();
+    appendCube(cube, vertices);
+    drawArray(vertices);
 }
 
 void CubeBatch::flush(const std::function<void(int colour)> &setLight)
@@ -158,10 +182,10 @@ void CubeBatch::flush(const std::function<void(int colour)> &setLight)
         if (cubes.empty())
             continue;
         setLight(g - 1);
-        glBegin(GL_QUADS);
+        vertices_.clear();
         for (const CubeInstance &c : cubes)
-            emitCube(c);
-        glEnd();
+            appendCube(c, vertices_);
+        drawArray(vertices_);
         cubes.clear();
     }
 }

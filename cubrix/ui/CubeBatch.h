@@ -1,6 +1,7 @@
 // Collects the lit boxes of one drawing pass and draws them grouped by colour,
-// one draw per colour: on a software renderer each separate draw with a
-// changed light costs far more than the box itself. Boxes are bevelled: their
+// one draw of one vertex array per colour: on a software renderer each separate
+// draw with a changed light, and each vertex handed over on its own, cost far
+// more than the box itself. Boxes are bevelled: their
 // edges and corners are cut at an angle, so that the light picks them out.
 // Vertices are turned and placed on the CPU; the caller's modelview still applies.
 #pragma once
@@ -33,12 +34,17 @@ public:
     void flush(const std::function<void(int colour)> &setLight);
     bool empty() const;
 
-    // Emits one box's quads (inside glBegin(GL_QUADS)); its corners are
-    // triangles given as quads with a repeated corner.
-    static void emitCube(const CubeInstance &cube);
+    // Draws one box on its own (as quads; its corners are triangles given as
+    // quads with a repeated corner).
+    static void drawCube(const CubeInstance &cube);
 
 private:
+    // Appends a box's vertices: normal x, y, z then position x, y, z each.
+    static void appendCube(const CubeInstance &cube, std::vector<float> &out);
+    static void drawArray(const std::vector<float> &vertices);
+
     std::array<std::vector<CubeInstance>, Groups> groups_;
+    std::vector<float> vertices_; // reused from draw to draw
 };
 
 } // namespace cubrix_ui

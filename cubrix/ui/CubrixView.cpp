@@ -10,6 +10,7 @@
 
 #include <cubrix/NumberText.h>
 
+#include "FrameSignature.h"
 #include "HighScoreDialog.h"
 #include "LevelDialog.h"
 #include "NameDialog.h"
@@ -53,8 +54,8 @@ QString coordinateText(int n) { return QString::number(n); }
 } // namespace
 
 CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound,
-                       Reporter report, QWidget *parent)
-    : QOpenGLWidget(parent), paths_(paths), contentDir_(contentDir), sound_(sound), report_(std::move(report)),
+                       Reporter report)
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), paths_(paths), contentDir_(contentDir), sound_(sound), report_(std::move(report)),
       random_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())),
       particles_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() >> 3)),
       scene_([this](const std::string &message) {
@@ -63,9 +64,6 @@ CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir
       })
 {
     clock_.start();
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(320, 240);
 
     const char *labels[PanelCount] = {"Current Score:", "Fps = ", "Chained!", "", "Red Count", "Green Count",
                                       "Blue Count", "Current Level", "Current Time"};
@@ -140,7 +138,7 @@ void CubrixView::initializeGL()
 
 void CubrixView::showEvent(QShowEvent *event)
 {
-    QOpenGLWidget::showEvent(event);
+    QOpenGLWindow::showEvent(event);
     if (contextChecked_)
         return;
     contextChecked_ = true;
@@ -156,7 +154,7 @@ void CubrixView::resizeGL(int w, int h)
 {
     if (w <= 0 || h <= 0)
         return;
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = devicePixelRatio();
     scene_.resize(static_cast<int>(std::lround(w * dpr)), static_cast<int>(std::lround(h * dpr)));
     const Screen s = flow_->screen;
     if (s == Screen::Playing || s == Screen::Help)
@@ -172,13 +170,31 @@ void CubrixView::paintGL()
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatioF());
+    scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatio());
+    ++framesDrawn_;
 }
 
 void CubrixView::drawFrameNow()
 {
     if (sceneReady_)
-        scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatioF());
+        scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatio());
+}
+
+void CubrixView::exposeEvent(QExposeEvent *event)
+{
+    QOpenGLWindow::exposeEvent(event);
+    // A window that shows again draws its picture afresh.
+    if (isExposed())
+        drawnSignature_ = 0;
+}
+
+void CubrixView::setWindowHidden(bool hidden)
+{
+    hidden_ = hidden;
+    if (hidden && flow_->screen == Screen::Playing && flow_->runState == RunState::Running)
+        flow_->togglePause();
+    if (!hidden)
+        drawnSignature_ = 0;
 }
 
 void CubrixView::runFrame() { stepFrame(static_cast<double>(clock_.nsecsElapsed()) / 1e6); }
@@ -212,7 +228,12 @@ void CubrixView::stepFrame(double tickMs)
         lastTitle_ = title;
         emit titleChanged(title);
     }
-    update();
+    // Drawn only when the picture changes, and never while nobody can see it.
+    const std::uint64_t signature = sceneSignature(flow, particles_, title_, panels_, framesRun_);
+    if (!hidden_ && isExposed() && signature != drawnSignature_) {
+        drawnSignature_ = signature;
+        update();
+    }
     --frameDepth_;
 }
 
@@ -318,7 +339,7 @@ int CubrixView::pickAt(const QPoint &p, bool rightClick)
 {
     if (!sceneReady_)
         return PickNothing;
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = devicePixelRatio();
     makeCurrent();
     const int name = scene_.pick(*flow_, static_cast<int>(std::lround(p.x() * dpr)),
                                  static_cast<int>(std::lround(p.y() * dpr)), rightClick);
@@ -344,7 +365,6 @@ QPoint CubrixView::cellCentre(int x, int y) const
 
 void CubrixView::mousePressEvent(QMouseEvent *event)
 {
-    setFocus();
     GameFlow &flow = *flow_;
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
@@ -387,7 +407,8 @@ void CubrixView::keyPressEvent(QKeyEvent *event)
         return;
     }
     flow_->otherKey();
-    QOpenGLWidget::keyPressEvent(event);
+    emit keyNotUsed(event->keyCombination());
+    QOpenGLWindow::keyPressEvent(event);
 }
 
 // ---- dialogs --------------------------------------------------------------
@@ -408,13 +429,13 @@ int CubrixView::runModal(QDialog &dialog)
 
 bool CubrixView::askRestartPuzzle()
 {
-    std::unique_ptr<QuestionDialog> d(QuestionDialog::restartPuzzle(this));
+    std::unique_ptr<QuestionDialog> d(QuestionDialog::restartPuzzle(dialogParent_));
     return runModal(*d) == QDialog::Accepted;
 }
 
 cubrix::LevelChoice CubrixView::chooseLevel(int maxLevelReached)
 {
-    LevelDialog d(maxLevelReached, this);
+    LevelDialog d(maxLevelReached, dialogParent_);
     if (askAgain_)
         d.startAt(lastChoice_.level, lastChoice_.spinUsed);
     askAgain_ = false;
@@ -432,7 +453,7 @@ void CubrixView::showBrokenLevel(const std::string &path, const std::string &rea
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"),
                     QStringLiteral("Puzzle %1 cannot be played: its file is damaged.").arg(flow_->board.level),
-                    QMessageBox::Ok, this);
+                    QMessageBox::Ok, dialogParent_);
     box.setInformativeText(text(path) + QStringLiteral("\n\n") + sentence(reason) +
                            QStringLiteral("\n\nPlease choose another puzzle."));
     runModal(box);
@@ -467,7 +488,7 @@ void CubrixView::showNotices()
         return;
     showingNotice_ = true;
     while (!notices_.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok, dialogParent_);
         box.setInformativeText(noticeDetails_.front());
         notices_.removeFirst();
         noticeDetails_.removeFirst();
@@ -478,14 +499,14 @@ void CubrixView::showNotices()
 
 std::string CubrixView::askHighScoreName()
 {
-    NameDialog d(this);
+    NameDialog d(dialogParent_);
     runModal(d);
     return d.name().toStdString();
 }
 
 void CubrixView::showHighScores(const cubrix::HighScoreTable &table)
 {
-    HighScoreDialog d(table, this);
+    HighScoreDialog d(table, dialogParent_);
     runModal(d);
 }
 

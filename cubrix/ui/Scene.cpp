@@ -97,7 +97,7 @@ constexpr float LiftDepth = 0.04f;
 constexpr float ZoomDepth = 0.3f;
 
 // The particle buffer is this many times smaller than the view on each side.
-constexpr int ParticleScale = 2;
+constexpr int ParticleScale = 3;
 
 
 void plainQuad(float left, float top, float right, float bottom, float z)
@@ -338,9 +338,6 @@ float Scene::shakeStep()
 void Scene::draw(const GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
                  const StatusPanels &panels, double pixelRatio)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Opaque: the view is composed with the window, so alpha must stay 1.
-    glClearColor(0.1f, 0.1f, 0.15f, 1.f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // The light is given in eye coordinates.
@@ -372,10 +369,16 @@ void Scene::draw(const GameFlow &flow, const ParticleField &particles, const Tit
 
 void Scene::drawBackground()
 {
+    // Opaque: the view is composed with the window, so alpha must stay 1.
+    glClearColor(0.1f, 0.1f, 0.15f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const unsigned name = textureFor(TexBackground);
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
     if (name) {
+        // Behind everything: no depth to test or keep (a software renderer
+        // saves a read and a write for each of the picture's pixels).
+        glDisable(GL_DEPTH_TEST);
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -386,6 +389,7 @@ void Scene::drawBackground()
         glTexCoord2f(0, 1), glVertex3f(-5.2f, 4.8f, -11.f);
         glEnd();
         glDisable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
     }
 }
 
@@ -599,9 +603,7 @@ void Scene::drawBox(const Cell &c)
     const GLfloat glow[4] = {face.r * strength, face.g * strength, face.b * strength, 1.f};
     setBoxLight(c.colour);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, glow);
-    glBegin(GL_QUADS);
-    CubeBatch::emitCube(shaken);
-    glEnd();
+    CubeBatch::drawCube(shaken);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
     resetBoxLight();
     drawGlow(cube.x, cube.y, BoardZ + 0.002f, 0.55f + 0.35f * charge, cubrix::targetColour(c.colour), 0.25f + 0.55f * charge);
