@@ -106,6 +106,25 @@ QString stagedContent()
 
 // ---- children: each measures one thing in a process of its own --------------
 
+// The game's main window on the staged content, with records in a scratch folder.
+struct GameWindow {
+    GameWindow() : content(stagedContent()), sound(content + "/Sounds", [](const QString &) {}),
+                   frame(paths(), content, sound, [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); })
+    {
+    }
+    cubrix::GamePaths paths() const
+    {
+        cubrix::GamePaths p;
+        p.contentDir = content.toStdString();
+        p.dataDir = data.path().toStdString();
+        return p;
+    }
+    QTemporaryDir data;
+    QString content;
+    SoundBoard sound;
+    MainFrame frame;
+};
+
 // The floor: a main window with a menu bar and an empty OpenGL widget.
 int floorChild(int &argc, char **argv)
 {
@@ -132,13 +151,8 @@ int floorChild(int &argc, char **argv)
 int gameChild(int &argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir data;
-    const QString content = stagedContent();
-    cubrix::GamePaths paths;
-    paths.contentDir = content.toStdString();
-    paths.dataDir = data.path().toStdString();
-    SoundBoard sound(content + "/Sounds", [](const QString &) {});
-    MainFrame frame(paths, content, sound, [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    GameWindow game;
+    MainFrame &frame = game.frame;
     CubrixView &view = *frame.view();
     double firstFrame = -1;
     QObject::connect(&view, &QOpenGLWindow::frameSwapped, [&] {
@@ -224,13 +238,8 @@ void makeBusy(CubrixView &view)
 int busyChild(int &argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir data;
-    const QString content = stagedContent();
-    cubrix::GamePaths paths;
-    paths.contentDir = content.toStdString();
-    paths.dataDir = data.path().toStdString();
-    SoundBoard sound(content + "/Sounds", [](const QString &) {});
-    MainFrame frame(paths, content, sound, [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    GameWindow game;
+    MainFrame &frame = game.frame;
     frame.resize(960, 640);
     frame.show();
     CubrixView &view = *frame.view();
