@@ -10,12 +10,12 @@
 
 #include <cubrix/NumberText.h>
 
+#include "FrameSignature.h"
 #include "HighScoreDialog.h"
 #include "LevelDialog.h"
 #include "NameDialog.h"
 #include "QuestionDialog.h"
 #include "SoundBoard.h"
-#include "StatusPanel.h"
 
 namespace cubrix_ui {
 
@@ -54,8 +54,8 @@ QString coordinateText(int n) { return QString::number(n); }
 } // namespace
 
 CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound,
-                       Reporter report, QWidget *parent)
-    : QOpenGLWidget(parent), paths_(paths), contentDir_(contentDir), sound_(sound), report_(std::move(report)),
+                       Reporter report)
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), paths_(paths), contentDir_(contentDir), sound_(sound), report_(std::move(report)),
       random_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())),
       particles_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() >> 3)),
       scene_([this](const std::string &message) {
@@ -64,16 +64,11 @@ CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir
       })
 {
     clock_.start();
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(320, 240);
 
     const char *labels[PanelCount] = {"Current Score:", "Fps = ", "Chained!", "", "Red Count", "Green Count",
                                       "Blue Count", "Current Level", "Current Time"};
-    for (int i = 0; i < PanelCount; ++i) {
-        panels_[i] = new StatusPanel(QString::fromLatin1(labels[i]), this);
-        panels_[i]->hide();
-    }
+    for (int i = 0; i < PanelCount; ++i)
+        panels_[i] = StatusPanel(QString::fromLatin1(labels[i]));
 
     sound_.load();
     cubrix::FlowServices services{*this, sound_, *this, random_, *this, *this, paths_};
@@ -143,7 +138,7 @@ void CubrixView::initializeGL()
 
 void CubrixView::showEvent(QShowEvent *event)
 {
-    QOpenGLWidget::showEvent(event);
+    QOpenGLWindow::showEvent(event);
     if (contextChecked_)
         return;
     contextChecked_ = true;
@@ -159,7 +154,7 @@ void CubrixView::resizeGL(int w, int h)
 {
     if (w <= 0 || h <= 0)
         return;
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = devicePixelRatio();
     scene_.resize(static_cast<int>(std::lround(w * dpr)), static_cast<int>(std::lround(h * dpr)));
     const Screen s = flow_->screen;
     if (s == Screen::Playing || s == Screen::Help)
@@ -175,13 +170,31 @@ void CubrixView::paintGL()
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    scene_.draw(*flow_, particles_, title_);
+    scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatio());
+    ++framesDrawn_;
 }
 
 void CubrixView::drawFrameNow()
 {
     if (sceneReady_)
-        scene_.draw(*flow_, particles_, title_);
+        scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatio());
+}
+
+void CubrixView::exposeEvent(QExposeEvent *event)
+{
+    QOpenGLWindow::exposeEvent(event);
+    // A window that shows again draws its picture afresh.
+    if (isExposed())
+        drawnSignature_ = 0;
+}
+
+void CubrixView::setWindowHidden(bool hidden)
+{
+    hidden_ = hidden;
+    if (hidden && flow_->screen == Screen::Playing && flow_->runState == RunState::Running)
+        flow_->togglePause();
+    if (!hidden)
+        drawnSignature_ = 0;
 }
 
 void CubrixView::runFrame() { stepFrame(static_cast<double>(clock_.nsecsElapsed()) / 1e6); }
@@ -215,29 +228,34 @@ void CubrixView::stepFrame(double tickMs)
         lastTitle_ = title;
         emit titleChanged(title);
     }
-    update();
+    // Drawn only when the picture changes, and never while nobody can see it.
+    const std::uint64_t signature = sceneSignature(flow, particles_, title_, panels_, framesRun_);
+    if (!hidden_ && isExposed() && signature != drawnSignature_) {
+        drawnSignature_ = signature;
+        update();
+    }
     --frameDepth_;
 }
 
 void CubrixView::writePanels()
 {
     const cubrix::StatusValues &s = flow_->status;
-    panels_[ScorePanel]->setValue(text(s.score));
-    panels_[ChainPanel]->setValue(text(s.chain));
-    panels_[RedPanel]->setLabel(text(s.redLabel));
-    panels_[RedPanel]->setValue(text(s.red));
-    panels_[GreenPanel]->setLabel(text(s.greenLabel));
-    panels_[GreenPanel]->setValue(text(s.green));
-    panels_[BluePanel]->setLabel(text(s.blueLabel));
-    panels_[BluePanel]->setValue(text(s.blue));
-    panels_[LevelPanel]->setValue(text(s.level));
-    panels_[TimePanel]->setValue(text(s.time));
+    panels_[ScorePanel].setValue(text(s.score));
+    panels_[ChainPanel].setValue(text(s.chain));
+    panels_[RedPanel].setLabel(text(s.redLabel));
+    panels_[RedPanel].setValue(text(s.red));
+    panels_[GreenPanel].setLabel(text(s.greenLabel));
+    panels_[GreenPanel].setValue(text(s.green));
+    panels_[BluePanel].setLabel(text(s.blueLabel));
+    panels_[BluePanel].setValue(text(s.blue));
+    panels_[LevelPanel].setValue(text(s.level));
+    panels_[TimePanel].setValue(text(s.time));
 }
 
 void CubrixView::showFramesPerSecond()
 {
-    panels_[FramesPanel]->setValue(QString::number(frameCounter_ == 0 ? 33 : frameCounter_));
-    panels_[FramesPanel]->hide();
+    panels_[FramesPanel].setValue(QString::number(frameCounter_ == 0 ? 33 : frameCounter_));
+    panels_[FramesPanel].hide();
     frameCounter_ = 0;
 }
 
@@ -248,9 +266,8 @@ void CubrixView::layoutPanels()
         return;
     const int cx = r.center().x(), cy = r.center().y(), right = r.right() + 1, bottom = r.bottom() + 1;
     auto place = [this](PanelId id, int x, int y, int w, int h) {
-        panels_[id]->setGeometry(x, y, w, h);
-        panels_[id]->show();
-        panels_[id]->raise();
+        panels_[id].setGeometry(x, y, w, h);
+        panels_[id].show();
     };
     place(TimePanel, cx - 65, 0, 130, 14);
     place(ScorePanel, cx - 65, 14, 130, 14);
@@ -259,30 +276,27 @@ void CubrixView::layoutPanels()
     place(GreenPanel, right - 110, cy + 136, 110, 14);
     place(BluePanel, right - 110, cy + 150, 110, 14);
     place(ChainPanel, cx - 45, bottom - 14, 90, 14);
-    panels_[FramesPanel]->setGeometry(0, 0, 55, 20);
-    panels_[FramesPanel]->hide();
+    panels_[FramesPanel].setGeometry(0, 0, 55, 20);
+    panels_[FramesPanel].hide();
     placeCoordinates();
 }
 
 void CubrixView::placeCoordinates()
 {
-    StatusPanel *p = panels_[CoordsPanel];
+    StatusPanel &p = panels_[CoordsPanel];
     if (!coordsShown_) {
-        p->hide();
+        p.hide();
         return;
     }
     const QRect r = rect();
-    p->setGeometry(r.center().x() - 45, r.bottom() + 1 - 28, 90, 14);
-    p->show();
-    p->raise();
+    p.setGeometry(r.center().x() - 45, r.bottom() + 1 - 28, 90, 14);
+    p.show();
 }
 
 void CubrixView::hidePanels()
 {
-    // Hidden where they are: a panel shrunk before it is hidden leaves its
-    // last picture on the screen over an OpenGL view.
-    for (StatusPanel *p : panels_)
-        p->hide();
+    for (StatusPanel &p : panels_)
+        p.hide();
 }
 
 void CubrixView::setPauseChecked(bool checked)
@@ -325,7 +339,7 @@ int CubrixView::pickAt(const QPoint &p, bool rightClick)
 {
     if (!sceneReady_)
         return PickNothing;
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = devicePixelRatio();
     makeCurrent();
     const int name = scene_.pick(*flow_, static_cast<int>(std::lround(p.x() * dpr)),
                                  static_cast<int>(std::lround(p.y() * dpr)), rightClick);
@@ -351,15 +365,14 @@ QPoint CubrixView::cellCentre(int x, int y) const
 
 void CubrixView::mousePressEvent(QMouseEvent *event)
 {
-    setFocus();
     GameFlow &flow = *flow_;
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         const int n = pickAt(p, true);
         if (n >= 1 && n <= cubrix::BoardGame::CellCount) {
             const int x = (n - 1) % 10, y = (n - 1) / 10;
-            panels_[CoordsPanel]->setLabel(coordinateText(9 - x));
-            panels_[CoordsPanel]->setValue(coordinateText(y));
+            panels_[CoordsPanel].setLabel(coordinateText(9 - x));
+            panels_[CoordsPanel].setValue(coordinateText(y));
         }
         return;
     }
@@ -394,7 +407,8 @@ void CubrixView::keyPressEvent(QKeyEvent *event)
         return;
     }
     flow_->otherKey();
-    QOpenGLWidget::keyPressEvent(event);
+    emit keyNotUsed(event->keyCombination());
+    QOpenGLWindow::keyPressEvent(event);
 }
 
 // ---- dialogs --------------------------------------------------------------
@@ -415,13 +429,13 @@ int CubrixView::runModal(QDialog &dialog)
 
 bool CubrixView::askRestartPuzzle()
 {
-    std::unique_ptr<QuestionDialog> d(QuestionDialog::restartPuzzle(this));
+    std::unique_ptr<QuestionDialog> d(QuestionDialog::restartPuzzle(dialogParent_));
     return runModal(*d) == QDialog::Accepted;
 }
 
 cubrix::LevelChoice CubrixView::chooseLevel(int maxLevelReached)
 {
-    LevelDialog d(maxLevelReached, this);
+    LevelDialog d(maxLevelReached, dialogParent_);
     if (askAgain_)
         d.startAt(lastChoice_.level, lastChoice_.spinUsed);
     askAgain_ = false;
@@ -439,7 +453,7 @@ void CubrixView::showBrokenLevel(const std::string &path, const std::string &rea
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"),
                     QStringLiteral("Puzzle %1 cannot be played: its file is damaged.").arg(flow_->board.level),
-                    QMessageBox::Ok, this);
+                    QMessageBox::Ok, dialogParent_);
     box.setInformativeText(text(path) + QStringLiteral("\n\n") + sentence(reason) +
                            QStringLiteral("\n\nPlease choose another puzzle."));
     runModal(box);
@@ -474,7 +488,7 @@ void CubrixView::showNotices()
         return;
     showingNotice_ = true;
     while (!notices_.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok, dialogParent_);
         box.setInformativeText(noticeDetails_.front());
         notices_.removeFirst();
         noticeDetails_.removeFirst();
@@ -485,14 +499,14 @@ void CubrixView::showNotices()
 
 std::string CubrixView::askHighScoreName()
 {
-    NameDialog d(this);
+    NameDialog d(dialogParent_);
     runModal(d);
     return d.name().toStdString();
 }
 
 void CubrixView::showHighScores(const cubrix::HighScoreTable &table)
 {
-    HighScoreDialog d(table, this);
+    HighScoreDialog d(table, dialogParent_);
     runModal(d);
 }
 

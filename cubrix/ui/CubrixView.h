@@ -1,11 +1,14 @@
 // The game's view: owns the game flow, the scene, the particles and the status
-// panels; runs one frame every 30 ms and turns mouse clicks into picks and game
-// actions. It is also the platform the flow talks to: the clock, the particle
-// outlet, the dialogs and the panels.
+// panels; runs the game's logic every 30 ms, draws only when the picture would
+// change, and turns mouse clicks into picks and game actions. It is also the
+// platform the flow talks to: the clock, the particle outlet, the dialogs and the
+// panels. An OpenGL window of its own, shown in the main window through a
+// window container: a software renderer draws it at a fraction of the cost of
+// an OpenGL widget composed with the other widgets.
 #pragma once
 
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -22,16 +25,17 @@
 #include "FrameClock.h"
 #include "ParticleField.h"
 #include "Scene.h"
+#include "StatusPanel.h"
 #include "TitleCubes.h"
 
 class QDialog;
+class QWidget;
 
 namespace cubrix_ui {
 
 class SoundBoard;
-class StatusPanel;
 
-class CubrixView : public QOpenGLWidget,
+class CubrixView : public QOpenGLWindow,
                    public cubrix::TickClock,
                    public cubrix::ParticleOutlet,
                    public cubrix::FlowDialogs,
@@ -43,26 +47,35 @@ public:
     enum PanelId { ScorePanel, FramesPanel, ChainPanel, CoordsPanel, RedPanel, GreenPanel, BluePanel, LevelPanel,
                    TimePanel, PanelCount };
 
+    static_assert(PanelCount == StatusPanelCount);
     static constexpr int FrameIntervalMs = 30;
 
     // Reads the records and the help script and plays the intro; the scene is
     // set up when the window first shows. report shows set-up failures.
-    CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound, Reporter report,
-               QWidget *parent = nullptr);
+    CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound, Reporter report);
     ~CubrixView() override;
 
     cubrix::GameFlow &flow() { return *flow_; }
     const ParticleField &particles() const { return particles_; }
     const Scene &scene() const { return scene_; }
-    StatusPanel *panel(PanelId id) const { return panels_[id]; }
+    const StatusPanel *panel(PanelId id) const { return &panels_[id]; }
     bool sceneReady() const { return sceneReady_; }
     double lastSpeedFactor() const { return frameClock_.factor(); }
-    // Frames run since the scene was set up.
+    // Frames of logic run since the scene was set up, and pictures drawn.
     long framesRun() const { return framesRun_; }
+    long framesDrawn() const { return framesDrawn_; }
+    // The widget dialogs and messages are shown over (the window's container).
+    void setDialogParent(QWidget *parent) { dialogParent_ = parent; }
+    QWidget *dialogParent() const { return dialogParent_; }
+    QRect rect() const { return QRect(QPoint(0, 0), size()); }
+    // The main window was minimised or hidden (true), or shows again: nothing
+    // is drawn meanwhile, and a game in progress pauses.
+    void setWindowHidden(bool hidden);
     FrameClock &frameClock() { return frameClock_; }
 
     // One frame: the speed factor, the flow's logic, particles, panels, and a
-    // repaint. May run nested inside a dialog that an earlier frame opened.
+    // repaint when the picture changed. May run nested inside a dialog that an
+    // earlier frame opened.
     void runFrame();
     // Runs a frame with a given tick (tests and the benchmark).
     void runFrameAt(double tickMs);
@@ -112,6 +125,9 @@ public:
 
 signals:
     void titleChanged(const QString &title);
+    // A key the game does not use, typed while its window has the focus: the
+    // main window's menu shortcuts (F2) are not seen by a window of its own.
+    void keyNotUsed(QKeyCombination key);
     void pauseCheckChanged(bool checked);
 
 protected:
@@ -121,6 +137,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void exposeEvent(QExposeEvent *event) override;
 
 private:
     void stepFrame(double tickMs);
@@ -143,11 +160,15 @@ private:
     FrameClock frameClock_;
     Scene scene_;
     std::unique_ptr<cubrix::GameFlow> flow_;
-    std::array<StatusPanel *, PanelCount> panels_{};
+    StatusPanels panels_{};
     QTimer frameTimer_;
     QTimer fpsTimer_;
     int frameCounter_ = 0;
     long framesRun_ = 0;
+    long framesDrawn_ = 0;
+    std::uint64_t drawnSignature_ = 0;
+    bool hidden_ = false;
+    QWidget *dialogParent_ = nullptr;
     int frameDepth_ = 0;
     bool sceneReady_ = false;
     bool coordsShown_ = false;

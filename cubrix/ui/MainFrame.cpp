@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include <QEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -12,14 +13,46 @@ namespace cubrix_ui {
 
 MainFrame::MainFrame(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound,
                      CubrixView::Reporter report, QWidget *parent)
-    : QMainWindow(parent), sound_(sound), view_(new CubrixView(paths, contentDir, sound, std::move(report), this))
+    : QMainWindow(parent), sound_(sound), view_(new CubrixView(paths, contentDir, sound, std::move(report))),
+      container_(QWidget::createWindowContainer(view_, this))
 {
-    setCentralWidget(view_);
+    // The container owns the view's window from here on.
+    container_->setFocusPolicy(Qt::StrongFocus);
+    container_->setMinimumSize(320, 240);
+    view_->setDialogParent(container_);
+    setCentralWidget(container_);
     buildMenu();
     setDocumentTitle(QStringLiteral("Game"));
     connect(view_, &CubrixView::titleChanged, this, &MainFrame::setDocumentTitle);
     connect(view_, &CubrixView::pauseCheckChanged, pauseAction_, &QAction::setChecked);
-    view_->setFocus();
+    connect(view_, &CubrixView::keyNotUsed, this, [this](QKeyCombination key) {
+        const QKeySequence typed(key);
+        for (QAction *action : findChildren<QAction *>())
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == typed) {
+                action->trigger();
+                return;
+            }
+    });
+    container_->setFocus();
+}
+
+void MainFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        view_->setWindowHidden(isMinimized() || !isVisible());
+}
+
+void MainFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    view_->setWindowHidden(isMinimized());
+}
+
+void MainFrame::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    view_->setWindowHidden(true);
 }
 
 void MainFrame::setDocumentTitle(const QString &title)

@@ -1,5 +1,7 @@
-// The main window: the menu and the view. The caption is the game's title
-// for the current screen followed by the program's name.
+// The main window: the menu and the view (an OpenGL window shown through a
+// window container). The caption is the game's title for the current screen
+// followed by the program's name. Minimised or hidden, it pauses a game in
+// progress and the view draws nothing.
 #pragma once
 
 #include <QMainWindow>
@@ -21,6 +23,7 @@ public:
               CubrixView::Reporter report, QWidget *parent = nullptr);
 
     CubrixView *view() const { return view_; }
+    QWidget *viewContainer() const { return container_; }
     QAction *newAction() const { return newAction_; }
     QAction *pauseAction() const { return pauseAction_; }
     QAction *coordinatesAction() const { return coordsAction_; }
@@ -37,12 +40,18 @@ public:
     void showHelpText();
     void showAbout();
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void buildMenu();
     void setDocumentTitle(const QString &title);
 
     SoundBoard &sound_;
     CubrixView *view_;
+    QWidget *container_;
     QAction *newAction_ = nullptr;
     QAction *pauseAction_ = nullptr;
     QAction *coordsAction_ = nullptr;

@@ -1,8 +1,12 @@
 #include "Scene.h"
 
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QPainter>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -65,10 +69,27 @@ const char *const FixedFiles[TexFixedCount] = {
 };
 
 const GLfloat Grey[4] = {0.6f, 0.6f, 0.6f, 1.f};
-const GLfloat Diffuse[4] = {0.5f, 0.5f, 0.5f, 1.f};
-const GLfloat Specular[4] = {0.9f, 0.9f, 0.9f, 1.f};
+// The light is white and fairly strong; the boxes' own colour comes through
+// their material, so that their faces shade in their colour and the bevels
+// catch the highlight.
+const GLfloat Diffuse[4] = {0.75f, 0.75f, 0.75f, 1.f};
+const GLfloat Specular[4] = {0.75f, 0.75f, 0.75f, 1.f};
+const GLfloat MaterialSpecular[4] = {0.55f, 0.55f, 0.55f, 1.f};
 const GLfloat LightPosition[4] = {60.f, 60.f, 30.f, 1.f};
 const GLfloat NoEmission[4] = {0.f, 0.f, 0.f, 1.f};
+
+// The face colour of each box colour (-1 None .. 6 Cyan) and of the walls (7).
+struct Rgb {
+    float r, g, b;
+};
+constexpr Rgb FaceColours[9] = {
+    {0.16f, 0.16f, 0.2f},  {0.16f, 0.16f, 0.2f}, {0.9f, 0.14f, 0.12f}, {0.16f, 0.8f, 0.22f},
+    {0.2f, 0.36f, 1.f},    {0.98f, 0.86f, 0.14f}, {0.9f, 0.2f, 0.9f},   {0.12f, 0.86f, 0.92f},
+    {0.42f, 0.46f, 0.6f},
+};
+Rgb faceColour(int colour) { return FaceColours[colour >= -1 && colour <= 7 ? colour + 1 : 0]; }
+// The walls are lit by a dim slate light rather than a box colour.
+constexpr GLfloat WallAmbient[4] = {0.22f, 0.24f, 0.32f, 1.f};
 
 // How far the merge lift and the menu zoom move a box towards the viewer per
 // unit of lift or per frame.
@@ -76,7 +97,7 @@ constexpr float LiftDepth = 0.04f;
 constexpr float ZoomDepth = 0.3f;
 
 // The particle buffer is this many times smaller than the view on each side.
-constexpr int ParticleScale = 2;
+constexpr int ParticleScale = 3;
 
 
 void plainQuad(float left, float top, float right, float bottom, float z)
@@ -134,8 +155,11 @@ bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std
     glEnable(GL_LIGHT0);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, Grey);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, Diffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Specular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 8.f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, MaterialSpecular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 28.f);
+    // The drawing colour is the material's diffuse colour while lit.
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
     glEnable(GL_NORMALIZE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -203,6 +227,11 @@ bool Scene::textureLoaded(int id) const
 void Scene::release()
 {
     particleBuffer_.reset();
+    for (PanelPicture &p : panelPictures_) {
+        if (p.texture)
+            glDeleteTextures(1, &p.texture);
+        p = PanelPicture{};
+    }
     auto drop = [](TextureSlot &slot) {
         if (slot.name)
             glDeleteTextures(1, &slot.name);
@@ -284,6 +313,13 @@ void Scene::quad(int texture, float left, float top, float right, float bottom, 
 
 void Scene::setBoxLight(BoxColour colour)
 {
+    const int value = cubrix::toInt(colour);
+    const Rgb face = faceColour(value);
+    glColor4f(face.r, face.g, face.b, 1.f);
+    if (value == CubeBatch::Wall) {
+        glLightfv(GL_LIGHT0, GL_AMBIENT, WallAmbient);
+        return;
+    }
     const cubrix::LightColour c = cubrix::lightColour(colour);
     const GLfloat ambient[4] = {c.r, c.g, c.b, 1.f};
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
@@ -299,11 +335,9 @@ float Scene::shakeStep()
 
 // ---- the frame ------------------------------------------------------------
 
-void Scene::draw(const GameFlow &flow, const ParticleField &particles, const TitleCubes &title)
+void Scene::draw(const GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
+                 const StatusPanels &panels, double pixelRatio)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Opaque: the view is composed with the window, so alpha must stay 1.
-    glClearColor(0.1f, 0.1f, 0.15f, 1.f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // The light is given in eye coordinates.
@@ -330,14 +364,21 @@ void Scene::draw(const GameFlow &flow, const ParticleField &particles, const Tit
         drawMenu(flow, title, slideOffset(t == 1 || t == 3 || t == 7, t == 2, slide));
     if (playShown(flow))
         drawPlayBlock(flow, particles, slideOffset(t == 2 || t == 5, t == 3 || t == 4 || t == 6, slide));
+    drawPanels(panels, pixelRatio);
 }
 
 void Scene::drawBackground()
 {
+    // Opaque: the view is composed with the window, so alpha must stay 1.
+    glClearColor(0.1f, 0.1f, 0.15f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const unsigned name = textureFor(TexBackground);
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
     if (name) {
+        // Behind everything: no depth to test or keep (a software renderer
+        // saves a read and a write for each of the picture's pixels).
+        glDisable(GL_DEPTH_TEST);
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -348,6 +389,7 @@ void Scene::drawBackground()
         glTexCoord2f(0, 1), glVertex3f(-5.2f, 4.8f, -11.f);
         glEnd();
         glDisable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
     }
 }
 
@@ -478,7 +520,7 @@ void Scene::drawCellSquares(const BoardGame &board)
         else if (c.state == CellState::Empty)
             glColor3f(0.08f, 0.08f, 0.18f);
         else if (c.state == CellState::Blocked)
-            glColor3f(1, 1, 1);
+            glColor3f(0.05f, 0.05f, 0.09f); // the floor under a wall block
         else
             glColor3f(0, 0, 0);
         const float l = -c.homeX, b = -c.homeY;
@@ -486,6 +528,21 @@ void Scene::drawCellSquares(const BoardGame &board)
         glVertex3f(l + cubrix::CellWidth, b + cubrix::CellHeight, BoardZ), glVertex3f(l, b + cubrix::CellHeight, BoardZ);
     }
     glEnd();
+    for (const Cell &c : board.cells)
+        if (c.state == CellState::Blocked && c.phase != CellPhase::Falling)
+            drawWall(c);
+}
+
+void Scene::drawWall(const Cell &c)
+{
+    // A slate block filling its cell, standing out of the board towards the
+    // viewer; drawn with the boxes, lit.
+    const float x = -c.homeX + cubrix::CellWidth / 2, y = -c.homeY + cubrix::CellHeight / 2;
+    CubeInstance block{x, y, BoardZ + 0.12f, 0, 0, 0, 1, 0};
+    block.hx = cubrix::CellWidth / 2 - 0.015f;
+    block.hy = cubrix::CellHeight / 2 - 0.015f;
+    block.hz = 0.12f;
+    cubes_.add(CubeBatch::Wall, block);
 }
 
 void Scene::drawBoxes(const BoardGame &board)
@@ -534,24 +591,48 @@ void Scene::drawBox(const Cell &c)
         cubes_.add(cubrix::toInt(c.colour), cube);
         return;
     }
-    // A charging box jitters and glows in its target's colour, turning white
-    // before it fires; it is drawn on its own for its emission.
+    // A charging box jitters and glows brighter in its own colour, so that it
+    // keeps its colour to the end; a halo in its target's colour says what it
+    // will strike. It is drawn on its own for its emission.
     CubeInstance shaken = cube;
     shaken.x += shakeStep() * c.lift;
     shaken.y += shakeStep() * c.lift;
-    const BoxColour target = cubrix::targetColour(c.colour);
-    const float other = std::max(0.f, c.lift - 1.f);
-    GLfloat glow[4] = {other, other, other, 1.f};
-    const int channel = cubrix::toInt(target) - 1;
-    if (channel >= 0 && channel < 3)
-        glow[channel] = c.lift;
+    const float charge = std::clamp(c.lift / 1.8f, 0.f, 1.f);
+    const Rgb face = faceColour(cubrix::toInt(c.colour));
+    const float strength = 0.12f + 0.5f * charge * charge;
+    const GLfloat glow[4] = {face.r * strength, face.g * strength, face.b * strength, 1.f};
     setBoxLight(c.colour);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, glow);
-    glBegin(GL_QUADS);
-    CubeBatch::emitCube(shaken);
-    glEnd();
+    CubeBatch::drawCube(shaken);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
     resetBoxLight();
+    drawGlow(cube.x, cube.y, BoardZ + 0.002f, 0.55f + 0.35f * charge, cubrix::targetColour(c.colour), 0.25f + 0.55f * charge);
+    glEnable(GL_LIGHTING);
+}
+
+void Scene::drawGlow(float x, float y, float z, float size, BoxColour colour, float strength)
+{
+    const unsigned name = textureFor(TexParticle);
+    if (!name)
+        return;
+    const Rgb c = faceColour(cubrix::toInt(colour));
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glColor4f(c.r, c.g, c.b, strength);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex3f(x - size, y - size, z);
+    glTexCoord2f(1, 0), glVertex3f(x + size, y - size, z);
+    glTexCoord2f(1, 1), glVertex3f(x + size, y + size, z);
+    glTexCoord2f(0, 1), glVertex3f(x - size, y + size, z);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void Scene::flushCubes()
@@ -732,6 +813,103 @@ void Scene::drawPauseCover(const GameFlow &flow)
     beginOverlay();
     quad(flow.runState == RunState::Paused ? TexPaused : TexToBegin, -2, 2, 2, -2, HelpZ + 0.01f, 1, 1, 1, 1);
     endOverlay();
+}
+
+// ---- status panels --------------------------------------------------------
+
+unsigned Scene::panelTexture(int index, const StatusPanel &panel, int width, int height)
+{
+    PanelPicture &picture = panelPictures_[static_cast<std::size_t>(index)];
+    if (picture.texture && picture.label == panel.label() && picture.value == panel.value() && picture.width == width &&
+        picture.height == height)
+        return picture.texture;
+    // A dark glassy plate with a thin blue rim, the label in the scene's pale
+    // blue and the value in its gold, in the font of the scene's pictures.
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF plate(0.5, 0.5, width - 1.0, height - 1.0);
+        QLinearGradient fill(0, 0, 0, height);
+        fill.setColorAt(0, QColor(34, 42, 96, 225));
+        fill.setColorAt(1, QColor(12, 14, 42, 225));
+        p.setBrush(fill);
+        p.setPen(QPen(QColor(112, 132, 232, 210), 1.0));
+        const qreal radius = height * 0.3;
+        p.drawRoundedRect(plate, radius, radius);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(std::max(7, static_cast<int>(height * 0.68)));
+        p.setFont(font);
+        const QRectF text = plate.adjusted(height * 0.35, 0, -height * 0.35, 0);
+        p.setPen(QColor(214, 222, 255));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, panel.label());
+        p.setPen(QColor(255, 214, 120));
+        p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, panel.value());
+    }
+    if (!picture.texture)
+        glGenTextures(1, &picture.texture);
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+    picture.label = panel.label();
+    picture.value = panel.value();
+    picture.width = width;
+    picture.height = height;
+    return picture.texture;
+}
+
+void Scene::drawPanels(const StatusPanels &panels, double pixelRatio)
+{
+    bool any = false;
+    for (const StatusPanel &p : panels)
+        any = any || (p.isVisible() && !p.geometry().isEmpty());
+    if (!any)
+        return;
+    // Window pixels, the origin at the top left.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width_, height_, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the pictures are premultiplied
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    for (int i = 0; i < StatusPanelCount; ++i) {
+        const StatusPanel &p = panels[static_cast<std::size_t>(i)];
+        if (!p.isVisible() || p.geometry().isEmpty())
+            continue;
+        const QRect r = p.geometry();
+        const int left = static_cast<int>(std::lround(r.x() * pixelRatio));
+        const int top = static_cast<int>(std::lround(r.y() * pixelRatio));
+        const int w = static_cast<int>(std::lround(r.width() * pixelRatio));
+        const int h = static_cast<int>(std::lround(r.height() * pixelRatio));
+        glBindTexture(GL_TEXTURE_2D, panelTexture(i, p, w, h));
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0), glVertex2i(left, top);
+        glTexCoord2f(1, 0), glVertex2i(left + w, top);
+        glTexCoord2f(1, 1), glVertex2i(left + w, top + h);
+        glTexCoord2f(0, 1), glVertex2i(left, top + h);
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 // ---- picking --------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "CubeBatch.h"
 #include "ParticleField.h"
+#include "StatusPanel.h"
 #include "TitleCubes.h"
 
 class QOpenGLFramebufferObject;
@@ -88,8 +89,10 @@ public:
     // Viewport and projection for a client area in device pixels; false (after
     // reporting) when the graphics library refuses.
     bool resize(int width, int height);
-    // One frame's drawing of everything the flow shows.
-    void draw(const cubrix::GameFlow &flow, const ParticleField &particles, const TitleCubes &title);
+    // One frame's drawing of everything the flow shows, and the visible status
+    // panels over it (their places in logical pixels, pixelRatio device pixels each).
+    void draw(const cubrix::GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
+              const StatusPanels &panels, double pixelRatio);
     // The name of the first object hit at a window point (device pixels, origin
     // top left): left clicks pick by screen, right clicks pick cells only.
     int pick(const cubrix::GameFlow &flow, int x, int y, bool rightClick);
@@ -134,6 +137,11 @@ private:
     void drawHelpPictures(const cubrix::GameFlow &flow);
     void drawHelpPicture(int id, float x, float y);
     void drawPauseCover(const cubrix::GameFlow &flow);
+    void drawWall(const cubrix::Cell &c);
+    void drawGlow(float x, float y, float z, float size, cubrix::BoxColour colour, float strength);
+    void drawPanels(const StatusPanels &panels, double pixelRatio);
+    // The picture of a panel, drawn again only when its texts or size change.
+    unsigned panelTexture(int index, const StatusPanel &panel, int width, int height);
     void flushCubes();
     void setBoxLight(cubrix::BoxColour colour);
     void resetBoxLight();
@@ -144,6 +152,12 @@ private:
     std::array<TextureSlot, TexFixedCount> fixed_{};
     std::map<int, TextureSlot> help_;
     std::unique_ptr<QOpenGLFramebufferObject> particleBuffer_;
+    struct PanelPicture {
+        QString label, value;
+        int width = 0, height = 0;
+        unsigned texture = 0;
+    };
+    std::array<PanelPicture, StatusPanelCount> panelPictures_{};
     int width_ = 0, height_ = 0;
     std::uint32_t shakeSeed_ = 77;
     CubeBatch cubes_;

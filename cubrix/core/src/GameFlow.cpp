@@ -126,9 +126,17 @@ void GameFlow::setModeDeadline(std::uint32_t value)
 
 void GameFlow::storeRemaining() { savedRemaining = modeDeadline() - now(); }
 
+bool GameFlow::steadyDrops() const { return !board.puzzleMode && goal.timeLimit > 0; }
+
 void GameFlow::resetDropDeadline()
 {
-    dropDeadline = now() - static_cast<std::uint32_t>(board.level) * 1000u + 25000u;
+    // A chain layout that gives a time drops a box at that steady beat, whatever
+    // the player does; otherwise the wait is 25 seconds less one per level and
+    // starts again with every box the player places.
+    if (steadyDrops())
+        dropDeadline = now() + secondsToTicks(goal.timeLimit);
+    else
+        dropDeadline = now() - static_cast<std::uint32_t>(board.level) * 1000u + 25000u;
 }
 
 void GameFlow::updateTitle()
@@ -243,6 +251,7 @@ void GameFlow::stepPlayBlock(float f)
                     timedDropAtRandom();
                 ++board.placedCount;
                 resetDropDeadline();
+                beatPlacements = 0;
             }
         }
     }
@@ -791,8 +800,14 @@ void GameFlow::clickCell(int x, int y)
         return;
     if (board.placeBox(x, y)) {
         services_.sound.play(SoundCue::Place);
-        if (!board.puzzleMode)
+        if (!board.puzzleMode && !steadyDrops())
             resetDropDeadline();
+        // To the beat, one box of the player's own is free; each more before the
+        // next beat brings an extra box down at random.
+        if (steadyDrops() && ++beatPlacements > 1) {
+            timedDropAtRandom();
+            ++board.placedCount;
+        }
     } else {
         services_.sound.play(SoundCue::Refused);
     }

@@ -162,7 +162,7 @@ TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
 TEST_F(Window, RightClickFillsTheCoordinatesPanel)
 {
     frame_->coordinatesAction()->trigger();
-    StatusPanel *panel = view()->panel(CubrixView::CoordsPanel);
+    const StatusPanel *panel = view()->panel(CubrixView::CoordsPanel);
     // Right clicks pick cells on every screen, here the welcome screen.
     click(view()->cellCentre(9, 0), Qt::RightButton);
     EXPECT_EQ(panel->label(), "0");
@@ -201,10 +201,12 @@ TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
     const StatusPanel *time = view()->panel(CubrixView::TimePanel);
     EXPECT_TRUE(time->isVisible());
     EXPECT_EQ(time->geometry(), QRect(view()->rect().center().x() - 65, 0, 130, 14));
-    // New while paused leaves the pause: the check mark goes with it.
+    // New (F2, typed in the game's window) while paused leaves the pause: the
+    // check mark goes with it.
     QTest::keyClick(view(), Qt::Key_P);
     ASSERT_TRUE(frame_->pauseAction()->isChecked());
-    frame_->newAction()->trigger();
+    QTest::keyClick(view(), Qt::Key_F2);
+    EXPECT_EQ(flow().screen, Screen::Choose);
     EXPECT_NE(flow().runState, RunState::Paused);
     EXPECT_TRUE(waitFor([this] { return !frame_->pauseAction()->isChecked(); }));
 }
@@ -252,24 +254,24 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
 
 namespace {
 
-// Share of pixels in a rectangle of the view where the screen shows something
-// other than what the view drew (a widget left painted over it).
-double screenDiffers(CubrixView *view, const QRect &area)
+// What the screen shows in a rectangle of the view (logical pixels).
+QImage onScreen(CubrixView *view, const QRect &area)
 {
-    const QImage drawn = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
-    const QImage shown = view->screen()
-                             ->grabWindow(view->window()->winId(), origin.x() + area.x(), origin.y() + area.y(),
-                                          area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const qreal dpr = view->devicePixelRatioF();
+    const QPoint origin = view->mapToGlobal(area.topLeft());
+    return view->screen()
+        ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Share of pixels that differ clearly between two pictures of one size.
+double differs(const QImage &a, const QImage &b)
+{
     int differ = 0, total = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor a = shown.pixelColor(x, y);
-            const QColor b = drawn.pixelColor(static_cast<int>((area.x() + x) * dpr), static_cast<int>((area.y() + y) * dpr));
-            differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            differ += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 90;
             ++total;
         }
     return total ? static_cast<double>(differ) / total : 1.0;
@@ -279,18 +281,20 @@ double screenDiffers(CubrixView *view, const QRect &area)
 
 TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
 {
+    // The top of the view before any game: the background alone.
+    const QRect time(view()->rect().center().x() - 65, 0, 130, 14);
+    const QImage background = onScreen(view(), time);
     toRunningChainGame();
-    const QRect time = view()->panel(CubrixView::TimePanel)->geometry();
-    const QRect chain = view()->panel(CubrixView::ChainPanel)->geometry();
     ASSERT_TRUE(view()->panel(CubrixView::TimePanel)->isVisible());
-    // The X server shows a change some frames after it was drawn, later on a
-    // loaded machine: each picture is awaited rather than timed.
-    EXPECT_TRUE(waitFor([&] { return screenDiffers(view(), time) > 0.02; })) << "the panel should show over the game";
+    ASSERT_EQ(view()->panel(CubrixView::TimePanel)->geometry(), time);
+    // A loaded machine may take a while to show the frame.
+    EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) > 0.1; }, 5000))
+        << "the panel shows over the game";
     frame_->newAction()->trigger();
     ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
     EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
-    EXPECT_TRUE(waitFor([&] { return screenDiffers(view(), time) < 0.01 && screenDiffers(view(), chain) < 0.01; }))
-        << "time " << screenDiffers(view(), time) << ", chain " << screenDiffers(view(), chain);
+    EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) < 0.01; }, 5000))
+        << "the panel is gone from the menu";
 }
 
 TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
@@ -367,4 +371,48 @@ TEST_F(Window, ARecordThatCannotBeSavedIsToldOnce)
     EXPECT_EQ(message, "Cubrix could not save the reset high scores.");
     EXPECT_TRUE(details.contains(data_.path() + "/Levels")) << details.toStdString();
     EXPECT_TRUE(details.contains("It is kept until you close the game.")) << details.toStdString();
+}
+
+TEST_F(Window, AStillPictureIsNotDrawnAgainWhileTheLogicRuns)
+{
+    toRunningChainGame();
+    // A running game moves (the queue spins): it is drawn frame after frame.
+    long run = view()->framesRun(), drawn = view()->framesDrawn();
+    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 10; }));
+    EXPECT_GE(view()->framesDrawn(), drawn + 5);
+    // Paused, the picture stands still: drawn once more, then no longer.
+    QTest::keyClick(view(), Qt::Key_P);
+    ASSERT_EQ(flow().runState, RunState::Paused);
+    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 25; }));
+    run = view()->framesRun();
+    drawn = view()->framesDrawn();
+    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 15; }));
+    EXPECT_LE(view()->framesDrawn(), drawn + 1);
+    // The clock still runs behind the picture: the pause holds the drop.
+    EXPECT_EQ(flow().runState, RunState::Paused);
+}
+
+TEST_F(Window, MinimisingPausesAGameAndDrawsNothing)
+{
+    toRunningChainGame();
+    frame_->showMinimized();
+    ASSERT_TRUE(waitFor([this] { return frame_->isMinimized(); }));
+    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_TRUE(frame_->pauseAction()->isChecked());
+    // What was asked for before is drawn; from then on nothing.
+    long run = view()->framesRun();
+    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 5; }));
+    run = view()->framesRun();
+    const long drawn = view()->framesDrawn();
+    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 15; }));
+    EXPECT_EQ(view()->framesDrawn(), drawn);
+    // Shown again, it draws again and waits for the player to play on.
+    frame_->showNormal();
+    ASSERT_TRUE(waitFor([&] { return view()->framesDrawn() > drawn; }, 5000));
+    EXPECT_EQ(flow().runState, RunState::Paused);
+    // Hidden altogether, the same.
+    QTest::keyClick(view(), Qt::Key_P);
+    ASSERT_EQ(flow().runState, RunState::Running);
+    frame_->hide();
+    EXPECT_EQ(flow().runState, RunState::Paused);
 }

@@ -42,15 +42,17 @@ struct Player {
     QString file(const char *name) const { return out + "/cubrix-" + name + ".png"; }
     void shot(const char *name)
     {
+        // From the screen: the view is an OpenGL window of its own, which a
+        // widget's grab does not see.
         const QString path = file(name);
-        frame.grab().save(path);
+        QGuiApplication::primaryScreen()->grabWindow(0).copy(frame.geometry()).save(path);
         std::printf("%s\n", qPrintable(path));
     }
     // The whole screen, dialogs over the window included.
     void screenShot(const char *name)
     {
         const QString path = file(name);
-        QGuiApplication::primaryScreen()->grabWindow(0).copy(frame.frameGeometry()).save(path);
+        QGuiApplication::primaryScreen()->grabWindow(0).copy(frame.geometry()).save(path);
         std::printf("%s\n", qPrintable(path));
     }
     QPoint option(int n) const
@@ -204,44 +206,57 @@ int main(int argc, char **argv)
     p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
     if (p.flow().runState == RunState::WaitingToBegin)
         p.click(p.view()->scenePoint(0, 0));
-    // Build a chain: blue singles and a blue large box around a square that
-    // will turn yellow (two red, two green) and fire at blue.
+    // Build a chain, box by box as the help script drops them (the drop beat
+    // held back meanwhile): large blue boxes around a square that will turn
+    // yellow, red ones beyond them and green ones beyond those, and a few blue
+    // singles within the yellow's reach.
     auto &board = p.flow().board;
-    auto setQueue = [&](std::initializer_list<int> colours) {
-        int i = 0;
-        for (int c : colours)
-            board.queue[i++] = static_cast<cubrix::BoxColour>(c);
+    p.flow().goal.timeLimit = 600;
+    p.flow().dropDeadline = p.view()->nowMs() + 600000;
+    auto square = [&](int x, int y, const char *colours) {
+        const int cells[4][2] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
+        for (int i = 0; i < 4; ++i)
+            board.dropBox(cells[i][0], cells[i][1], static_cast<cubrix::BoxColour>(colours[i] - '0'));
+        p.settle(120);
     };
-    setQueue({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 1, 2, 2});
-    const int blues[][2] = {{2, 2}, {3, 2}, {2, 3}, {3, 3}, {6, 3}, {7, 4}, {6, 6}, {3, 6}, {6, 2}, {2, 6}, {7, 6}, {3, 7}};
-    for (auto &c : blues) {
-        p.clickCell(c[0], c[1]);
-        p.settle(40);
-    }
-    p.settle(1500);
-    const int mixed[][2] = {{4, 4}, {5, 4}, {4, 5}, {5, 5}};
-    for (auto &c : mixed) {
-        p.clickCell(c[0], c[1]);
-        p.settle(40);
-    }
-    // Catch the reaction while particles fly.
-    // Catch the reaction as the first box fires: the mixed box glows while it
-    // charges, then the particles fly.
+    square(2, 4, "3333");
+    square(6, 4, "3333");
+    square(4, 2, "3333");
+    square(0, 4, "1111");
+    square(8, 4, "1111");
+    square(0, 6, "2222");
+    square(8, 2, "2222");
+    for (auto [x, y] : {std::pair{3, 6}, {6, 6}, {7, 7}, {2, 7}})
+        board.dropBox(x, y, cubrix::BoxColour::Blue);
+    p.settle(1200);
+    square(4, 4, "1221");
+    // The yellow box glows while it charges, then the reaction runs.
     p.waitFor([&] {
         const auto &a = board.cell(4, 4);
-        return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.2f;
+        return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.3f;
     }, 15000);
     p.shot("chain-charging");
-    p.waitFor([&] { return p.view()->particles().liveCount() > 40; }, 15000);
-    p.settle(90);
+    p.waitFor([&] { return p.view()->particles().liveCount() > 60 && board.maxChain >= 2; }, 20000);
+    p.settle(60);
     p.shot("chain-reaction");
-    p.settle(1200);
+    p.waitFor([&] { return p.view()->particles().liveCount() == 0 && !board.busy; }, 20000);
     p.shot("chain-after");
 
     // The new-level banner halfway across.
     board.redCount = board.greenCount = 10;
     p.waitFor([&] { return p.flow().newLevelBanner && p.flow().bannerFrames > 55; });
     p.shot("new-level");
+
+    // A later level's walls, with a few boxes about.
+    board.level = 7;
+    board.redCount = 7 * 20;
+    p.waitFor([&] { return board.level == 8 && !p.flow().newLevelBanner; }, 20000);
+    p.flow().dropDeadline = p.view()->nowMs() + 600000;
+    for (auto [x, y] : {std::pair{3, 3}, {3, 4}, {6, 1}, {5, 8}, {1, 5}, {8, 6}})
+        if (board.cell(x, y).state == cubrix::CellState::Empty)
+            board.dropBox(x, y, static_cast<cubrix::BoxColour>(1 + (x + y) % 3));
+    p.settle(900);
+    p.shot("chain-walls");
 
     // Game over: fill every free cell.
     for (auto &cell : board.cells) {

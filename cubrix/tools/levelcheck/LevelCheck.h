@@ -19,7 +19,22 @@ struct LevelCheckResult {
     int timeLimit = 0;
     double secondsUsed = 0;  // from the first running frame to the outcome
     int frames = 0;
+    // How the solution plays (with a solution only):
+    int placements = 0;      // boxes it places
+    int largeBoxes = 0;      // large boxes set off in its reactions
+    int chainDepth = 0;      // the deepest chain
+    int branching = 0;       // forks: one firing setting off more boxes than the step before
+    bool humanSolved = false; // solved with its placements clicked at a player's pace
+    double humanSeconds = 0;  // how long that took
 };
+
+// How hard a puzzle is, by its solution: placements, plus twice the forks and
+// the chain depth, plus ten times the share of the time limit a player needs.
+double difficulty(const LevelCheckResult& result);
+
+// Plays the puzzle with clicks on free cells at random, at a random pace, until
+// its boxes or its time run out; true when that solved it.
+bool solvedByRandomPlay(const std::string& levelPath, int level, std::uint32_t seed);
 
 // The level number a puzzle file's name gives ("Level12.box" is 12), or 1.
 int levelNumberFromName(const std::string& path);

@@ -119,7 +119,7 @@ const Card Cards[] = {
     {"Chain", "Chain reactions", "Red hits green, green hits blue, blue hits red. Deeper chains score more.", "r>g g>b b>r"},
     {"Reach", "Reach", "A box reaches one cell around its square. Two squares made at once reach further.", ""},
     {"Goal", "Puzzles", "Fire the red, green and blue large boxes the goal asks for, in time.", "<r> <g> <b>"},
-    {"ChainMode", "Chain mode", "Wait too long and a box drops by itself. Fill the board and it is over.", ""},
+    {"ChainMode", "Chain mode", "A box drops on every beat. Place two before the next beat and another drops too. A full board ends the game.", ""},
     {"Buttons", "Speed and Solve", "Fast and Slow set the charge speed. After three tries, Solve shows the way.", ""},
     {"End", "That's it!", "Press F2 to choose a game.", "r g b"},
 };

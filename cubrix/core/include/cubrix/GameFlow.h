@@ -130,6 +130,7 @@ public:
     std::uint32_t puzzleDeadline = 0, dropDeadline = 0, savedRemaining = 0;
     float timeLeft = 0;
     double helpStart = 0, solutionStart = 0;
+    int beatPlacements = 0;        // the player's boxes since the last steady drop (chain mode)
     bool newLevelBanner = false;
     int bannerFrames = 0;
     Script helpScript, solutionScript;
@@ -151,6 +152,7 @@ private:
     void setModeDeadline(std::uint32_t value);
     void storeRemaining();
     void resetDropDeadline();
+    bool steadyDrops() const;
     void enterHighScore();
     void readTryCount();
     void writeTryCount();
