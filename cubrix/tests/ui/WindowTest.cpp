@@ -281,20 +281,26 @@ double differs(const QImage &a, const QImage &b)
 
 TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
 {
-    // The top of the view before any game: the background alone.
+    // The top of the view before any game: the background alone, once the
+    // screen shows it steadily (a loaded machine may be slow to show frames).
     const QRect time(view()->rect().center().x() - 65, 0, 130, 14);
-    const QImage background = onScreen(view(), time);
+    QImage background;
+    ASSERT_TRUE(waitFor([&] {
+        const QImage before = onScreen(view(), time);
+        QTest::qWait(150);
+        background = onScreen(view(), time);
+        return differs(before, background) == 0.0 && background.pixelColor(0, 0) != background.pixelColor(64, 7);
+    }));
     toRunningChainGame();
     ASSERT_TRUE(view()->panel(CubrixView::TimePanel)->isVisible());
     ASSERT_EQ(view()->panel(CubrixView::TimePanel)->geometry(), time);
-    // A loaded machine may take a while to show the frame.
-    EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) > 0.1; }, 5000))
+    EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) > 0.1; }))
         << "the panel shows over the game";
     frame_->newAction()->trigger();
     ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
     EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
-    EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) < 0.01; }, 5000))
-        << "the panel is gone from the menu";
+    EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) < 0.01; }))
+        << "the panel is gone from the menu: " << differs(background, onScreen(view(), time));
 }
 
 TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
