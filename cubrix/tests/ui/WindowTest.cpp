@@ -85,6 +85,11 @@ protected:
     void toRunningChainGame()
     {
         toMenu();
+        fromMenuToRunningChainGame();
+    }
+
+    void fromMenuToRunningChainGame()
+    {
         click(optionPoint(2));
         ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Playing && flow().transition == 0; }));
         if (flow().runState == RunState::WaitingToBegin)
@@ -281,8 +286,12 @@ double differs(const QImage &a, const QImage &b)
 
 TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
 {
-    // The top of the view before any game: the background alone, once the
-    // screen shows it steadily (a loaded machine may be slow to show frames).
+    // The top of the settled menu before any game: the background alone, taken
+    // once frames drawn after the menu settled have reached the screen and it
+    // shows them steadily (a loaded machine may be slow to show frames).
+    toMenu();
+    const long settled = view()->framesRun();
+    ASSERT_TRUE(waitFor([&] { return view()->framesRun() - settled >= 3; }));
     const QRect time(view()->rect().center().x() - 65, 0, 130, 14);
     QImage background;
     ASSERT_TRUE(waitFor([&] {
@@ -291,7 +300,7 @@ TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
         background = onScreen(view(), time);
         return differs(before, background) == 0.0 && background.pixelColor(0, 0) != background.pixelColor(64, 7);
     }));
-    toRunningChainGame();
+    fromMenuToRunningChainGame();
     ASSERT_TRUE(view()->panel(CubrixView::TimePanel)->isVisible());
     ASSERT_EQ(view()->panel(CubrixView::TimePanel)->geometry(), time);
     EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) > 0.1; }))
