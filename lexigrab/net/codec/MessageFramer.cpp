@@ -4,9 +4,23 @@ namespace lexigrab::net {
 
 std::vector<std::string> MessageFramer::feed(std::string_view bytes)
 {
+    std::size_t dropped = 0;
+    return feed(bytes, bytes.size() + 1, dropped);
+}
+
+std::vector<std::string> MessageFramer::feed(std::string_view bytes, std::size_t maxMessages, std::size_t& dropped)
+{
     std::vector<std::string> out;
-    for (char c : bytes) {
+    dropped = 0;
+    sinceRest_ += bytes.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
         if (c == '<') {
+            if (inMessage_ && out.size() == maxMessages) {
+                dropped = bytes.size() - i;
+                clear();
+                return out;
+            }
             if (inMessage_)
                 out.push_back(std::move(pending_));
             pending_.assign(1, '<');
@@ -14,6 +28,11 @@ std::vector<std::string> MessageFramer::feed(std::string_view bytes)
         } else if (inMessage_) {
             if (pending_.size() >= maxMessage_) {
                 // Cut an oversized run; the rest up to the next "<" is dropped.
+                if (out.size() == maxMessages) {
+                    dropped = bytes.size() - i;
+                    clear();
+                    return out;
+                }
                 out.push_back(std::move(pending_));
                 pending_.clear();
                 inMessage_ = false;
@@ -24,6 +43,15 @@ std::vector<std::string> MessageFramer::feed(std::string_view bytes)
         // else: stray byte outside any message, ignored.
     }
     return out;
+}
+
+std::vector<std::string> MessageFramer::atRest()
+{
+    const bool whole = sinceRest_ < kWholeWriteBytes;
+    sinceRest_ = 0;
+    if (!whole)
+        return {};
+    return flush();
 }
 
 std::vector<std::string> MessageFramer::flush()
@@ -38,6 +66,7 @@ std::vector<std::string> MessageFramer::flush()
 void MessageFramer::clear()
 {
     pending_.clear();
+    sinceRest_ = 0;
     inMessage_ = false;
 }
 

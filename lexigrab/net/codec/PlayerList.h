@@ -40,6 +40,13 @@ private:
     std::vector<PlayerRow> rows_;
 };
 
+// A name for the row of `ownId` that no other row has: `name` itself, or `name`
+// with " (2)", " (3)", ... after it, shortened so that the whole fits maxLength.
+// Names are compared without regard to case, so nobody can pass for somebody
+// else (the host included) in the list or in chat.
+std::string UniqueName(const PlayerList& list, std::string_view name, std::string_view ownId,
+                       std::size_t maxLength = kMaxNameLength);
+
 // Whether a team name is one the game knows.
 bool IsTeamName(std::string_view team);
 

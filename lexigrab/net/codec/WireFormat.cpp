@@ -129,6 +129,23 @@ std::string FieldText(std::string_view text)
     return out;
 }
 
+std::string CleanName(std::string_view text, std::size_t maxLength)
+{
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
+            out.push_back(c);
+    const auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    out = out.substr(first, out.find_last_not_of(' ') - first + 1);
+    if (out.size() > maxLength) {
+        out.resize(maxLength);
+        out.erase(out.find_last_not_of(' ') + 1);
+    }
+    return out;
+}
+
 int ClientSideFor(char tagMember, bool sameTeamAsHost)
 {
     const bool hostSide1 = tagMember == '0' || tagMember == '1';

@@ -9,6 +9,10 @@
 
 namespace lexigrab::net {
 
+// Bounds on what one peer can make a server keep or pass on to the others.
+inline constexpr std::size_t kMaxNameLength = 32;   // a player's name or skill
+inline constexpr std::size_t kMaxChatLength = 400;  // a chat line with its "name: " prefix
+
 // Reads a decimal number the way C's atoi does: optional leading blanks, an optional
 // sign, then the leading digits; 0 when there are none. Values beyond 32 bits are
 // clamped instead of overflowing.
@@ -49,6 +53,10 @@ std::string CutAtMessageStart(std::string_view text);
 // like any payload, and without "|", which would split the field in two and
 // shift every row after it.
 std::string FieldText(std::string_view text);
+
+// A name or skill as a server keeps it: control characters removed, blanks at
+// either end trimmed, then cut to maxLength characters.
+std::string CleanName(std::string_view text, std::size_t maxLength = kMaxNameLength);
 
 // Which local side a word-list message fills on a client. The host's side 0 is
 // the host's own team: "<90"/"<91" carry the host's side 1 and "<92"/"<93" its

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <sys/ioctl.h>
+
 namespace lexigrab::net {
 
 void CloseAfterSending(QTcpSocket* socket)
@@ -11,6 +13,15 @@ void CloseAfterSending(QTcpSocket* socket)
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+}
+
+int UnreadInSystem(const QAbstractSocket& socket)
+{
+    int n = 0;
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0 || ioctl(int(fd), FIONREAD, &n) != 0)
+        return 0;
+    return n;
 }
 
 } // namespace lexigrab::net

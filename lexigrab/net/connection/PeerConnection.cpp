@@ -130,6 +130,9 @@ void PeerConnection::onReadyRead()
             break;
         deliver(framer_.feed(std::string_view(buffer.data(), size_t(n))));
     }
+    if (s != socket_ || UnreadInSystem(*s) > 0)
+        return;  // more is already here: the next readyRead brings it
+    deliver(framer_.atRest());
     if (s == socket_ && framer_.hasPending())
         quiet_.start();
 }

@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "WireFormat.h"
 
 namespace lexigrab::net {
@@ -18,15 +21,27 @@ NetworkGame::NetworkGame(GameState& state, QWidget* dialogParent, QObject* paren
                == QMessageBox::Yes;
     };
 
-    connect(&server_, &GameHostServer::messageReceived, this,
-            [this](int id, const QByteArray& m) { dispatcher_.DispatchOnHost(id, m.toStdString()); });
+    log_ = [](const QString& line) { std::fprintf(stderr, "lexigrab: %s\n", qPrintable(line)); };
+    clock_.start();
+    listTimer_.setSingleShot(true);
+    connect(&listTimer_, &QTimer::timeout, this, &NetworkGame::broadcastPlayersNow);
+
+    connect(&server_, &GameHostServer::messageReceived, this, [this](int id, const QByteArray& m) {
+        dispatcher_.DispatchOnHost(id, m.toStdString());
+        // A client that has its row (its "<30" was taken) holds its seat.
+        if (players_.find(std::to_string(id)))
+            server_.markSeated(id);
+    });
     connect(&server_, &GameHostServer::connectionClosed, this, [this](int id) {
+        dispatcher_.ForgetConnection(id);
         // The client's words stay with its side; only its row goes.
         if (players_.removeId(std::to_string(id)) > 0) {
             PlayersChanged();
-            SendToAll("<Z2" + players_.encode());
+            BroadcastPlayersLater(0);
         }
     });
+    connect(&server_, &GameHostServer::fullChanged, this, &NetworkGame::setTableFull);
+    connect(&server_, &GameHostServer::logLine, this, [this](const QString& line) { log_(line); });
     connect(&client_, &PeerConnection::messageReceived, this,
             [this](const QByteArray& m) { dispatcher_.DispatchOnClient(m.toStdString()); });
     connect(&client_, &PeerConnection::failed, this, [this] {
@@ -81,6 +96,8 @@ bool NetworkGame::hostGame()
         state_.quitRequested = false;
     }
     ownId_ = kHostId;
+    listTimer_.stop();
+    lastListMs_ = -1000000;
     players_.insertTop({OwnName(), OwnSkill(), kSpectator, kHostId});
     openTeamDialog(true);
     PlayersChanged();
@@ -133,7 +150,7 @@ void NetworkGame::openTeamDialog(bool host)
         if (host) {
             players_.setTeam(kHostId, team.toStdString());
             PlayersChanged();
-            SendToAll("<Z2" + players_.encode());
+            BroadcastPlayersLater(0);
         } else {
             SendToAll("<Z1" + ownId_ + "|" + team.toStdString());
         }
@@ -147,6 +164,8 @@ void NetworkGame::openTeamDialog(bool host)
     connect(teamDialog_, &TeamSelectionDialog::refreshRequested, this, [this] { SendToAll("<Z0"); });
     connect(teamDialog_, &TeamSelectionDialog::launchRequested, this, &NetworkGame::launch);
     connect(teamDialog_, &TeamSelectionDialog::exitRequested, this, &NetworkGame::exitTeamSelection);
+    if (host && tableFull_)
+        teamDialog_->setNotice(kTableFullText);
     teamDialog_->setModal(true);
     teamDialog_->show();
 }
@@ -175,10 +194,42 @@ void NetworkGame::AddTeamDialogChat(const std::string& text)
 
 void NetworkGame::BroadcastPlayersLater(int delayMs)
 {
-    QTimer::singleShot(delayMs, this, [this] {
-        if (server_.isListening())
-            SendToAll("<Z2" + players_.encode());
-    });
+    if (!server_.isListening())
+        return;
+    // One broadcast carries every change made before it goes out; a long list
+    // goes out less often, so a crowd joining costs the host little.
+    const qint64 now = clock_.elapsed();
+    const qint64 gap = std::max<qint64>(kMinListGapMs, qint64(players_.size()) / 2);
+    const qint64 due = std::max(now + delayMs, lastListMs_ + gap);
+    if (listTimer_.isActive() && listDueMs_ <= due)
+        return;
+    listDueMs_ = due;
+    listTimer_.start(int(std::max<qint64>(0, due - now)));
+}
+
+void NetworkGame::broadcastPlayersNow()
+{
+    listTimer_.stop();
+    if (!server_.isListening())
+        return;
+    lastListMs_ = clock_.elapsed();
+    SendToAll("<Z2" + players_.encode());
+}
+
+void NetworkGame::setTableFull(bool full)
+{
+    tableFull_ = full;
+    if (teamDialog_ && server_.isListening())
+        teamDialog_->setNotice(full ? kTableFullText : QString());
+    if (full && state_.inProgress) {
+        auto lock = state_.Lock();
+        state_.Platform().AddChatLine(ChatKind::Public, kTableFullText);
+    }
+}
+
+void NetworkGame::Log(const std::string& line)
+{
+    log_(QString::fromStdString(line));
 }
 
 void NetworkGame::SendTo(int connectionId, const std::string& message)
@@ -227,6 +278,9 @@ void NetworkGame::sendTeamChat(const QString& text)
 
 void NetworkGame::launch()
 {
+    // Everyone starts from the list as it stands.
+    if (listTimer_.isActive())
+        broadcastPlayersNow();
     SendToAll("<Z4");
     closeTeamDialog();
     startGame(true);
@@ -256,6 +310,7 @@ void NetworkGame::exitTeamSelection()
     closeTeamDialog();
     if (server_.isListening()) {
         SendToAll("<6");
+        listTimer_.stop();
         server_.stop();
     } else {
         state_.quitRequested = true;
@@ -285,6 +340,7 @@ bool NetworkGame::closeConnections(bool ask)
         return false;
     SendToAll("<6");
     state_.quitRequested = true;
+    listTimer_.stop();
     server_.stop();
     client_.cancel();
     joining_ = false;

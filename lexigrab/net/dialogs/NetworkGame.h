@@ -3,14 +3,21 @@
 // or the client's connection, the player list, the Team Selection dialog, the
 // launch, and the messages in both directions (through GameMessageDispatcher).
 //
+// The host keeps the game open to the players who really join: the list goes out
+// once however many changes arrive together (BroadcastPlayersLater), a name that
+// is already in the list gets a suffix (UniqueName), and when every seat is taken
+// the Team Selection dialog says so (and the chat pane, during a game).
+//
 // The window layer owns one NetworkGame beside its GameState. Its GamePlatform's
 // Broadcast and SendTo go to Send()/SendTo() here while connected(). It listens to
 // gameStarted() (show the entry box and play) and backToWelcome() (show the
 // welcome dialog again), and shows the "Connecting..." dialog between
 // connectingText() and connectingFinished(), calling cancelJoin() on Cancel.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -36,6 +43,8 @@ public:
     // Message boxes and Yes/No questions (tests answer them).
     void setMessageSink(std::function<void(const QString&)> sink) { showMessage_ = std::move(sink); }
     void setQuestion(std::function<bool(const QString& text, const QString& title)> ask) { ask_ = std::move(ask); }
+    // Where the host's log lines go (standard error unless set).
+    void setLogSink(std::function<void(const QString&)> sink) { log_ = std::move(sink); }
     void setGamePort(quint16 port) { port_ = port; }
     void setJoinTiming(int firstWaitMs, int retryMs) { firstWaitMs_ = firstWaitMs, retryMs_ = retryMs; }
 
@@ -57,6 +66,8 @@ public:
 
     bool connected() const { return state_.connected; }
     bool isHost() const { return server_.isListening(); }
+    // Host: every seat is taken.
+    bool tableFull() const { return tableFull_; }
     TeamSelectionDialog* teamDialog() const { return teamDialog_; }
     GameHostServer& server() { return server_; }
 
@@ -76,10 +87,15 @@ public:
     void SendTo(int connectionId, const std::string& message) override;
     void SendToAll(const std::string& message) override;
     void BroadcastPlayersLater(int delayMs) override;
+    void Log(const std::string& line) override;
     void AddTeamDialogChat(const std::string& text) override;
     void Greeted(const std::string& ownId) override;
     void Launched() override;
     void HostDisconnected() override;
+
+    // The shortest time between two list broadcasts; longer for a long list.
+    static constexpr int kMinListGapMs = 100;
+    static constexpr const char* kTableFullText = "The table is full: no one else can join";
 
 signals:
     void connectingText(const QString& text);
@@ -94,6 +110,8 @@ private:
     void exitTeamSelection();
     void startGame(bool host);
     void endGame();
+    void broadcastPlayersNow();
+    void setTableFull(bool full);
 
     GameState& state_;
     QPointer<QWidget> dialogParent_;
@@ -106,6 +124,12 @@ private:
     std::function<QString()> name_, skill_;
     std::function<void(const QString&)> showMessage_;
     std::function<bool(const QString&, const QString&)> ask_;
+    std::function<void(const QString&)> log_;
+    QTimer listTimer_;
+    QElapsedTimer clock_;
+    qint64 listDueMs_ = 0;
+    qint64 lastListMs_ = -1000000;
+    bool tableFull_ = false;
     quint16 port_ = GameHostServer::kGamePort;
     int firstWaitMs_ = 1000, retryMs_ = 100;
     bool joining_ = false;

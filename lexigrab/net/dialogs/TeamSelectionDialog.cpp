@@ -158,8 +158,17 @@ void TeamSelectionDialog::updateStatus(const PlayerList& players)
     const QString who = host_ ? QStringLiteral("You are the host: Launch when everyone is ready")
                               : (hostName.isEmpty() ? QStringLiteral("The host launches the game when everyone is ready")
                                                     : hostName + " launches the game when everyone is ready");
-    banner_->setStatus(who + QString::fromUtf8("  \u2022  ")
-                       + QString("Team 1: %1   Team 2: %2   Watching: %3").arg(team1).arg(team2).arg(watching));
+    who_ = who;
+    counts_ = QString("Team 1: %1   Team 2: %2   Watching: %3").arg(team1).arg(team2).arg(watching);
+    setNotice(notice_);
+}
+
+void TeamSelectionDialog::setNotice(const QString& notice)
+{
+    // A notice comes first, where the narrowest dialog still shows it whole.
+    const QString dot = QString::fromUtf8("  \u2022  ");
+    notice_ = notice;
+    banner_->setStatus(notice_.isEmpty() ? who_ + dot + counts_ : notice_ + dot + counts_ + dot + who_);
 }
 
 void TeamSelectionDialog::addChat(const QString& text)

@@ -22,6 +22,8 @@ public:
     // Shows the rows, top first; ownId's row is marked and its team checked.
     void setRows(const PlayerList& players, const QString& ownId);
     void addChat(const QString& text);
+    // A line the banner adds to its status (empty for none).
+    void setNotice(const QString& notice);
 
     QTreeWidget* playerList() const { return list_; }
     QTreeWidget* chatList() const { return chat_; }
@@ -55,6 +57,7 @@ private:
     QPushButton* refresh_;
     QPushButton* exit_;
     QRadioButton* teams_[3];
+    QString who_, counts_, notice_;
     bool updating_ = false;
 };
 

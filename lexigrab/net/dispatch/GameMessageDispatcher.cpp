@@ -26,14 +26,56 @@ Parsed WithMember(std::string_view m)
 
 } // namespace
 
-std::string GameMessageDispatcher::WithSenderName(int source, std::string_view text) const
+GameMessageDispatcher::ClientRates& GameMessageDispatcher::RatesOf(int source)
+{
+    auto it = clients_.find(source);
+    if (it == clients_.end()) {
+        const int64_t now = session_.ClockMs();
+        ClientRates r;
+        r.chat = TokenBucket(kChatRate, now);
+        r.join = TokenBucket(kJoinRate, now);
+        r.team = TokenBucket(kTeamRate, now);
+        r.refresh = TokenBucket(kRefreshRate, now);
+        r.pause = TokenBucket(kPauseRate, now);
+        r.claim = TokenBucket(kClaimRate, now);
+        it = clients_.emplace(source, std::move(r)).first;
+    }
+    return it->second;
+}
+
+bool GameMessageDispatcher::Allow(int source, TokenBucket ClientRates::*bucket, const char* what)
+{
+    ClientRates& r = RatesOf(source);
+    const int64_t now = session_.ClockMs();
+    if ((r.*bucket).take(now))
+        return true;
+    if (r.dropped.drop(now, kDropLogIntervalMs)) {
+        const PlayerRow* row = session_.Players().find(std::to_string(source));
+        session_.Log("client " + std::to_string(source) + (row ? " (" + row->name + ")" : std::string()) + ": "
+                     + std::to_string(r.dropped.take()) + " message(s) dropped, " + what + " too fast");
+    }
+    return false;
+}
+
+std::string GameMessageDispatcher::WithSenderName(int source, std::string_view text)
 {
     const PlayerRow* row = session_.Players().find(std::to_string(source));
     const std::string name = row ? row->name : "Player " + std::to_string(source);
     const std::string prefix = name + ": ";
-    if (text.substr(0, prefix.size()) == prefix)
-        return std::string(text);
-    return prefix + std::string(text);
+    std::string line;
+    if (text.substr(0, prefix.size()) == prefix) {
+        line = std::string(text);
+    } else {
+        // A client whose name got a suffix still writes the name it chose.
+        const std::string& sent = RatesOf(source).sentName;
+        const std::string sentPrefix = sent + ": ";
+        if (!sent.empty() && text.substr(0, sentPrefix.size()) == sentPrefix)
+            text.remove_prefix(sentPrefix.size());
+        line = prefix + std::string(text);
+    }
+    if (line.size() > kMaxChatLength)
+        line.resize(kMaxChatLength);
+    return line;
 }
 
 void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
@@ -46,19 +88,22 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
     const char family = message[1];
 
     if (family == '1') {
-        state_.Claims().ClientClaim(source, message.substr(2));
+        if (Allow(source, &ClientRates::claim, "claims"))
+            state_.Claims().ClientClaim(source, message.substr(2));
         return;
     }
     const Parsed p = WithMember(message);
     switch (family) {
     case '3':
-        if (p.member == '0') {
+        if (p.member == '0' && Allow(source, &ClientRates::join, "joins")) {
             auto f = SplitFields(p.payload, 4);
             PlayerRow row;
-            row.name = f.size() > 0 ? f[0] : "";
-            row.skill = f.size() > 1 ? f[1] : "";
+            const std::string sent = CleanName(f.size() > 0 ? f[0] : "");
+            row.name = UniqueName(players, sent.empty() ? "Player " + id : sent, id);
+            row.skill = CleanName(f.size() > 1 ? f[1] : "");
             row.third = f.size() > 2 && IsTeamName(f[2]) ? f[2] : kSpectator;
             row.id = id;  // the connection decides who this is
+            RatesOf(source).sentName = sent;
             players.removeId(id);
             players.insertTop(row);
             session_.PlayersChanged();
@@ -66,6 +111,8 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
         }
         break;
     case '7':
+        if ((p.member == '3' || p.member == '4') && !Allow(source, &ClientRates::pause, "pauses"))
+            break;
         if (p.member == '3')
             state_.Pause();
         else if (p.member == '4')
@@ -73,6 +120,8 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
         break;
     case 'M': {
         if (p.member != '0' && p.member != '1')
+            break;
+        if (!Allow(source, &ClientRates::chat, "chat"))
             break;
         const std::string text = WithSenderName(source, p.payload);
         if (p.member == '0') {
@@ -95,23 +144,26 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
     }
     case 'Z':
         if (p.member == '0') {
-            session_.SendTo(source, "<Z2" + players.encode());
+            if (Allow(source, &ClientRates::refresh, "refreshes"))
+                session_.SendTo(source, "<Z2" + players.encode());
         } else if (p.member == '1') {
             auto f = SplitFields(p.payload, 2);
             if (f.size() < 2 || f[0] != id || !IsTeamName(f[1]))
                 break;  // only the sender's own row, and only to a real team
-            if (!players.setTeam(id, f[1]))
+            if (!Allow(source, &ClientRates::team, "team changes") || !players.setTeam(id, f[1]))
                 break;
             session_.PlayersChanged();
-            session_.SendToAll("<Z2" + players.encode());
             if (state_.inProgress) {
+                // The player starts at once, so it needs its own row first.
+                session_.SendTo(source, "<Z2" + players.encode());
                 session_.SendTo(source, "<Z4");
                 SendRunningGame(source);
             }
+            session_.BroadcastPlayersLater(0);
         }
         break;
     case 'S':
-        if (p.member == 'A') {
+        if (p.member == 'A' && Allow(source, &ClientRates::chat, "chat")) {
             const std::string text = WithSenderName(source, p.payload);
             session_.AddTeamDialogChat(text);
             session_.SendToAll("<SA" + text);

@@ -4,6 +4,8 @@
 // not part of the play state (the team dialog, the welcome dialog). The window
 // layer implements it; tests implement it with a recorder.
 // Depends on the C++ standard library and the codec only.
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,9 @@ public:
     // Host: to every row but its own; client: to the host.
     virtual void SendToAll(const std::string& message) = 0;
 
-    // Host: broadcast "<Z2" with the whole list after delayMs (a new client's row).
+    // Host: broadcast "<Z2" with the whole list after delayMs (a new client's row);
+    // 0 for as soon as may be. However many changes ask for it, one broadcast
+    // carries them all.
     virtual void BroadcastPlayersLater(int delayMs) = 0;
     // Team dialog chat list: insert a line at the top.
     virtual void AddTeamDialogChat(const std::string& text) = 0;
@@ -43,6 +47,15 @@ public:
     virtual void Launched() = 0;
     // Client: the host sent "<6": tell the player, end the game, back to welcome.
     virtual void HostDisconnected() = 0;
+
+    // Milliseconds of a steady clock, for the host's rate limits.
+    virtual int64_t ClockMs() const
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    // Host: one line for the log (messages dropped from a client sending too fast).
+    virtual void Log(const std::string& line) { (void)line; }
 };
 
 } // namespace lexigrab::net

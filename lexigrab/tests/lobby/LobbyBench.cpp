@@ -1,5 +1,6 @@
 // lexigrab-lobby-bench: how many clients the lobby server holds, how fast it
-// relays chat to all of them, and what each client costs it in memory.
+// answers a keepalive and relays chat to all of them, and what each client costs
+// it in memory.
 // Starts the real server on loopback; prints "name: value" lines.
 #include <QCoreApplication>
 #include <QDir>
@@ -45,6 +46,7 @@ struct BenchClient {
     QByteArray buffer;
     bool registered = false;
     int seen = -1;  // last chat sequence number received
+    int keepalives = 0;  // "<S4" answers received
 };
 
 void Run(const QString& serverPath, int n)
@@ -71,7 +73,9 @@ void Run(const QString& serverPath, int n)
         auto c = std::make_unique<BenchClient>();
         BenchClient* raw = c.get();
         QObject::connect(&raw->socket, &QTcpSocket::readyRead, [raw, i, &greetRe, &chatRe] {
-            raw->buffer += raw->socket.readAll();
+            const QByteArray in = raw->socket.readAll();
+            raw->keepalives += int(in.count("<S4"));
+            raw->buffer += in;
             if (!raw->registered) {
                 auto m = greetRe.match(QString::fromLatin1(raw->buffer));
                 if (m.hasMatch()) {
@@ -108,6 +112,21 @@ void Run(const QString& serverPath, int n)
         held += c->socket.state() == QAbstractSocket::ConnectedState && c->registered ? 1 : 0;
     const long rssKb = RssKb(server.processId());
 
+    // Keepalives, at the pace a keepalive may go (a few a second).
+    std::vector<double> roundTrips;
+    for (int k = 0; k < 20 && allIn; ++k) {
+        BenchClient& c = *clients[std::size_t(k) % clients.size()];
+        const int before = c.keepalives;
+        QElapsedTimer t;
+        t.start();
+        c.socket.write("<S4");
+        if (!WaitFor([&] { return c.keepalives > before; }, 5000))
+            break;
+        roundTrips.push_back(double(t.nsecsElapsed()) / 1e6);
+        WaitFor([] { return false; }, 50);
+    }
+    std::sort(roundTrips.begin(), roundTrips.end());
+
     std::vector<double> latencies;
     for (int k = 0; k < 5 && allIn; ++k) {
         QElapsedTimer t;
@@ -126,6 +145,10 @@ void Run(const QString& serverPath, int n)
     }
     std::sort(latencies.begin(), latencies.end());
     std::printf("clients-held-%d: %d\n", n, held);
+    if (!roundTrips.empty())
+        std::printf("keepalive-round-trip-ms-%d: %.2f\n", n, roundTrips[roundTrips.size() / 2]);
+    else
+        std::printf("keepalive-round-trip-ms-%d: failed\n", n);
     if (!latencies.empty())
         std::printf("chat-relay-ms-%d: %.2f\n", n, latencies[latencies.size() / 2]);
     else
@@ -152,7 +175,6 @@ int main(int argc, char** argv)
     QString server = QCoreApplication::applicationDirPath() + "/../stage/bin/lexigrab-lobby";
     if (argc > 1)
         server = QString::fromLocal8Bit(argv[1]);
-    std::printf("note: chat relay time includes the server's %d ms wait for a quiet connection\n", 25);
     // LOBBY_BENCH_CLIENTS=N measures one of the sizes only.
     const char* only = std::getenv("LOBBY_BENCH_CLIENTS");
     for (int n : {100, 1000, 5000})

@@ -2,7 +2,9 @@
 // nor lose track of its clients.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "LobbyServerCore.h"
 
@@ -10,7 +12,9 @@ namespace {
 struct NullOutlet : lexigrab::lobby::LobbyOutlet {
     void send(int, std::string_view) override {}
     void close(int) override {}
-    void log(std::string_view) override {}
+    void log(lexigrab::lobby::LogLevel, std::string_view) override {}
+    void probe(int token, const std::string&, int) override { tokens.push_back(token); }
+    std::vector<int> tokens;
 };
 } // namespace
 
@@ -30,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         switch ((ctl >> 3) % 5) {
         case 0: core.onConnect(conn, "127.0.0.1", now); break;
         case 1: core.onDisconnect(conn, now); break;
+        case 2: core.onReadEnd(conn, now); [[fallthrough]];
         default: core.onData(conn, std::string_view(reinterpret_cast<const char*>(data + i), len), now); break;
         }
+        // Checks of game ports come back alive, gone or unanswered.
+        for (int token : outlet.tokens)
+            core.onProbeResult(token, lexigrab::lobby::ProbeResult(ctl % 3), now);
+        outlet.tokens.clear();
         i += len;
         now += ctl * 97;
         core.onTick(now);

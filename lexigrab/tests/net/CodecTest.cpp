@@ -57,6 +57,57 @@ TEST(MessageFramer, ByteByByteGivesTheSameMessages)
     EXPECT_EQ(got, SplitMessages(stream));
 }
 
+TEST(MessageFramer, ReleasesCompleteDataWithoutWaiting)
+{
+    // Each case feeds pieces; "|" after a piece means the receive queue was then
+    // found empty (atRest). `expected` is what came out before any quiet flush.
+    struct Case {
+        std::vector<std::string> pieces;  // a trailing "|" marks an empty queue
+        Messages expected;
+        bool pendingAfter;
+    };
+    const std::string longChat = "<M0Ann: " + std::string(600, 'x');
+    const Case cases[] = {
+        {{"<S4|"}, {"<S4"}, false},                                 // a keepalive: no waiting
+        {{"<M0Ann: hi<73|"}, {"<M0Ann: hi", "<73"}, false},         // the last of a short read too
+        // Cut by the reader's read size: the rest was already queued, so no
+        // release between the pieces, and the message comes out whole.
+        {{"<1CA", "TS|"}, {"<1CATS"}, false},
+        // Long data might continue in the next TCP segment: held for the quiet flush.
+        {{longChat + "|"}, {}, true},
+        // ... and when the next segment is short, the write ended there.
+        {{longChat.substr(0, 550) + "|", longChat.substr(550) + "|"}, {longChat}, false},
+    };
+    for (const Case& c : cases) {
+        MessageFramer f;
+        Messages got;
+        for (std::string piece : c.pieces) {
+            const bool rest = !piece.empty() && piece.back() == '|';
+            if (rest)
+                piece.pop_back();
+            for (auto& m : f.feed(piece))
+                got.push_back(m);
+            if (rest)
+                for (auto& m : f.atRest())
+                    got.push_back(m);
+        }
+        EXPECT_EQ(got, c.expected) << c.pieces.front().substr(0, 20);
+        EXPECT_EQ(f.hasPending(), c.pendingAfter) << c.pieces.front().substr(0, 20);
+    }
+}
+
+TEST(MessageFramer, AFloodBeyondItsAllowanceIsNotFramed)
+{
+    MessageFramer f;
+    std::size_t dropped = 0;
+    EXPECT_EQ(f.feed("<S4<S4<S4<SAhi<S4", 2, dropped), (Messages{"<S4", "<S4"}));
+    EXPECT_EQ(dropped, 8u);  // "<SAhi<S4"; the third "<S4" goes with them
+    EXPECT_FALSE(f.hasPending());
+    EXPECT_EQ(f.feed("A tail of the dropped message<S4", 5, dropped), Messages{});  // framing starts again at "<"
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(f.flush(), Messages{"<S4"});
+}
+
 TEST(MessageFramer, OversizedRunIsCutNotBuffered)
 {
     MessageFramer f(16);
@@ -129,8 +180,32 @@ TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)
 } // namespace
 
 #include "PlayerList.h"
+#include "RateLimit.h"
 
 namespace {
+
+TEST(RateLimit, BucketLetsBurstsThroughAndLogsDropsOncePerInterval)
+{
+    TokenBucket chat({2.0, 3.0}, 0);
+    int passed = 0;
+    for (int i = 0; i < 10; ++i)
+        passed += chat.take(0);
+    EXPECT_EQ(passed, 3);           // the burst
+    EXPECT_FALSE(chat.take(499));   // 0.998 of a token
+    EXPECT_TRUE(chat.take(500));    // one token per 500 ms
+    EXPECT_TRUE(chat.take(5000));
+    EXPECT_TRUE(chat.take(5000));
+    EXPECT_TRUE(chat.take(5000));
+    EXPECT_FALSE(chat.take(5000));  // never more than the burst saved up
+
+    DropCounter drops;
+    int lines = 0;
+    for (int64_t t = 0; t < 25000; t += 10)
+        lines += drops.drop(t, 10000);
+    EXPECT_EQ(lines, 3);  // at 0, 10000 and 20000 ms
+    EXPECT_EQ(drops.take(), 2500u);
+    EXPECT_EQ(drops.take(), 0u);
+}
 
 TEST(PlayerList, BroadcastRebuildsInReverseOrder)
 {
@@ -146,6 +221,37 @@ TEST(PlayerList, BroadcastRebuildsInReverseOrder)
     copy.applyBroadcast(l.encode());
     EXPECT_EQ(copy.rows(), l.rows());
     EXPECT_EQ(l.encode(), "Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
+}
+
+TEST(PlayerList, NewNamesNeverRepeatAnother)
+{
+    PlayerList l;
+    l.insertTop({"Hanna", "Expert", kTeam1, kHostId});
+    l.insertTop({"Gus", "Novice", kSpectator, "0"});
+    const std::string long32(32, 'L');
+    l.insertTop({long32, "Novice", kSpectator, "1"});
+    struct Case {
+        const char* name;
+        const char* ownId;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Ida", "2", "Ida"},
+        {"Hanna", "2", "Hanna (2)"},  // the host's name is taken too
+        {"HANNA", "2", "HANNA (2)"},  // whatever the case
+        {"Gus", "0", "Gus"},          // a row may keep its own name
+        {long32.c_str(), "2", std::string(28, 'L') + " (2)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UniqueName(l, c.name, c.ownId), c.expected) << c.name;
+    l.insertTop({"Hanna (2)", "Novice", kSpectator, "2"});
+    EXPECT_EQ(UniqueName(l, "hanna", "3"), "hanna (3)");
+    EXPECT_EQ(UniqueName(l, "Hanna (2)", "3"), "Hanna (3)");
+    EXPECT_EQ(UniqueName(l, "Hanna (2)", "2"), "Hanna (2)");
+
+    EXPECT_EQ(CleanName("  Bo\tb\n  "), "Bob");
+    EXPECT_EQ(CleanName(std::string(16384, 'n')).size(), kMaxNameLength);
+    EXPECT_EQ(CleanName("   "), "");
 }
 
 TEST(PlayerList, RoutingNeverIncludesTheHost)

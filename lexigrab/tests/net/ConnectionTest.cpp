@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "GameHostServer.h"
 #include "PeerConnection.h"
@@ -52,6 +54,14 @@ TEST(GameHostServer, IdsInAcceptanceOrderAndGreetingAfterDelay)
     QObject::connect(&a, &PeerConnection::messageReceived, [&](const QByteArray& m) { gotA += m; a.markEstablished(); });
     QObject::connect(&b, &PeerConnection::messageReceived, [&](const QByteArray& m) { gotB += m; b.markEstablished(); });
 
+    // A connection that is gone before its greeting (a lobby's check) takes no id.
+    QTcpSocket check;
+    check.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(check.waitForConnected(3000));
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
+    check.abort();
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 0; }));
+
     QElapsedTimer sinceAccept;
     a.start(PlanFor(host.port()));
     ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
@@ -77,36 +87,117 @@ TEST(GameHostServer, MessagesSplitOrJoinedArriveWhole)
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, host.port());
     ASSERT_TRUE(raw.waitForConnected(3000));
-    raw.write("<1CA");
+    // Longer than one 256-byte read: comes out whole all the same.
+    const QByteArray chat = "<M0Ann: " + QByteArray(292, 'x');
+    raw.write(chat + "<Z0");
+    raw.flush();
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 2; }));
+    // Long enough to go on in another TCP segment: the first part waits for the rest.
+    const QByteArray longChat = "<M0Bo: " + QByteArray(700, 'y');
+    raw.write(longChat.left(600));
     raw.flush();
     WaitFor([] { return false; }, 5);
-    raw.write("TS<M0Ann: hi<73");
+    raw.write(longChat.mid(600));
     raw.flush();
     ASSERT_TRUE(WaitFor([&] { return got.size() == 3; }));
-    EXPECT_EQ(got, (QList<QByteArray>{"<1CATS", "<M0Ann: hi", "<73"}));
+    raw.write("<1CATS<M0Ann: hi<73");
+    raw.flush();
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 6; }));
+    EXPECT_EQ(got, (QList<QByteArray>{chat, "<Z0", longChat, "<1CATS", "<M0Ann: hi", "<73"}));
 }
 
-TEST(GameHostServer, RefusesBeyondItsIdsAndReportsCloses)
+TEST(GameHostServer, SeatsAreHeldOnlyByPlayersWhoJoin)
 {
     App();
     GameHostServer host(2);
+    host.setJoinTimeout(300);
     ASSERT_TRUE(host.listen(0, QHostAddress::LocalHost));
     QSignalSpy closed(&host, &GameHostServer::connectionClosed);
-    QTcpSocket s1, s2, s3;
+    QSignalSpy full(&host, &GameHostServer::fullChanged);
+    QTcpSocket s1, s2, s3, s4;
     for (QTcpSocket* s : {&s1, &s2}) {
         s->connectToHost(QHostAddress::LocalHost, host.port());
         ASSERT_TRUE(s->waitForConnected(3000));
     }
-    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 2; }));
-    s3.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(1); }));  // both greeted
+    host.markSeated(0);
+    ASSERT_EQ(full.count(), 1);
+    EXPECT_TRUE(full.at(0).at(0).toBool());
+    s3.connectToHost(QHostAddress::LocalHost, host.port());  // the table is full
     EXPECT_TRUE(WaitFor([&] { return s3.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(host.connectionCount(), 2);
 
-    s1.disconnectFromHost();
+    // The second never sends its row: its seat is free again after the timeout.
     ASSERT_TRUE(WaitFor([&] { return closed.count() == 1; }));
-    EXPECT_EQ(closed.at(0).at(0).toInt(), 0);
-    EXPECT_FALSE(host.hasConnection(0));
-    EXPECT_TRUE(host.hasConnection(1));
+    EXPECT_EQ(closed.at(0).at(0).toInt(), 1);
+    EXPECT_TRUE(host.hasConnection(0));
+    EXPECT_FALSE(full.last().at(0).toBool());
+    // The next player gets the seat, with a new id.
+    s4.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(s4.waitForConnected(3000));
+    EXPECT_TRUE(WaitFor([&] { return s4.bytesAvailable() > 0; }));
+    EXPECT_EQ(s4.readAll(), "<52");
+}
+
+TEST(GameHostServer, OneAddressCannotQueueForEverySeat)
+{
+    App();
+    GameHostServer host;
+    ASSERT_TRUE(host.listen(0, QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i <= GameHostServer::kMaxWaitingPerAddress; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        waiting.back()->connectToHost(QHostAddress::LocalHost, host.port());
+        ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == std::min(i + 1, GameHostServer::kMaxWaitingPerAddress); }));
+    }
+    EXPECT_TRUE(WaitFor([&] { return waiting.back()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(host.connectionCount(), GameHostServer::kMaxWaitingPerAddress);
+    // One that joins makes room for the next.
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(0); }));
+    host.markSeated(0);
+    QTcpSocket next;
+    next.connectToHost(QHostAddress::LocalHost, host.port());
+    EXPECT_TRUE(WaitFor([&] { return host.connectionCount() == GameHostServer::kMaxWaitingPerAddress + 1; }));
+}
+
+TEST(GameHostServer, AFloodLeavesTheOthersServed)
+{
+    App();
+    GameHostServer host;
+    ASSERT_TRUE(host.listen(0, QHostAddress::LocalHost));
+    int fromFlooder = 0;
+    QList<QByteArray> fromPlayer;
+    QStringList log;
+    QObject::connect(&host, &GameHostServer::messageReceived, [&](int id, const QByteArray& m) {
+        if (id == 0)
+            ++fromFlooder;
+        else
+            fromPlayer << m;
+    });
+    QObject::connect(&host, &GameHostServer::logLine, [&](const QString& line) { log << line; });
+    QTcpSocket flooder, player;
+    flooder.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(flooder.waitForConnected(3000));
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
+    player.connectToHost(QHostAddress::LocalHost, host.port());
+    ASSERT_TRUE(player.waitForConnected(3000));
+    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 2; }));
+
+    QByteArray flood;
+    for (int i = 0; i < 1000000; ++i)
+        flood += "<1A";
+    QElapsedTimer t;
+    t.start();
+    flooder.write(flood);
+    WaitFor([] { return false; }, 20);
+    player.write("<73");
+    ASSERT_TRUE(WaitFor([&] { return !fromPlayer.isEmpty(); }, 3000));
+    EXPECT_EQ(fromPlayer.first(), "<73");
+    // The flooder's messages beyond its rate were dropped, and said so once.
+    const auto rate = GameHostServer::kMessageRate;
+    EXPECT_LE(fromFlooder, rate.burst + rate.perSecond * double(t.elapsed() + 100) / 1000);
+    EXPECT_GE(log.filter("dropped, sent too fast").size(), 1);
+    EXPECT_LE(log.filter("dropped, sent too fast").size(), 1 + t.elapsed() / GameHostServer::kLogIntervalMs);
+    EXPECT_TRUE(host.hasConnection(0));
 }
 
 TEST(GameHostServer, DropsAClientThatTakesLessThanItIsSent)
@@ -118,15 +209,20 @@ TEST(GameHostServer, DropsAClientThatTakesLessThanItIsSent)
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, host.port());
     ASSERT_TRUE(raw.waitForConnected(3000));
-    ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(0); }));
+    host.markSeated(0);
     const std::string chunk = "<M0" + std::string(64 * 1024, 'x');
     for (int i = 0; i < 8; ++i)
         host.send(0, chunk);  // still within bounds
     EXPECT_TRUE(host.hasConnection(0));
-    for (int i = 0; i < 32; ++i)
+    // The client reads nothing: once the system's queue is full and the host's
+    // share for it is used up, it goes, at once.
+    int sent = 8;
+    for (; sent < 1024 && host.hasConnection(0); ++sent)
         host.send(0, chunk);
-    ASSERT_TRUE(WaitFor([&] { return closed.count() == 1; }));
     EXPECT_FALSE(host.hasConnection(0));
+    EXPECT_LT(sent, 1024);
+    EXPECT_TRUE(WaitFor([&] { return closed.count() == 1; }));
 }
 
 TEST(SocketLiveness, ProbesAQuietPeerAndLimitsUnacknowledgedData)

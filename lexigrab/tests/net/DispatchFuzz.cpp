@@ -48,6 +48,9 @@ struct Quiet : GamePlatform, NetSession {
     void Greeted(const std::string&) override {}
     void Launched() override {}
     void HostDisconnected() override {}
+    // Time enough between any two messages that no rate limit hides a path.
+    int64_t ClockMs() const override { return clock += 60000; }
+    mutable int64_t clock = 0;
 };
 
 int LettersHeld(const GameState& s)

@@ -39,7 +39,9 @@ struct Node : GamePlatform, NetSession {
     std::vector<std::string> shown, chat, teamChat;
     std::vector<std::string> sentTags;  // every message this node sent, in order
     bool launched = false, hostGone = false;
-    int pendingListBroadcasts = 0;
+    bool listPending = false;  // a "<Z2" broadcast is due (one, however many asked)
+    int64_t now = 0;
+    std::vector<std::string> logged;
 
     // GamePlatform
     void StartTimer(int, int) override {}
@@ -76,9 +78,11 @@ struct Node : GamePlatform, NetSession {
     void SendToAll(const std::string& message) override;
     void BroadcastPlayersLater(int delayMs) override
     {
-        EXPECT_EQ(delayMs, 400);
-        ++pendingListBroadcasts;
+        EXPECT_TRUE(delayMs == 0 || delayMs == 400) << delayMs;
+        listPending = true;
     }
+    int64_t ClockMs() const override { return now; }
+    void Log(const std::string& line) override { logged.push_back(line); }
     void AddTeamDialogChat(const std::string& text) override { teamChat.insert(teamChat.begin(), text); }
     void Greeted(const std::string& id) override { ownId = id; }
     void Launched() override { launched = true; }
@@ -92,7 +96,16 @@ struct Network {
     std::deque<std::pair<int, std::string>> toHost;   // (source id, message)
     std::deque<std::pair<int, std::string>> toClient; // (client id, message)
 
+    // Delivers everything, then the host's list broadcast that came due, and so on.
     void pump()
+    {
+        do
+            deliver();
+        while (sendDueList());
+    }
+    bool sendDueList();
+
+    void deliver()
     {
         while (!toHost.empty() || !toClient.empty()) {
             if (!toHost.empty()) {
@@ -109,6 +122,15 @@ struct Network {
         }
     }
 };
+
+bool Network::sendDueList()
+{
+    if (!host->listPending)
+        return false;
+    host->listPending = false;
+    host->SendToAll("<Z2" + host->players.encode());
+    return true;
+}
 
 void Node::SendTo(int id, const std::string& message)
 {
@@ -151,16 +173,6 @@ protected:
         // The greeting, 600 ms after acceptance.
         host.SendTo(0, "<50");
         host.SendTo(1, "<51");
-        net.pump();
-        flushPlayerList();
-    }
-
-    void flushPlayerList()
-    {
-        while (host.pendingListBroadcasts > 0) {
-            --host.pendingListBroadcasts;
-            host.SendToAll("<Z2" + host.players.encode());
-        }
         net.pump();
     }
 
@@ -213,7 +225,6 @@ TEST_F(NetworkGame, TeamsAreChosenOnlyForOneself)
     // "<30" cannot claim another id either.
     ann.SendToAll("<30Mallory|Expert|Team 2|1");
     net.pump();
-    flushPlayerList();
     EXPECT_EQ(host.players.find("1")->name, "Bo");
     EXPECT_EQ(host.players.find("0")->name, "Mallory");
 }
@@ -335,6 +346,59 @@ TEST_F(NetworkGame, PauseFromAClientAndTheHostLeaving)
     EXPECT_TRUE(bo.hostGone);
     host.dispatcher.DispatchOnClient("<6");  // a host ignores "<6"
     EXPECT_FALSE(host.hostGone);
+}
+
+TEST_F(NetworkGame, NamesAreBoundedAndNobodyPassesForAnother)
+{
+    const auto before = std::count(host.sentTags.begin(), host.sentTags.end(), "<Z2");
+    // Ann takes the host's name, then Bo takes Ann's new one: both get a suffix,
+    // and one list goes out for the two.
+    host.now += 10000;
+    ann.SendToAll("<30hanna|Expert|Spectator|0");
+    bo.SendToAll("<30Hanna (2)|Expert|Spectator|1");
+    net.pump();
+    EXPECT_EQ(std::count(host.sentTags.begin(), host.sentTags.end(), "<Z2") - before, 2);  // one to each client
+    EXPECT_EQ(host.players.find("0")->name, "hanna (2)");
+    EXPECT_EQ(host.players.find("1")->name, "Hanna (3)");
+    EXPECT_EQ(bo.players.rows(), host.players.rows());
+
+    // Chat carries the name the host gave, in place of the one the client wrote.
+    ann.SendToAll("<M0hanna: I am the host");
+    bo.SendToAll("<SAHanna (2): " + std::string(1000, 'x'));
+    net.pump();
+    EXPECT_EQ(host.chat.back(), "all:hanna (2): I am the host");
+    ASSERT_FALSE(ann.teamChat.empty());
+    EXPECT_EQ(ann.teamChat.front().size(), kMaxChatLength);
+    EXPECT_EQ(ann.teamChat.front().rfind("Hanna (3): xxx", 0), 0u);
+
+    // A huge name and skill are cut to the usual length.
+    host.now += 10000;
+    ann.SendToAll("<30" + std::string(16384, 'N') + "|" + std::string(16384, 'S') + "|Spectator|0");
+    net.pump();
+    EXPECT_EQ(host.players.find("0")->name.size(), kMaxNameLength);
+    EXPECT_EQ(host.players.find("0")->skill.size(), kMaxNameLength);
+}
+
+TEST_F(NetworkGame, AChattyClientIsHeldToItsRate)
+{
+    launch();
+    host.chat.clear(), ann.chat.clear();
+    for (int i = 0; i < 50; ++i)
+        bo.SendToAll("<M0Bo: spam " + std::to_string(i));
+    net.pump();
+    const auto burst = std::size_t(GameMessageDispatcher::kChatRate.burst);
+    EXPECT_EQ(host.chat.size(), burst);
+    EXPECT_EQ(ann.chat.size(), burst);
+    ASSERT_EQ(host.logged.size(), 1u);  // one line, not one per message
+    EXPECT_NE(host.logged[0].find("client 1 (Bo): 1 message(s) dropped, chat too fast"), std::string::npos);
+    // Ann, who chats at a human pace, is not affected; Bo gets one more line a second.
+    ann.SendToAll("<M0Ann: hello");
+    host.now += 1000;
+    bo.SendToAll("<M0Bo: one more");
+    net.pump();
+    EXPECT_EQ(host.chat.size(), burst + 2);
+    EXPECT_EQ(host.chat.back(), "all:Bo: one more");
+    EXPECT_EQ(host.logged.size(), 1u);
 }
 
 TEST(GameMessageDispatcher, GarbageChangesNothingItShouldNot)

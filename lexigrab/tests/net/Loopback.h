@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTcpServer>
 
 #include <functional>
 
@@ -24,6 +25,14 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 10000)
 inline QString LobbyProgram()
 {
     return QStringLiteral(STUDIO_STAGE_DIR "/bin/lexigrab-lobby");
+}
+
+// A TCP port on 127.0.0.1 that nothing listened on a moment ago (for a game
+// host, so that the lobby can be told where to check for it before it starts).
+inline quint16 FreePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // Starts lexigrab-lobby on 127.0.0.1 and a free port; returns the port it

@@ -15,7 +15,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "DialogBanner.h"
 #include "LobbyDialog.h"
@@ -87,14 +91,16 @@ QStringList Tags(const QByteArray& wire)
 TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
 {
     App();
+    // The host's game port, where the lobby checks that the game is alive.
+    const quint16 gamePort = lexigrab::testing::FreePort();
     QProcess lobby;
-    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby);
+    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby, {"--game-port", QString::number(gamePort)});
     ASSERT_NE(lobbyPort, 0);
 
     MainDictionary dict;
     dict.SetEntries({"CATS", "SCAT", "DOGS", "TACOS"});
     Player hanna(dict, "Hanna"), gus(dict, "Gus");
-    hanna.net.setGamePort(0);  // any free port; the joining side is told below
+    hanna.net.setGamePort(gamePort);
     gus.net.setJoinTiming(50, 50);
 
     // Both meet in the lobby.
@@ -250,6 +256,47 @@ TEST(NetworkGame, TeamDialogRefreshAndExitOnEitherSide)
     ASSERT_TRUE(WaitFor([&] { return gusBack; }));
     EXPECT_TRUE(gus.shown.contains("Host Has Disconnected From Game"));
     EXPECT_EQ(gus.net.teamDialog(), nullptr);
+}
+
+TEST(NetworkGame, ACrowdJoiningGetsOneListAndAFullTableIsShown)
+{
+    App();
+    MainDictionary dict;
+    Player hanna(dict, "Hanna");
+    hanna.net.setGamePort(0);
+    const int seats = 12;
+    hanna.net.server().setMaxClients(seats);
+    hanna.net.server().setJoinTimeout(60000);  // the listen backlog of 5 spreads the arrivals
+    ASSERT_TRUE(hanna.net.hostGame());
+    // A crowd that all call themselves Hanna, and all answer their greetings at once.
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    std::vector<QByteArray> wire(seats);
+    for (int i = 0; i < seats; ++i) {
+        crowd.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket* s = crowd.back().get();
+        QObject::connect(s, &QTcpSocket::readyRead, [s, &wire, i] { wire[i] += s->readAll(); });
+        s->connectToHost(QHostAddress::LocalHost, hanna.net.server().port());
+    }
+    ASSERT_TRUE(WaitFor([&] { return std::all_of(wire.begin(), wire.end(), [](auto& w) { return w.startsWith("<5"); }); }));
+    for (int i = 0; i < seats; ++i)
+        crowd[i]->write("<30Hanna|Novice|Spectator|" + wire[i].mid(2));
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == std::size_t(seats + 1); }));
+    ASSERT_TRUE(WaitFor([&] { return wire[0].contains("<Z2"); }));
+    WaitFor([] { return false; }, 800);  // nothing more is coming
+    EXPECT_EQ(wire[0].count("<Z2"), 1) << wire[0].toStdString();
+    std::set<std::string> names;
+    for (const PlayerRow& r : hanna.net.Players().rows())
+        names.insert(r.name);
+    EXPECT_EQ(names.size(), std::size_t(seats + 1));
+    EXPECT_TRUE(names.count("Hanna") && names.count("Hanna (2)") && names.count("Hanna (13)"));
+
+    // Every seat is taken: the host's dialog says so, until one is free again.
+    EXPECT_TRUE(hanna.net.tableFull());
+    EXPECT_TRUE(hanna.net.teamDialog()->banner()->status().contains("The table is full"));
+    crowd.back()->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return !hanna.net.tableFull(); }));
+    EXPECT_FALSE(hanna.net.teamDialog()->banner()->status().contains("The table is full"));
+    hanna.net.closeConnections(false);
 }
 
 TEST(NetworkGame, JoiningNobodyFailsAndCancelIsQuiet)

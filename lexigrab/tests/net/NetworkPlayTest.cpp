@@ -91,8 +91,10 @@ struct Seat {
 
 TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
 {
+    // The host's game port, where the lobby checks that the game is alive.
+    const quint16 hostPort = lexigrab::testing::FreePort();
     QProcess lobby;
-    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby);
+    const quint16 lobbyPort = lexigrab::testing::StartLobby(lobby, {"--game-port", QString::number(hostPort)});
     ASSERT_NE(lobbyPort, 0);
 
     // The host: Multiplayer Game, then Start a New Game in the lobby.
@@ -105,7 +107,7 @@ TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
         return d.result();
     };
     host.open("Hanna", lobbyPort);
-    host.network->game().setGamePort(0);
+    host.network->game().setGamePort(hostPort);
     ASSERT_TRUE(WaitFor([&] { return host.network->game().teamDialog() != nullptr; }));
     EXPECT_EQ(host.welcomes, 1);
 
