@@ -79,9 +79,14 @@ endfunction()
 function(studio_program target program)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STUDIO_STAGE}/bin)
   studio_warnings(${target})
-  # The executable is its own package (lexigrab-lobby apart from lexigrab); the
-  # content goes with the program that reads it.
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${target})
+  # The executable goes into its directory's package (a program's tools with the
+  # program, lexigrab-lobby apart from lexigrab); the content goes with the
+  # program that reads it.
+  set(component ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME})
+  if(NOT component)
+    set(component ${program})
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
   # Content is installed as a whole directory once per program.
   get_property(done GLOBAL PROPERTY studio_content_installed_${program})
   if(NOT done)
