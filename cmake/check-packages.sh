@@ -53,11 +53,15 @@ declare -A shuns=(
   [mendora]="libqt6network6 libqt6multimedia6 libqt6opengl6 libjpeg62-turbo"
 )
 
-# The files a package may hold: its own program, content, desktop entry,
-# metainfo and icons, and its manual pages, service units and documents.
+# The files a package may hold: its own program and tools, content, desktop
+# entry, metainfo and icons, and its manual pages, service units and documents.
 allowed() {
-  local p=$1 path=$2
+  local p=$1 path=$2 q
+  for q in "${packages[@]}"; do
+    [ "$q" = "$p" ] || [ "$path" != "./usr/bin/$q" ] || return 1
+  done
   case "$path" in
+    ./usr/bin/"$p"-*) return 0 ;;
     ./usr/bin/"$p" | ./usr/share/"$p"/* | ./usr/share/applications/"$p".desktop) return 0 ;;
     ./usr/share/metainfo/*."$p".metainfo.xml) return 0 ;;
     ./usr/share/icons/hicolor/*/apps/"$p".png | ./usr/share/icons/hicolor/scalable/apps/"$p".svg) return 0 ;;
