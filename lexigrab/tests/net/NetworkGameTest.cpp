@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -13,10 +14,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -40,6 +43,8 @@ using lexigrab::testing::WaitFor;
 void App() {}
 
 // A player: play state, its platform (routing sends to the network game), the game.
+// Its timers do nothing unless it keeps time (keepTime): then they run, and with
+// its clock, `speed` times faster than a real one.
 struct Player : GamePlatform {
     explicit Player(const MainDictionary& dict, const char* n) : random(7), state(*this, random, dict), net(state, nullptr)
     {
@@ -49,18 +54,49 @@ struct Player : GamePlatform {
         net.setMessageSink([this](const QString& t) { shown << t; });
         net.setQuestion([](const QString&, const QString&) { return true; });
     }
+    ~Player() override
+    {
+        // Computer players post to `net`, and timers call the state: both stop first.
+        state.LeaveGame();
+        timers.clear();
+    }
     std::string name;
     SeededRandom random;
     GameState state;
     NetworkGame net;
     QStringList shown, chat;
+    std::function<bool(std::string_view question)> answer = [](std::string_view) { return true; };
+    int speed = 0;
+    QElapsedTimer clock;
+    std::map<int, std::unique_ptr<QTimer>> timers;
 
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
+    void keepTime(int timesFaster)
+    {
+        speed = timesFaster;
+        clock.start();
+    }
+    void StartTimer(int id, int ms) override
+    {
+        if (speed <= 0)
+            return;
+        auto& timer = timers[id];
+        if (!timer) {
+            timer = std::make_unique<QTimer>();
+            timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer.get(), &QTimer::timeout, [this, id] { state.OnTimer(id); });
+        }
+        timer->start(std::max(1, ms / speed));
+    }
+    void StopTimer(int id) override
+    {
+        if (const auto it = timers.find(id); it != timers.end())
+            it->second->stop();
+    }
+    std::int64_t NowMs() override { return speed > 0 ? clock.elapsed() * speed : GamePlatform::NowMs(); }
     void Broadcast(std::string_view tag, std::string_view payload) override { net.Send(tag, payload); }
     void SendTo(int id, std::string_view tag, std::string_view payload) override { net.SendToConnection(id, tag, payload); }
     void ShowMessage(std::string_view text) override { shown << QString::fromStdString(std::string(text)); }
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    bool AskYesNo(std::string_view question, std::string_view) override { return answer(question); }
     void Redraw() override {}
     void DrawClock(int) override {}
     void AddChatLine(ChatKind k, std::string_view text) override
@@ -79,6 +115,41 @@ struct Player : GamePlatform {
     bool Disconnect() override { return net.disconnectFromGame(); }
     void PostToWindowThread(std::function<void()> task) override { QMetaObject::invokeMethod(&net, task); }
 };
+
+// A raw client that joins as the spectator Eve and keeps every byte the host sends.
+struct WireSpy {
+    QTcpSocket socket;
+    QByteArray wire;
+    explicit WireSpy(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const bool greeted = wire.startsWith("<5");
+            wire += socket.readAll();
+            if (!greeted && wire.startsWith("<5")) {
+                const QByteArray id = wire.mid(2, wire.indexOf('<', 2) < 0 ? -1 : wire.indexOf('<', 2) - 2);
+                socket.write("<30Eve|Novice|Spectator|" + id);
+            }
+        });
+        socket.connectToHost("127.0.0.1", port);
+    }
+};
+
+// Letters anywhere in a game (pool, table, words), per letter.
+std::array<int, 26> LettersEverywhere(const GameState& s)
+{
+    std::array<int, 26> n{};
+    const auto add = [&n](const std::string& text) {
+        for (char c : text)
+            if (c >= 'A' && c <= 'Z')
+                ++n[c - 'A'];
+    };
+    add(s.pool.letters);
+    add(s.TableLetters);
+    for (const auto& side : s.sides)
+        for (const auto& w : side.words)
+            add(w);
+    return n;
+}
 
 QStringList Tags(const QByteArray& wire)
 {
@@ -297,6 +368,136 @@ TEST(NetworkGame, ACrowdJoiningGetsOneListAndAFullTableIsShown)
     ASSERT_TRUE(WaitFor([&] { return !hanna.net.tableFull(); }));
     EXPECT_FALSE(hanna.net.teamDialog()->banner()->status().contains("The table is full"));
     hanna.net.closeConnections(false);
+}
+
+// A whole game with a computer player on each team, seated in the host's Team
+// Selection dialog: Hanna hosts on Team 1, Gus joins Team 2 from another endpoint,
+// Eve watches the wire. Both machines keep time 40 times faster than a clock: a
+// turn of three seconds takes 75 ms, and a Master's wait after a letter 25 ms.
+TEST(NetworkGame, ComputerPlayersOnBothTeamsPlayToTheEndOfThePool)
+{
+    App();
+    MainDictionary dict;
+    Player hanna(dict, "Hanna"), gus(dict, "Gus");
+    for (Player* p : {&hanna, &gus})
+        p->keepTime(40);
+    {
+        auto lock = hanna.state.Lock();
+        hanna.state.turnSpeedMs = 3000;
+        hanna.state.computerDictionaryPath = STUDIO_STAGE_DIR "/share/lexigrab/computerdictionary.txt";
+        hanna.state.computerAtIdlePriority = false;  // the test machine may be busy
+    }
+    hanna.net.setGamePort(0);
+    ASSERT_TRUE(hanna.net.hostGame());
+    gus.net.setGamePort(hanna.net.server().port());
+    gus.net.setJoinTiming(20, 20);
+    gus.net.joinGame("Hanna", "127.0.0.1");
+    ASSERT_TRUE(WaitFor([&] { return gus.net.teamDialog() != nullptr && hanna.net.Players().size() == 2; }));
+    WireSpy eve(hanna.net.server().port());
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == 3; }));
+
+    TeamSelectionDialog& teams = *hanna.net.teamDialog();
+    teams.teamButton(1)->click();
+    gus.net.teamDialog()->teamButton(2)->click();
+    teams.computerSkill()->setCurrentText("Master");
+    teams.computerName()->setText("Robo");
+    QTest::mouseClick(teams.addComputerButton(0), Qt::LeftButton);
+    teams.computerName()->setText("Tin");
+    QTest::mouseClick(teams.addComputerButton(1), Qt::LeftButton);
+
+    // To Gus they are players like any other.
+    ASSERT_TRUE(WaitFor([&] {
+        const PlayerRow* g = hanna.net.Players().find("0");
+        return gus.net.Players().size() == 5 && g && g->third == kTeam2;
+    })) << gus.net.Players().encode();
+    const PlayerRow* robo = gus.net.Players().find("-2");
+    const PlayerRow* tin = gus.net.Players().find("-3");
+    ASSERT_TRUE(robo && tin);
+    EXPECT_EQ(robo->name + "|" + robo->skill + "|" + robo->third, "Robo|Master|Team 1");
+    EXPECT_EQ(tin->name + "|" + tin->skill + "|" + tin->third, "Tin|Master|Team 2");
+    EXPECT_EQ(gus.net.teamDialog()->computerBox(), nullptr);
+
+    // The end of the pool: what each machine holds when it is asked to play again.
+    std::array<std::vector<std::string>, 2> hostWords, gusWords;
+    std::vector<ClaimRecord> hostMoves, gusMoves;
+    bool hostAsked = false, gusAsked = false, gatesShut = true;
+    hanna.answer = [&](std::string_view question) {
+        if (question != "Do You Want to Play Again?")
+            return true;
+        hostAsked = true;
+        EXPECT_EQ(hanna.state.pool.remaining, 0);
+        EXPECT_EQ(LettersEverywhere(hanna.state), (std::array<int, 26>{7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4, 5, 5,
+                                                                       2, 2, 5, 4, 4, 5, 2, 2, 1, 2, 1}));
+        for (const auto& seat : hanna.state.ComputerSeats())
+            gatesShut = gatesShut && !seat->gate;
+        hostWords = {hanna.state.sides[0].words, hanna.state.sides[1].words};
+        hostMoves = hanna.state.moveLog;
+        return false;  // No: Hanna leaves, and everybody with her
+    };
+    gus.answer = [&](std::string_view question) {
+        if (question == "Do You Want to Play Again?") {
+            gusAsked = true;
+            gusWords = {gus.state.sides[0].words, gus.state.sides[1].words};
+            gusMoves = gus.state.moveLog;
+        }
+        return true;
+    };
+    bool gusBack = false;
+    QObject::connect(&gus.net, &NetworkGame::backToWelcome, [&] { gusBack = true; });
+
+    QTest::mouseClick(teams.launchButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return gus.state.inProgress; }));
+    ASSERT_EQ(hanna.state.ComputerSeats().size(), 2u);
+
+    // Gus pauses halfway: no letter turns until he unpauses.
+    ASSERT_TRUE(WaitFor([&] { return hanna.state.pool.remaining <= 45; }, 20000));
+    gus.state.Pause();
+    ASSERT_TRUE(WaitFor([&] { return hanna.state.paused; }));
+    const int remaining = hanna.state.pool.remaining;
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(hanna.state.pool.remaining, remaining);
+    gus.state.Unpause();
+    ASSERT_TRUE(WaitFor([&] { return !hanna.state.paused; }));
+
+    ASSERT_TRUE(WaitFor([&] { return hostAsked && gusAsked && gusBack; }, 30000))
+        << hostAsked << gusAsked << gusBack << " remaining " << hanna.state.pool.remaining;
+    EXPECT_TRUE(gatesShut);
+    EXPECT_TRUE(gus.shown.contains("Host Has Disconnected From Game"));
+    EXPECT_TRUE(hanna.state.ComputerSeats().empty());
+
+    // Both claimed, each for its own team; Gus saw the same game, named them,
+    // and holds Team 2's words on his own side.
+    std::map<int, int> claims;
+    for (const ClaimRecord& move : hostMoves) {
+        ++claims[move.claimer];
+        EXPECT_EQ(move.side, move.claimer == -2 ? 0 : 1) << move.claimerName << " " << move.word;
+    }
+    EXPECT_GT(claims[-2], 0);
+    EXPECT_GT(claims[-3], 0);
+    EXPECT_EQ(gusWords[0], hostWords[1]);
+    EXPECT_EQ(gusWords[1], hostWords[0]);
+    ASSERT_EQ(gusMoves.size(), hostMoves.size());
+    for (std::size_t i = 0; i < hostMoves.size(); ++i) {
+        EXPECT_EQ(gusMoves[i].claimerName, hostMoves[i].claimer == -2 ? "Robo" : "Tin");
+        EXPECT_EQ(gusMoves[i].kind, hostMoves[i].kind) << hostMoves[i].word;
+        EXPECT_EQ(gusMoves[i].side, 1 - hostMoves[i].side);
+    }
+
+    // On the wire each claim is a client's claim: the same messages in the same order.
+    const std::vector<std::string> messages = SplitMessages(eve.wire.toStdString());
+    const std::vector<std::string> order{"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91", "<93", "<05"};
+    int announced = 0;
+    for (std::size_t i = order.size() - 1; i < messages.size(); ++i) {
+        if (messages[i].rfind("<05", 0) != 0)
+            continue;
+        ++announced;
+        EXPECT_TRUE(messages[i] == "<05-2" || messages[i] == "<05-3") << messages[i];
+        for (std::size_t k = 0; k < order.size(); ++k)
+            EXPECT_EQ(messages[i + 1 - order.size() + k].substr(0, 3), order[k]);
+        ASSERT_LT(i + 1, messages.size());
+        EXPECT_EQ(messages[i + 1].substr(0, 3), "<06");
+    }
+    EXPECT_EQ(announced, int(hostMoves.size()));
 }
 
 TEST(NetworkGame, JoiningNobodyFailsAndCancelIsQuiet)
