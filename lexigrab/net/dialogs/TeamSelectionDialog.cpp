@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "DialogBanner.h"
 #include "LexigrabCore.h"
 #include "PlayerList.h"
@@ -75,9 +77,12 @@ TeamSelectionDialog::TeamSelectionDialog(bool host, QWidget* parent) : QDialog(p
     list_ = new QTreeWidget(this);
     list_->setHeaderLabels({"Player Name", "Skill Level", "Team", "Socket Number"});
     list_->setColumnHidden(3, true);
-    list_->setColumnWidth(0, 200);
-    list_->setColumnWidth(1, 120);
-    list_->header()->setStretchLastSection(true);
+    // Names take what the skill and the team leave; every column stays in view.
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
@@ -145,6 +150,10 @@ TeamSelectionDialog::TeamSelectionDialog(bool host, QWidget* parent) : QDialog(p
     root->setSpacing(0);
     root->addWidget(banner_);
     root->addLayout(body, 1);
+    // At its smallest the dialog still shows four rows of players, whole.
+    const int row = fontMetrics().height() + 4;
+    list_->setMinimumHeight(list_->header()->sizeHint().height() + 4 * row + 2 * list_->frameWidth());
+    setMinimumWidth(std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(QLatin1Char('W')) * 34));
     resize(660, host ? 640 : 560);
     updateStatus(PlayerList{});
 
@@ -205,6 +214,7 @@ QGroupBox* TeamSelectionDialog::makeComputerBox()
     computerBox_ = new QGroupBox("Computer Players", this);
     computerName_ = new QLineEdit(computerBox_);
     computerName_->setMaxLength(30);
+    computerName_->setMinimumWidth(fontMetrics().horizontalAdvance("Computer (8)") + 16);
     computerName_->setPlaceholderText("Computer");
     computerName_->setToolTip("The name the other players see");
     computerSkill_ = new QComboBox(computerBox_);
@@ -236,6 +246,7 @@ QGroupBox* TeamSelectionDialog::makeComputerBox()
     grid->addWidget(skillLabel, 0, 2);
     grid->addWidget(computerSkill_, 0, 3);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     buttons->addWidget(addComputer_[0]);
     buttons->addWidget(addComputer_[1]);
     buttons->addStretch();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "DialogBanner.h"
+#include "TeamSelectionDialog.h"
 #include "LobbyDialog.h"
 #include "MainDictionary.h"
 #include "NetworkGame.h"
@@ -368,6 +370,160 @@ TEST(NetworkGame, ACrowdJoiningGetsOneListAndAFullTableIsShown)
     ASSERT_TRUE(WaitFor([&] { return !hanna.net.tableFull(); }));
     EXPECT_FALSE(hanna.net.teamDialog()->banner()->status().contains("The table is full"));
     hanna.net.closeConnections(false);
+}
+
+// The host's computer-player controls: seating on either team with unique names,
+// the limit, removing with the button and with Delete; clients see plain rows.
+TEST(NetworkGame, TheHostSeatsAndRemovesComputerPlayersInTheTeamDialog)
+{
+    App();
+    MainDictionary dict;
+    Player hanna(dict, "Hanna"), gus(dict, "Gus");
+    hanna.net.setGamePort(0);
+    ASSERT_TRUE(hanna.net.hostGame());
+    gus.net.setGamePort(hanna.net.server().port());
+    gus.net.setJoinTiming(20, 20);
+    gus.net.joinGame("Hanna", "127.0.0.1");
+    ASSERT_TRUE(WaitFor([&] { return gus.net.teamDialog() != nullptr && gus.net.Players().size() == 2; }));
+    TeamSelectionDialog& teams = *hanna.net.teamDialog();
+    TeamSelectionDialog& guestTeams = *gus.net.teamDialog();
+    EXPECT_EQ(guestTeams.computerBox(), nullptr);
+    EXPECT_EQ(teams.computerSkill()->currentText(), "Intermediate");
+    EXPECT_EQ(teams.computerName()->maxLength(), 30);
+
+    // Names as typed, cleaned and made unique; the skill of the box; either team.
+    const struct {
+        const char* typed;
+        const char* skill;
+        int team;
+        const char* listed;
+    } seats[] = {
+        {"", "Expert", 0, "Computer"},
+        {"", "Novice", 1, "Computer (2)"},
+        {"  hanna ", "Master", 1, "hanna (2)"},
+        {"Ro|bo<t", "Beginner", 0, "Robo"},
+    };
+    for (const auto& seat : seats) {
+        teams.computerName()->setText(seat.typed);
+        teams.computerSkill()->setCurrentText(seat.skill);
+        QTest::mouseClick(teams.addComputerButton(seat.team), Qt::LeftButton);
+        const PlayerRow& top = hanna.net.Players().rows().front();
+        EXPECT_EQ(top.name, seat.listed);
+        EXPECT_EQ(top.skill, seat.skill);
+        EXPECT_EQ(top.third, seat.team == 0 ? kTeam1 : kTeam2);
+    }
+    EXPECT_EQ(hanna.net.Players().encode(),
+              "Hanna|Expert|Spectator|-1|Gus|Expert|Spectator|0|Computer|Expert|Team 1|-2|Computer (2)|Novice|Team "
+              "2|-3|hanna (2)|Master|Team 2|-4|Robo|Beginner|Team 1|-5|");
+    const auto hostRow = [&](const char* id) {
+        for (int i = 0; i < teams.playerList()->topLevelItemCount(); ++i)
+            if (teams.playerList()->topLevelItem(i)->text(3) == id)
+                return teams.playerList()->topLevelItem(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    ASSERT_TRUE(hostRow("-2") && hostRow("-1") && hostRow("0"));
+    EXPECT_FALSE(hostRow("-2")->icon(0).isNull());
+    EXPECT_TRUE(hostRow("0")->icon(0).isNull());
+
+    // Gus sees four more players, as plain as himself.
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 6; }));
+    EXPECT_EQ(gus.net.Players().encode(), hanna.net.Players().encode());
+    for (int i = 0; i < guestTeams.playerList()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = guestTeams.playerList()->topLevelItem(i);
+        EXPECT_TRUE(item->icon(0).isNull()) << item->text(0).toStdString();
+        EXPECT_FALSE(item->toolTip(0).contains("computer")) << item->text(0).toStdString();
+    }
+    EXPECT_EQ(guestTeams.playerList()->selectionMode(), QAbstractItemView::NoSelection);
+
+    // Nobody but the host moves a computer player: a client's team choice for
+    // its row is ignored.
+    WireSpy eve(hanna.net.server().port());
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == 7 && eve.wire.contains("<Z2"); }));
+    eve.wire.clear();
+    eve.socket.write("<Z1-2|Team 2<Z0");  // the list comes back once the choice was handled
+    ASSERT_TRUE(WaitFor([&] { return eve.wire.contains("<Z2"); }));
+    EXPECT_EQ(hanna.net.Players().find("-2")->third, kTeam1);
+
+    // People cannot be picked for removal; with nothing picked Remove does nothing.
+    QTreeWidget* list = teams.playerList();
+    list->setCurrentItem(hostRow("0"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(teams.removeComputerButton()->isEnabled());
+
+    // Remove takes the picked one away, here and at Gus's; so does Delete.
+    list->setCurrentItem(hostRow("-3"));
+    ASSERT_TRUE(teams.removeComputerButton()->isEnabled());
+    QTest::mouseClick(teams.removeComputerButton(), Qt::LeftButton);
+    EXPECT_EQ(hanna.net.Players().find("-3"), nullptr);
+    EXPECT_FALSE(teams.removeComputerButton()->isEnabled());
+    list->setCurrentItem(hostRow("-5"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(hanna.net.Players().find("-5"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 5; }));
+    EXPECT_EQ(gus.net.Players().find("-3"), nullptr);
+    EXPECT_FALSE(hanna.net.removeComputer("0"));  // a person's row is not the dialog's to take
+    EXPECT_FALSE(hanna.net.removeComputer("-1"));
+
+    // At most eight; a free seat opens the buttons again. Ids are not reused.
+    while (hanna.net.computerPlayers().size() < std::size_t(NetworkGame::kMaxComputerPlayers))
+        QTest::mouseClick(teams.addComputerButton(1), Qt::LeftButton);
+    EXPECT_FALSE(teams.addComputerButton(0)->isEnabled());
+    EXPECT_FALSE(teams.addComputerButton(1)->isEnabled());
+    EXPECT_FALSE(hanna.net.seatComputer("Extra", "Master", kTeam1));
+    list->setCurrentItem(hostRow("-4"));
+    QTest::mouseClick(teams.removeComputerButton(), Qt::LeftButton);
+    EXPECT_TRUE(teams.addComputerButton(0)->isEnabled());
+    QTest::mouseClick(teams.addComputerButton(0), Qt::LeftButton);
+    EXPECT_EQ(hanna.net.Players().rows().front().id, "-12");
+    // Only the skills of the computer's table, only the two teams.
+    EXPECT_TRUE(hanna.net.removeComputer("-12"));
+    EXPECT_FALSE(hanna.net.seatComputer("X", "None", kTeam1));
+    EXPECT_FALSE(hanna.net.seatComputer("X", "Expert", net::kSpectator));
+    EXPECT_FALSE(gus.net.seatComputer("X", "Expert", kTeam1));  // a client seats nobody
+}
+
+// The host's dialog at its smallest: every control shown whole and apart.
+TEST(TeamSelection, TheHostsDialogIsUsableAtItsSmallestSize)
+{
+    App();
+    TeamSelectionDialog dialog(true);
+    PlayerList players;
+    for (const char* id : {"-1", "0", "1", "-2", "-3"})
+        players.insertTop({std::string(30, 'W'), "Intermediate", kTeam2, id});
+    dialog.setRows(players, "-1");
+    dialog.show();
+    dialog.resize(dialog.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_LE(dialog.width(), 700);
+    EXPECT_LE(dialog.height(), 640);
+    const QRect inside = dialog.rect();
+    std::vector<QWidget*> controls{dialog.computerName(), dialog.computerSkill(), dialog.addComputerButton(0),
+                                   dialog.addComputerButton(1), dialog.removeComputerButton(), dialog.launchButton(),
+                                   dialog.exitButton(), dialog.chatLine()};
+    for (int i = 0; i < 3; ++i)
+        controls.push_back(dialog.teamButton(i));
+    for (QWidget* w : controls) {
+        const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        EXPECT_TRUE(inside.contains(at)) << w->metaObject()->className();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
+        for (QWidget* other : controls) {
+            if (other != w) {
+                EXPECT_FALSE(at.intersects(QRect(other->mapTo(&dialog, QPoint(0, 0)), other->size())))
+                    << w->metaObject()->className() << " / " << other->metaObject()->className();
+            }
+        }
+    }
+    // Buttons keep their whole text; the list still shows a few rows.
+    for (QPushButton* b : {dialog.addComputerButton(0), dialog.addComputerButton(1), dialog.removeComputerButton()})
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8) << b->text().toStdString();
+    // The list shows four players with all their columns.
+    QTreeWidget* list = dialog.playerList();
+    EXPECT_GE(list->viewport()->height(), 4 * list->visualItemRect(list->topLevelItem(0)).height());
+    const QHeaderView* header = list->header();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), list->viewport()->width());
+    EXPECT_GE(header->sectionSize(0), 120);
+    EXPECT_GE(header->sectionSize(1), list->fontMetrics().horizontalAdvance("Intermediate"));
 }
 
 // A whole game with a computer player on each team, seated in the host's Team
