@@ -62,6 +62,13 @@ QIcon ComputerIcon()
     return QIcon(pixmap);
 }
 
+QIcon BlankIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 const QStringList& TeamSelectionDialog::computerSkills()
@@ -181,11 +188,14 @@ void TeamSelectionDialog::setRows(const PlayerList& players, const QString& ownI
         if (host_) {
             // Only the host knows a computer player from a person, and only
             // its computer players can be picked (to be removed).
+            static const QIcon computer = ComputerIcon();
+            static const QIcon person = BlankIcon();
             if (IsComputerRow(r)) {
-                static const QIcon icon = ComputerIcon();
-                item->setIcon(0, icon);
+                item->setIcon(0, computer);
                 item->setToolTip(0, "A computer player: select it and press Remove to take it away");
             } else {
+                // A blank mark keeps every name in line and every row as tall.
+                item->setIcon(0, person);
                 item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
             }
         }

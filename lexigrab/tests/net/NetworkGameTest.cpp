@@ -422,8 +422,9 @@ TEST(NetworkGame, TheHostSeatsAndRemovesComputerPlayersInTheTeamDialog)
         return static_cast<QTreeWidgetItem*>(nullptr);
     };
     ASSERT_TRUE(hostRow("-2") && hostRow("-1") && hostRow("0"));
-    EXPECT_FALSE(hostRow("-2")->icon(0).isNull());
-    EXPECT_TRUE(hostRow("0")->icon(0).isNull());
+    EXPECT_NE(hostRow("-2")->icon(0).cacheKey(), hostRow("0")->icon(0).cacheKey());
+    EXPECT_EQ(hostRow("-1")->icon(0).cacheKey(), hostRow("0")->icon(0).cacheKey());
+    EXPECT_TRUE(hostRow("-2")->toolTip(0).contains("computer player"));
 
     // Gus sees four more players, as plain as himself.
     ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 6; }));

@@ -1,0 +1,9 @@
+#pragma once
+// The network pictures of lexigrab-screenshots (see NetworkScreenshots.cpp).
+#include <QDir>
+#include <QString>
+
+// Saves lexigrab-teams-computers.png and lexigrab-computer-steal.png into `out`;
+// `lobbyProgram` is the lexigrab-lobby to meet through. False (and a line on
+// standard error) when a step did not come about.
+bool TakeNetworkScreenshots(const QString& content, const QDir& out, const QString& lobbyProgram);
