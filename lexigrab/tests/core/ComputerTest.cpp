@@ -376,5 +376,35 @@ TEST_F(SeatedComputers, PlayAtTheLaunchOnWorkersOfTheirOwnUntilTheGameIsLeft)
     EXPECT_TRUE(state.ComputerSeats().empty());
 }
 
+TEST_F(SeatedComputers, PlayOnInTheNextGameAfterPlayAgain)
+{
+    state.TurnMethod = kTurnManually;
+    state.SeatComputerPlayers({{-2, "Robo", "Team 1", "Master"}});
+    state.StartNetworkGame(true);
+    {
+        auto lock = state.Lock();
+        state.pool.remaining = 0;
+    }
+    platform.answers = {true}; // "Do You Want to Play Again?"
+    state.NextLetter();
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(state.pool.remaining, 90);
+    ASSERT_EQ(state.ComputerSeats().size(), 1u);
+    EXPECT_TRUE(Seat(0).worker->Running());
+    EXPECT_FALSE(Seat(0).gate);
+
+    // The first letter of the new game opens its gate a second later.
+    state.TurnLetter();
+    {
+        auto lock = state.Lock();
+        Table("STOP");
+        state.NoteClaimableChange();
+    }
+    platform.Advance(1000);
+    for (int i = 0; i < 1000 && Words(0).empty(); ++i)
+        Pump(5);
+    EXPECT_EQ(Words(0), std::vector<std::string>{"STOP"});
+}
+
 } // namespace
 } // namespace lexigrab::test
