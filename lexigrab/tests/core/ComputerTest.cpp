@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace lexigrab::test {
 namespace {
 
@@ -48,8 +50,11 @@ class ComputerGame : public CoreFixture {
 protected:
     ComputerGame()
     {
+        // Test processes run side by side and may well place their fixtures at
+        // the same address: the process id keeps their word lists apart.
         path_ = std::filesystem::temp_directory_path()
-            / ("lexigrab-computer-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
+            / ("lexigrab-computer-" + std::to_string(::getpid()) + "-"
+               + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
         std::ofstream(path_) << "STOP\nZZZZZ\n";
         state.computerAtIdlePriority = false; // the test machine may be busy
         state.computerDictionaryPath = path_.string();
