@@ -177,6 +177,8 @@ void TeamSelectionDialog::setRows(const PlayerList& players, const QString& ownI
     // The host's choice of a computer player to remove outlives the refill.
     const QTreeWidgetItem* current = list_->currentItem();
     const QString selectedId = current && current->isSelected() ? current->text(3) : QString();
+    const bool anyComputer =
+        std::any_of(players.rows().begin(), players.rows().end(), [](const PlayerRow& r) { return IsComputerRow(r); });
     list_->clear();
     for (const PlayerRow& r : players.rows()) {
         auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(r.name), QString::fromStdString(r.skill),
@@ -194,8 +196,10 @@ void TeamSelectionDialog::setRows(const PlayerList& players, const QString& ownI
                 item->setIcon(0, computer);
                 item->setToolTip(0, "A computer player: select it and press Remove to take it away");
             } else {
-                // A blank mark keeps every name in line and every row as tall.
-                item->setIcon(0, person);
+                // Beside a computer player's mark, a blank one keeps every
+                // name in line and every row as tall.
+                if (anyComputer)
+                    item->setIcon(0, person);
                 item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
             }
         }
