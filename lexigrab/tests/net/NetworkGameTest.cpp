@@ -32,6 +32,7 @@
 #include "NetworkGame.h"
 #include "RandomSource.h"
 
+#include "LettersEverywhere.h"
 #include "Loopback.h"
 
 using namespace lexigrab;
@@ -135,23 +136,6 @@ struct WireSpy {
         socket.connectToHost("127.0.0.1", port);
     }
 };
-
-// Letters anywhere in a game (pool, table, words), per letter.
-std::array<int, 26> LettersEverywhere(const GameState& s)
-{
-    std::array<int, 26> n{};
-    const auto add = [&n](const std::string& text) {
-        for (char c : text)
-            if (c >= 'A' && c <= 'Z')
-                ++n[c - 'A'];
-    };
-    add(s.pool.letters);
-    add(s.TableLetters);
-    for (const auto& side : s.sides)
-        for (const auto& w : side.words)
-            add(w);
-    return n;
-}
 
 QStringList Tags(const QByteArray& wire)
 {
@@ -583,8 +567,9 @@ TEST(NetworkGame, ComputerPlayersOnBothTeamsPlayToTheEndOfThePool)
             return true;
         hostAsked = true;
         EXPECT_EQ(hanna.state.pool.remaining, 0);
-        EXPECT_EQ(LettersEverywhere(hanna.state), (std::array<int, 26>{7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4, 5, 5,
-                                                                       2, 2, 5, 4, 4, 5, 2, 2, 1, 2, 1}));
+        std::array<int, 26> bag{};
+        std::copy(kLetterDistribution.begin(), kLetterDistribution.end(), bag.begin());
+        EXPECT_EQ(lexigrab::test::LettersEverywhere(hanna.state), bag);
         for (const auto& seat : hanna.state.ComputerSeats())
             gatesShut = gatesShut && !seat->gate;
         hostWords = {hanna.state.sides[0].words, hanna.state.sides[1].words};

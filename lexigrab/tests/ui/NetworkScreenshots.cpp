@@ -117,7 +117,14 @@ void type(CLexigrabView& view, const QString& word) {
   QTest::keyClick(view.entryBox(), Qt::Key_Return);
 }
 
-QImage withDialog(QWidget& frame, QWidget& dialog) {
+bool fail(const char* what) {
+  std::fprintf(stderr, "lexigrab-screenshots: network pictures: %s\n", what);
+  return false;
+}
+
+}  // namespace
+
+QImage FrameWithDialog(QWidget& frame, QWidget& dialog) {
   QImage shot = frame.grab().toImage();
   const QImage box = dialog.grab().toImage();
   QPainter p(&shot);
@@ -128,13 +135,6 @@ QImage withDialog(QWidget& frame, QWidget& dialog) {
   p.drawRect(QRect(at, box.size()).adjusted(0, 0, -1, -1));
   return shot;
 }
-
-bool fail(const char* what) {
-  std::fprintf(stderr, "lexigrab-screenshots: network pictures: %s\n", what);
-  return false;
-}
-
-}  // namespace
 
 bool TakeNetworkScreenshots(const QString& content, const QDir& out, const QString& lobbyProgram) {
   quint16 gamePort = 0;
@@ -202,7 +202,7 @@ bool TakeNetworkScreenshots(const QString& content, const QDir& out, const QStri
   // Robo picked, as for removing him.
   teams.playerList()->setCurrentItem(teams.playerList()->topLevelItem(1));
   teams.resize(660, 640);
-  withDialog(*hanna.frame, teams).save(out.filePath(QStringLiteral("lexigrab-teams-computers.png")));
+  FrameWithDialog(*hanna.frame, teams).save(out.filePath(QStringLiteral("lexigrab-teams-computers.png")));
 
   // The game: a few letters, Hanna's STONE and Gus's PLANE; then a T, and Robo's turn.
   QTest::mouseClick(teams.launchButton(), Qt::LeftButton);

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -34,16 +33,8 @@
 namespace {
 
 QImage withDialog(QWidget& frame, QWidget& dialog) {
-  QImage shot = frame.grab().toImage();
   dialog.adjustSize();
-  const QImage box = dialog.grab().toImage();
-  QPainter p(&shot);
-  const QPoint at((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 3);
-  p.fillRect(QRect(at + QPoint(6, 6), box.size()), QColor(0, 0, 0, 60));
-  p.drawImage(at, box);
-  p.setPen(QColor(90, 90, 90));
-  p.drawRect(QRect(at, box.size()).adjusted(0, 0, -1, -1));
-  return shot;
+  return FrameWithDialog(frame, dialog);
 }
 
 QStringList readWords(const QString& path) {
