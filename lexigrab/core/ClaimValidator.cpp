@@ -4,6 +4,7 @@
 #include "MainDictionary.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lexigrab {
 
@@ -54,6 +55,8 @@ void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSour
         record.claimerName = state_.ownName;
     else if (source == kComputer)
         record.claimerName = kComputerName;
+    else if (const ComputerSeat* seat = state_.FindComputerSeat(source))
+        record.claimerName = seat->info.name;
     else if (const auto player = platform.FindPlayer(source))
         record.claimerName = player->name;
     state_.ApplyClaim(side, match, word);
@@ -101,7 +104,8 @@ void ClaimValidator::Refuse(int side, std::string_view word, ClaimSource source)
     GamePlatform& platform = state_.Platform();
     const std::string w(word);
     const bool announce = state_.penaltyWord == 1;
-    if (source == kComputer)
+    // A computer player's failed try costs it nothing and is never reported.
+    if (source == kComputer || IsComputerSeat(source))
         return;
     if (source == kLocalPlayer) {
         if (announce)
@@ -183,12 +187,13 @@ void ClaimValidator::ClientClaim(int connectionId, std::string_view word)
     Validate(player->team == state_.ownTeam, word, connectionId);
 }
 
-void ClaimValidator::ComputerClaim(std::string_view word)
+void ClaimValidator::ComputerClaim(std::string_view word, ClaimSource who)
 {
     auto lock = state_.Lock();
-    if (!state_.isHost || !state_.vsComputer || !state_.ComputerGate || state_.ComputerLevelIsNone())
+    const std::optional<int> side = state_.ComputerSide(who);
+    if (!side || !state_.ComputerMayClaim(who))
         return;
-    Validate(false, word, kComputer);
+    Validate(*side == 0, word, who);
 }
 
 } // namespace lexigrab

@@ -38,9 +38,12 @@ public:
     void EnterLocalWord(std::string_view word);
     // A client's "<1" claim received by the host from `connectionId`.
     void ClientClaim(int connectionId, std::string_view word);
-    // A word the computer opponent tries: Validate for side 1 while its gate
-    // is open and its level is not "None". Window thread only.
-    void ComputerClaim(std::string_view word);
+    // A word computer player `who` tries (its worker posts it): Validate for
+    // its side (GameState::ComputerSide) while it may claim
+    // (GameState::ComputerMayClaim). The single-player opponent (kComputer)
+    // plays side 1; a computer player seated in a network game, its team's
+    // side. A try that fails is silent. Window thread only.
+    void ComputerClaim(std::string_view word, ClaimSource who = kComputer);
 
     // What Validate would do with `word` for the credited side, without
     // changing anything. The caller holds the game lock.

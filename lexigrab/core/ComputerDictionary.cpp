@@ -64,7 +64,7 @@ const std::string& ComputerDictionary::DrawWord(RandomSource& random) const
     return entries_[bucket[random.Below(static_cast<int>(bucket.size()))]];
 }
 
-ClaimOdds ComputerDictionary::OddsOn(const FinalPosition& position) const
+ClaimOdds ComputerDictionary::OddsOn(const FinalPosition& position, int side) const
 {
     ClaimOdds odds;
     // A length without entries is drawn again: the shares of the lengths
@@ -76,7 +76,7 @@ ClaimOdds ComputerDictionary::OddsOn(const FinalPosition& position) const
     if (shares <= 0)
         return odds;
     const LetterSupply supply(position);
-    const ClaimView view = position.ViewFor(1);
+    const ClaimView view = position.ViewFor(side);
     for (int length = kComputerMinLength; length <= kComputerMaxLength; ++length) {
         const auto& bucket = byLength_[length];
         auto& claimable = odds.claimable[length];

@@ -1,5 +1,5 @@
-// ComputerDictionary: the list of "computerdictionary.txt" from which the
-// computer opponent draws the words it tries. Owned by one ComputerWorker.
+// ComputerDictionary: the list of "computerdictionary.txt" from which a
+// computer player draws the words it tries. Owned by one ComputerWorker.
 #pragma once
 
 #include <array>
@@ -52,9 +52,9 @@ public:
     // HasTriableWords() is false.
     const std::string& DrawWord(RandomSource& random) const;
 
-    // The odds of DrawWord's tries on `position`, for a claim credited to
-    // side 1 (the computer's).
-    ClaimOdds OddsOn(const FinalPosition& position) const;
+    // The odds of DrawWord's tries on `position`, for claims credited to
+    // `side` (the single-player computer's is side 1).
+    ClaimOdds OddsOn(const FinalPosition& position, int side = 1) const;
     // The word a successful try claims: an entry of `odds`, drawn as likely
     // as DrawWord would have drawn it. Must not be called with a zero chance.
     const std::string& DrawClaim(const ClaimOdds& odds, RandomSource& random) const;

@@ -2,10 +2,12 @@
 
 #include "GameState.h"
 #include "RandomSource.h"
+#include "SkillLevel.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -35,7 +37,13 @@ void LowerThreadPriority()
 } // namespace
 
 ComputerWorker::ComputerWorker(GameState& state)
+    : ComputerWorker(state, Player{kComputer, &state.ComputerGate, &state.computerLevel})
+{
+}
+
+ComputerWorker::ComputerWorker(GameState& state, Player player)
     : state_(state)
+    , player_(player)
     , pending_(std::make_shared<PendingClaim>())
 {
 }
@@ -63,7 +71,7 @@ void ComputerWorker::Stop()
         stop_ = true;
     }
     wake_.notify_all();
-    state_.ComputerGate.Notify();
+    player_.gate->Notify();
     {
         std::lock_guard lock(pending_->mutex);
     }
@@ -86,15 +94,22 @@ bool ComputerWorker::SleepMs(int ms)
     return !ShouldStop();
 }
 
+bool ComputerWorker::LevelIsNone() const
+{
+    // The opponent's "Cpu Level" may name no level at all; its number then
+    // stays as it was, so the name decides.
+    return player_.id == kComputer ? state_.ComputerLevelIsNone() : Level() == kLevelNone;
+}
+
 bool ComputerWorker::MayTry() const
 {
-    return state_.ComputerGate && !state_.ComputerLevelIsNone();
+    return *player_.gate && !LevelIsNone();
 }
 
 bool ComputerWorker::WaitUntilMayTry()
 {
     // Whoever sets quitRequested stops the worker too (Stop), which wakes it.
-    state_.ComputerGate.WaitUntil([this] { return ShouldStop() || MayTry(); });
+    player_.gate->WaitUntil([this] { return ShouldStop() || MayTry(); });
     return !ShouldStop();
 }
 
@@ -132,18 +147,18 @@ void ComputerWorker::Run()
     while (WaitUntilMayTry()) {
         ++wakeups_;
         const std::uint64_t changes = state_.claimableChanges;
-        const int level = state_.computerLevel;
+        const int level = Level();
         FinalPosition position;
-        bool playing = false;
+        std::optional<int> side;
         {
             const auto lock = LockUnlessStopped();
             if (!lock.owns_lock())
                 return;
-            playing = state_.isHost && state_.vsComputer;
-            if (playing)
+            side = state_.ComputerSide(player_.id);
+            if (side)
                 position = state_.Position();
         }
-        const ClaimOdds odds = playing ? dictionary_.OddsOn(position) : ClaimOdds{};
+        const ClaimOdds odds = side ? dictionary_.OddsOn(position, *side) : ClaimOdds{};
         if (odds.chance <= 0) {
             // Nothing to claim until something changes.
             SleepUnlessChanged(-1, changes, level);
@@ -166,14 +181,14 @@ void ComputerWorker::Run()
 bool ComputerWorker::SleepUnlessChanged(double ms, std::uint64_t changes, int level)
 {
     const auto changed = [&] {
-        return ShouldStop() || !MayTry() || state_.claimableChanges != changes || state_.computerLevel != level;
+        return ShouldStop() || !MayTry() || state_.claimableChanges != changes || Level() != level;
     };
     if (ms < 0) {
-        state_.ComputerGate.WaitUntil(changed);
+        player_.gate->WaitUntil(changed);
         return true;
     }
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(ms));
-    return timeout.count() > 0 && state_.ComputerGate.WaitFor(timeout, changed);
+    return timeout.count() > 0 && player_.gate->WaitFor(timeout, changed);
 }
 
 bool ComputerWorker::Claim(const std::string& word)
@@ -185,8 +200,8 @@ bool ComputerWorker::Claim(const std::string& word)
         pending_->pending = true;
     }
     ++claims_;
-    state_.Platform().PostToWindowThread([state = &state_, pending = pending_, w = word] {
-        state->Claims().ComputerClaim(w);
+    state_.Platform().PostToWindowThread([state = &state_, pending = pending_, w = word, id = player_.id] {
+        state->Claims().ComputerClaim(w, id);
         {
             std::lock_guard lock(pending->mutex);
             pending->pending = false;

@@ -1,8 +1,10 @@
-// ComputerWorker: the computer opponent of a single-player game. A thread at
-// idle priority that loads its own word list and then, while the computer's
-// gate is open and its level is not "None", keeps trying words: each try
-// draws a word of a random length from the list and sleeps the level number
-// in milliseconds; a try whose word can be claimed claims it.
+// ComputerWorker: a computer player's thread: the computer opponent of a
+// single-player game, or a computer player seated in a network game (one
+// worker each). A thread at idle priority that loads its own word list and
+// then, while its player's gate is open and its level is not "None", keeps
+// trying words: each try draws a word of a random length from the list and
+// sleeps the level number in milliseconds; a try whose word can be claimed
+// claims it.
 //
 // The tries are not made one by one. On an unchanged position every try has
 // the same chance of drawing a claimable word, so the worker works out that
@@ -16,12 +18,14 @@
 //
 // Serialization: the worker copies the position (GameState::Position) under
 // GameState::Lock() and works on the copy. To claim, it posts
-// ClaimValidator::ComputerClaim(word) to the window thread
+// ClaimValidator::ComputerClaim(word, id) to the window thread
 // (GamePlatform::PostToWindowThread), which applies it under the same rules
 // as any other claim, and waits until that has run.
 #pragma once
 
 #include "ComputerDictionary.h"
+#include "GateFlag.h"
+#include "LexigrabCore.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -37,7 +41,18 @@ class GameState;
 
 class ComputerWorker {
 public:
+    // Whom a worker plays for: who claims, the gate it waits for, its level.
+    struct Player {
+        ClaimSource id = kComputer;
+        GateFlag* gate = nullptr;
+        const std::atomic<int>* level = nullptr;
+    };
+
+    // The single-player computer opponent (kComputer, GameState::ComputerGate,
+    // GameState::computerLevel).
     explicit ComputerWorker(GameState& state);
+    // Another computer player; `player`'s gate and level outlive the worker.
+    ComputerWorker(GameState& state, Player player);
     ~ComputerWorker(); // Stop()
     ComputerWorker(const ComputerWorker&) = delete;
     ComputerWorker& operator=(const ComputerWorker&) = delete;
@@ -69,7 +84,11 @@ private:
     // The game lock, or an unowned lock when the worker was told to stop.
     std::unique_lock<std::recursive_mutex> LockUnlessStopped();
 
+    int Level() const { return player_.level->load(); }
+    bool LevelIsNone() const;
+
     GameState& state_;
+    const Player player_;
     ComputerDictionary dictionary_;
     std::thread thread_;
     std::atomic<bool> running_{false};

@@ -49,6 +49,7 @@ GameState::~GameState()
 {
     quitRequested = true;
     StopComputer();
+    StopSeatWorkers();
 }
 
 std::unique_lock<std::recursive_mutex> GameState::Lock() const
@@ -137,8 +138,7 @@ void GameState::TurnLetter()
         platform_.Broadcast("<T0", std::to_string(countdown));
     }
     RandomPlacement.push_back(static_cast<std::uint32_t>(random_.Below(26)));
-    ComputerGate = false;
-    platform_.StartTimer(kGateTimer, GateDelayMs(random_.Unit(), computerLevel));
+    ShutGatesForTurn();
 
     const int available = std::min<int>(pool.remaining, static_cast<int>(pool.letters.size()));
     const int index = random_.Below(available);
@@ -167,6 +167,7 @@ void GameState::EndOfGame()
         platform_.StopTimer(kTurnTimer);
         platform_.StopTimer(kClockTimer);
     }
+    ShutComputerGates();
     platform_.Broadcast("<40", "");
     if (!connected && !vsComputer)
         return;
@@ -253,8 +254,7 @@ void GameState::OnTimer(int id)
         platform_.Redraw();
         break;
     case kGateTimer:
-        platform_.StopTimer(kGateTimer);
-        ComputerGate = true;
+        OpenDueGates();
         break;
     case kClaimWordTimer:
         platform_.StopTimer(kClaimWordTimer);
@@ -291,6 +291,7 @@ void GameState::StartNetworkGame(bool host)
     platform_.AddChatLine(ChatKind::Public, kChatHintAll);
     platform_.AddChatLine(ChatKind::Public, kChatHintTeam);
     if (host) {
+        StartSeatWorkers();
         platform_.Broadcast("<P1", std::to_string(penaltyTime));
         platform_.Broadcast("<P2", std::to_string(penaltyTimeSeconds));
         if (TurnMethod == kTurnAtInterval) {
@@ -308,6 +309,8 @@ void GameState::LeaveGame()
     auto lock = Lock();
     quitRequested = true;
     StopComputer();
+    StopSeatWorkers();
+    seats_.clear();
     isHost = false;
     connected = false;
     // Unknown until the next host announces it.
@@ -389,6 +392,8 @@ void GameState::NoteClaimableChange()
 {
     ++claimableChanges;
     ComputerGate.Notify();
+    for (const auto& seat : seats_)
+        seat->gate.Notify();
 }
 
 void GameState::RecordClaim(ClaimRecord record)
@@ -482,6 +487,115 @@ void GameState::BroadcastWordLists()
     platform_.Broadcast("<92", WordsWithSpaces(sides[0].words));
     platform_.Broadcast("<91", std::to_string(sides[1].count));
     platform_.Broadcast("<93", std::to_string(sides[0].count));
+}
+
+void GameState::ShutGatesForTurn()
+{
+    // The opponent's draw comes first, as it always has: a single-player
+    // game plays the same with the same seed.
+    ComputerGate = false;
+    int firstMs = GateDelayMs(random_.Unit(), computerLevel);
+    const std::int64_t now = platform_.NowMs();
+    for (const auto& seat : seats_) {
+        seat->gate = false;
+        const int ms = GateDelayMs(random_.Unit(), seat->level);
+        seat->gateOpensAtMs = now + ms;
+        firstMs = std::min(firstMs, ms);
+    }
+    platform_.StartTimer(kGateTimer, firstMs);
+}
+
+void GameState::OpenDueGates()
+{
+    platform_.StopTimer(kGateTimer);
+    ComputerGate = true;
+    const std::int64_t now = platform_.NowMs();
+    std::int64_t next = -1;
+    for (const auto& seat : seats_) {
+        if (seat->gateOpensAtMs < 0)
+            continue;
+        if (seat->gateOpensAtMs <= now) {
+            seat->gateOpensAtMs = -1;
+            seat->gate = true;
+        } else if (next < 0 || seat->gateOpensAtMs < next) {
+            next = seat->gateOpensAtMs;
+        }
+    }
+    if (next >= 0)
+        platform_.StartTimer(kGateTimer, static_cast<int>(std::max<std::int64_t>(1, next - now)));
+}
+
+void GameState::ShutComputerGates()
+{
+    auto lock = Lock();
+    platform_.StopTimer(kGateTimer);
+    ComputerGate = false;
+    for (const auto& seat : seats_) {
+        seat->gateOpensAtMs = -1;
+        seat->gate = false;
+    }
+}
+
+void GameState::SeatComputerPlayers(std::vector<ComputerSeatInfo> seats)
+{
+    auto lock = Lock();
+    StopSeatWorkers();
+    seats_.clear();
+    for (ComputerSeatInfo& info : seats)
+        if (IsComputerSeat(info.id) && !FindComputerSeat(info.id))
+            seats_.push_back(std::make_unique<ComputerSeat>(std::move(info)));
+    if (isHost && connected && inProgress)
+        StartSeatWorkers();
+}
+
+const ComputerSeat* GameState::FindComputerSeat(ClaimSource id) const
+{
+    for (const auto& seat : seats_)
+        if (seat->info.id == id)
+            return seat.get();
+    return nullptr;
+}
+
+std::optional<int> GameState::ComputerSide(ClaimSource who) const
+{
+    auto lock = Lock();
+    if (!isHost)
+        return std::nullopt;
+    if (who == kComputer)
+        return vsComputer ? std::optional<int>(1) : std::nullopt;
+    const ComputerSeat* seat = FindComputerSeat(who);
+    if (!seat || !connected || seat->info.team == kSpectator)
+        return std::nullopt;
+    return seat->info.team == ownTeam ? 0 : 1;
+}
+
+bool GameState::ComputerMayClaim(ClaimSource who) const
+{
+    auto lock = Lock();
+    if (who == kComputer)
+        return ComputerGate && !ComputerLevelIsNone();
+    const ComputerSeat* seat = FindComputerSeat(who);
+    return seat && seat->gate && seat->level != kLevelNone;
+}
+
+void GameState::StartSeatWorkers()
+{
+    for (const auto& seat : seats_) {
+        if (seat->worker)
+            continue;
+        seat->worker = std::make_unique<ComputerWorker>(
+            *this, ComputerWorker::Player{seat->info.id, &seat->gate, &seat->level});
+        seat->worker->Start();
+    }
+}
+
+void GameState::StopSeatWorkers()
+{
+    for (const auto& seat : seats_)
+        if (seat->worker) {
+            seat->worker->Stop();
+            seat->worker.reset();
+        }
 }
 
 bool GameState::ComputerRunning() const

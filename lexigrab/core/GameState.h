@@ -1,7 +1,9 @@
 // GameState: the whole play state of one lexigrab program, and the
 // operations on it: the bag and the table, both sides' words, the turn
 // clock, pause and the end of a game. Claims are ClaimValidator's business
-// (Claims()); the computer opponent is a ComputerWorker started by timer 4.
+// (Claims()); the computer opponent is a ComputerWorker started by timer 4,
+// and the computer players the host of a network game seats
+// (SeatComputerPlayers) have a ComputerWorker each.
 //
 // How the window drives it: construct it with its GamePlatform; start the
 // MainDictionary load on the first paint; call StartSinglePlayerGame,
@@ -13,22 +15,24 @@
 //
 // Threading contract. GameState belongs to the window thread: timers, keys,
 // buttons and received messages call into it there. The only other thread
-// that looks at it is the computer opponent's worker, which reads the table
-// and the words (under Lock()) to see whether a word it drew can be claimed,
-// and then hands the word to the window thread through
+// that looks at it is a computer player's worker, which reads the table and
+// the words (under Lock()) to see whether a word it drew can be claimed, and
+// then hands the word to the window thread through
 // GamePlatform::PostToWindowThread; the claim itself is applied there.
 //  - Every public operation below takes Lock() itself (it is recursive).
 //  - Code outside the core that writes fields directly (settings, the
 //    client-side replica) must hold Lock() while it does. Reading fields on
 //    the window thread (e.g. to paint) needs no lock: no other thread writes.
 //  - quitRequested, ComputerGate and computerLevel are atomics (the gate
-//    also wakes whoever waits on it); any thread may read them.
+//    also wakes whoever waits on it); any thread may read them. So are the
+//    gates and levels of the seated computer players (ComputerSeat).
 #pragma once
 
 #include "AvailableClaims.h"
 #include "ClaimRecord.h"
 #include "ClaimValidator.h"
 #include "ComputerDictionary.h"
+#include "ComputerSeat.h"
 #include "GamePlatform.h"
 #include "GateFlag.h"
 #include "LexigrabCore.h"
@@ -38,6 +42,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,6 +268,30 @@ public:
     RandomSource& Random() { return random_; }
     const MainDictionary& Dictionary() const { return dictionary_; }
 
+    // ---- Computer players of a network game (host)
+
+    // Seats these computer players, in place of any seated before (whose
+    // workers stop). Their workers run from the start of the network game
+    // this machine hosts (StartNetworkGame), or at once when one is running,
+    // until the game is left (LeaveGame). Their rows in the player list are
+    // the caller's business: ClaimValidator finds their names and teams here.
+    void SeatComputerPlayers(std::vector<ComputerSeatInfo> seats);
+    const std::vector<std::unique_ptr<ComputerSeat>>& ComputerSeats() const { return seats_; }
+    // The seat with this id, or nullptr.
+    const ComputerSeat* FindComputerSeat(ClaimSource id) const;
+
+    // The side the claims of computer player `who` are credited to while it
+    // plays, or nothing while it does not: kComputer plays side 1 of a
+    // single-player game; a seat plays its team's side (side 0 when the
+    // host's team is its own) of the network game this machine hosts.
+    std::optional<int> ComputerSide(ClaimSource who) const;
+    // Whether computer player `who` may claim now: its gate is open and its
+    // level is not "None".
+    bool ComputerMayClaim(ClaimSource who) const;
+    // Shuts every computer player's gate until the next turned letter (the
+    // end of the pool: nobody claims behind the "Play Again?" question).
+    void ShutComputerGates();
+
     // True while the computer opponent's worker is running.
     bool ComputerRunning() const;
     // The computer opponent's worker of this game, if it was started.
@@ -273,6 +302,13 @@ private:
     void ResetPool();
     void StartComputer();
     void StopComputer();
+    // A letter was turned: every gate shuts and timer 6 is set for the
+    // first one due to open.
+    void ShutGatesForTurn();
+    // Timer 6: opens the gates that are due and sets it for the next one.
+    void OpenDueGates();
+    void StartSeatWorkers();
+    void StopSeatWorkers();
     bool ClockShown() const;
 
     GamePlatform& platform_;
@@ -280,6 +316,7 @@ private:
     const MainDictionary& dictionary_;
     ClaimValidator claims_;
     std::unique_ptr<ComputerWorker> computer_;
+    std::vector<std::unique_ptr<ComputerSeat>> seats_;
     mutable std::recursive_mutex mutex_;
     std::atomic<bool> levelIsNone_{false};
     // On a client: both sides' words as they stood after the last claim (or

@@ -41,10 +41,16 @@ enum TimerId : int {
 };
 
 // Who typed a claimed word: kLocalPlayer (the player at the authoritative
-// machine), kComputer, or a client's connection id (0..999 other than those).
+// machine), kComputer, a client's connection id (0..999 other than those), or
+// a computer player seated in a network game (IsComputerSeat).
 using ClaimSource = std::int32_t;
 inline constexpr ClaimSource kComputer = 997;
 inline constexpr ClaimSource kLocalPlayer = 998;
+// Computer players seated in a network game claim under ids of their own,
+// kFirstComputerSeat and below (-2, -3, ...): ids of player-list rows that
+// belong to no connection (the host's own row is -1).
+inline constexpr ClaimSource kFirstComputerSeat = -2;
+constexpr bool IsComputerSeat(ClaimSource id) { return id <= kFirstComputerSeat; }
 
 // Values of LastClaim::claimer.
 inline constexpr std::int32_t kNobody = 998;

@@ -96,6 +96,7 @@ bool NetworkGame::hostGame()
         state_.quitRequested = false;
     }
     ownId_ = kHostId;
+    nextComputerId_ = kFirstComputerSeat;
     listTimer_.stop();
     lastListMs_ = -1000000;
     players_.insertTop({OwnName(), OwnSkill(), kSpectator, kHostId});
@@ -162,6 +163,8 @@ void NetworkGame::openTeamDialog(bool host)
         SendToAll("<SA" + line);
     });
     connect(teamDialog_, &TeamSelectionDialog::refreshRequested, this, [this] { SendToAll("<Z0"); });
+    connect(teamDialog_, &TeamSelectionDialog::computerSeatRequested, this, &NetworkGame::seatComputer);
+    connect(teamDialog_, &TeamSelectionDialog::computerRemovalRequested, this, &NetworkGame::removeComputer);
     connect(teamDialog_, &TeamSelectionDialog::launchRequested, this, &NetworkGame::launch);
     connect(teamDialog_, &TeamSelectionDialog::exitRequested, this, &NetworkGame::exitTeamSelection);
     if (host && tableFull_)
@@ -182,8 +185,51 @@ void NetworkGame::closeTeamDialog()
 
 void NetworkGame::PlayersChanged()
 {
-    if (teamDialog_)
+    if (teamDialog_) {
         teamDialog_->setRows(players_, QString::fromStdString(ownId_));
+        if (server_.isListening())
+            teamDialog_->setMaySeatComputers(int(computerPlayers().size()) < kMaxComputerPlayers);
+    }
+}
+
+bool NetworkGame::seatComputer(const QString& name, const QString& skill, const QString& team)
+{
+    const std::string skillText = skill.toStdString();
+    const std::string teamText = team.toStdString();
+    if (!server_.isListening() || int(computerPlayers().size()) >= kMaxComputerPlayers
+        || !TeamSelectionDialog::computerSkills().contains(skill) || (teamText != kTeam1 && teamText != kTeam2))
+        return false;
+    const std::string id = std::to_string(nextComputerId_--);
+    std::string wanted = CleanName(FieldText(name.toStdString()));
+    if (wanted.empty())
+        wanted = kComputerPlayerName;
+    players_.insertTop({UniqueName(players_, wanted, id), skillText, teamText, id});
+    PlayersChanged();
+    BroadcastPlayersLater(0);
+    return true;
+}
+
+bool NetworkGame::removeComputer(const QString& id)
+{
+    const std::string text = id.toStdString();
+    if (!server_.isListening() || !IsComputerSeat(ParseNumber(text)) || players_.removeId(text) == 0)
+        return false;
+    PlayersChanged();
+    BroadcastPlayersLater(0);
+    return true;
+}
+
+std::vector<ComputerSeatInfo> NetworkGame::computerPlayers() const
+{
+    std::vector<ComputerSeatInfo> seats;
+    if (!server_.isListening())
+        return seats;
+    for (const PlayerRow& r : players_.rows()) {
+        const int id = ParseNumber(r.id);
+        if (IsComputerSeat(id))
+            seats.push_back({id, r.name, r.third, r.skill});
+    }
+    return seats;
 }
 
 void NetworkGame::AddTeamDialogChat(const std::string& text)
@@ -300,6 +346,8 @@ void NetworkGame::startGame(bool host)
     {
         auto lock = state_.Lock();
         state_.ownTeam = own ? own->third : kSpectator;
+        // The host's computer players play from the launch on.
+        state_.SeatComputerPlayers(host ? computerPlayers() : std::vector<ComputerSeatInfo>{});
     }
     state_.StartNetworkGame(host);
     emit gameStarted();

@@ -8,6 +8,13 @@
 // is already in the list gets a suffix (UniqueName), and when every seat is taken
 // the Team Selection dialog says so (and the chat pane, during a game).
 //
+// The host may also seat computer players on either team (seatComputer). Each is
+// a row of the list like any player's, with an id of its own below the host's
+// ("-2", "-3", ...) that belongs to no connection, so the clients see an ordinary
+// player. At the launch the rows become GameState's computer seats, which claim
+// through the claim procedure on workers of their own (never through a socket,
+// so no client's rate limit applies to them).
+//
 // The window layer owns one NetworkGame beside its GameState. Its GamePlatform's
 // Broadcast and SendTo go to Send()/SendTo() here while connected(). It listens to
 // gameStarted() (show the entry box and play) and backToWelcome() (show the
@@ -21,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "GameHostServer.h"
 #include "GameMessageDispatcher.h"
@@ -64,6 +72,18 @@ public:
     // Start a New Game while connected (host): asks, then "<41" and a reset.
     void startNewGameWhileConnected();
 
+    // Host, in the team selection: seats a computer player of this skill (a
+    // level of the computer's skill table other than "None") on "Team 1" or
+    // "Team 2". The name is cleaned as a client's is and made unique in the
+    // list; an empty one is "Computer". False when the table has
+    // kMaxComputerPlayers of them already, or a value is not allowed.
+    bool seatComputer(const QString& name, const QString& skill, const QString& team);
+    // Host, in the team selection: takes the computer player with this row id
+    // away. False when no computer player has it.
+    bool removeComputer(const QString& id);
+    // The computer players seated in the list, top first.
+    std::vector<ComputerSeatInfo> computerPlayers() const;
+
     bool connected() const { return state_.connected; }
     bool isHost() const { return server_.isListening(); }
     // Host: every seat is taken.
@@ -96,6 +116,8 @@ public:
     // The shortest time between two list broadcasts; longer for a long list.
     static constexpr int kMinListGapMs = 100;
     static constexpr const char* kTableFullText = "The table is full: no one else can join";
+    static constexpr int kMaxComputerPlayers = 8;
+    static constexpr const char* kComputerPlayerName = "Computer";
 
 signals:
     void connectingText(const QString& text);
@@ -112,6 +134,7 @@ private:
     void endGame();
     void broadcastPlayersNow();
     void setTableFull(bool full);
+    void showComputerSeats();
 
     GameState& state_;
     QPointer<QWidget> dialogParent_;
@@ -130,6 +153,8 @@ private:
     qint64 listDueMs_ = 0;
     qint64 lastListMs_ = -1000000;
     bool tableFull_ = false;
+    // The id the next computer player gets; never reused in one hosted game.
+    ClaimSource nextComputerId_ = kFirstComputerSeat;
     quint16 port_ = GameHostServer::kGamePort;
     int firstWaitMs_ = 1000, retryMs_ = 100;
     bool joining_ = false;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace lexigrab::test {
 namespace {
 
@@ -48,8 +50,11 @@ class ComputerGame : public CoreFixture {
 protected:
     ComputerGame()
     {
+        // Test processes run side by side and may well place their fixtures at
+        // the same address: the process id keeps their word lists apart.
         path_ = std::filesystem::temp_directory_path()
-            / ("lexigrab-computer-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
+            / ("lexigrab-computer-" + std::to_string(::getpid()) + "-"
+               + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
         std::ofstream(path_) << "STOP\nZZZZZ\n";
         state.computerAtIdlePriority = false; // the test machine may be busy
         state.computerDictionaryPath = path_.string();
@@ -217,6 +222,193 @@ TEST_F(ComputerGame, LeavingTheGameStopsTheWorker)
     EXPECT_FALSE(state.vsComputer);
     EXPECT_FALSE(state.inProgress);
     EXPECT_EQ(platform.turnButton, TurnButton::None);
+}
+
+// Computer players seated by the host of a network game: the host plays
+// Team 1, so a seat on Team 1 claims for side 0 and one on Team 2 for side 1.
+class SeatedComputers : public ComputerGame {
+protected:
+    SeatedComputers()
+    {
+        std::ofstream(path_) << "STOP\nLAMB\n";
+        state.isHost = true;
+        state.ownTeam = "Team 1";
+    }
+
+    // Seats Robo (Team 1) and Tin (Team 2) without starting their workers.
+    void SeatWithoutWorkers(const std::string& roboSkill, const std::string& tinSkill)
+    {
+        state.SeatComputerPlayers({{-2, "Robo", "Team 1", roboSkill}, {-3, "Tin", "Team 2", tinSkill}});
+        state.connected = true;
+        state.inProgress = true;
+    }
+    ComputerSeat& Seat(int index) { return *state.ComputerSeats()[static_cast<std::size_t>(index)]; }
+};
+
+TEST_F(SeatedComputers, ClaimForTheirTeamsSideAsAClientWouldAndFailQuietly)
+{
+    SeatWithoutWorkers("Master", "Expert");
+    ASSERT_EQ(state.ComputerSeats().size(), 2u);
+    EXPECT_EQ(Seat(0).level, 0);
+    EXPECT_EQ(Seat(1).level, 1);
+    Table("XSTOPQ");
+
+    // A shut gate, an unknown seat, a client's id: nothing happens.
+    state.Claims().ComputerClaim("STOP", -3);
+    Seat(1).gate = true;
+    state.Claims().ComputerClaim("STOP", -9);
+    state.Claims().ComputerClaim("STOP", 3);
+    state.Claims().ComputerClaim("STOP", kComputer);
+    EXPECT_TRUE(Words(0).empty());
+    EXPECT_TRUE(Words(1).empty());
+
+    // Tin (Team 2) claims for side 1, and it goes out as a client's claim does.
+    state.Claims().ComputerClaim("STOP", -3);
+    EXPECT_EQ(Words(1), std::vector<std::string>{"STOP"});
+    EXPECT_EQ(platform.Tags(), (std::vector<std::string>{"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91",
+                                                         "<93", "<05", "<06"}));
+    EXPECT_EQ(platform.Last("<05")->payload, "-3");
+    EXPECT_EQ(state.LastClaim.claimer, -3);
+    EXPECT_EQ(state.moveLog.back().claimerName, "Tin");
+
+    // Robo (Team 1) steals it for side 0; the move log names him.
+    Seat(0).gate = true;
+    state.Claims().ComputerClaim("POTS", -2);
+    EXPECT_EQ(Words(0), std::vector<std::string>{"POTS"});
+    EXPECT_TRUE(Words(1).empty());
+    EXPECT_EQ(state.moveLog.back().kind, ClaimKind::Steal);
+    EXPECT_EQ(state.moveLog.back().claimerName, "Robo");
+    EXPECT_EQ(state.moveLog.back().side, 0);
+
+    // A try that fails costs nothing and tells nobody.
+    platform.ClearRecords();
+    state.penaltyWord = 1;
+    state.Claims().ComputerClaim("ZZZZ", -2);
+    state.Claims().ComputerClaim("ZZZZ", -3);
+    EXPECT_TRUE(platform.sent.empty());
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.chat.empty());
+    EXPECT_TRUE(state.sides[0].invalidWords.empty());
+    EXPECT_TRUE(state.sides[1].invalidWords.empty());
+
+    // Only the host claims for them.
+    state.isHost = false;
+    Table("LAMB");
+    state.Claims().ComputerClaim("LAMB", -3);
+    EXPECT_TRUE(Words(1).empty());
+}
+
+TEST_F(SeatedComputers, EachGateWaitsAfterALetterForItsOwnSkill)
+{
+    state.TurnMethod = kTurnManually;
+    SeatWithoutWorkers("Master", "Beginner");
+    long long longestBeginner = 0;
+    for (int letter = 0; letter < 30; ++letter) {
+        state.TurnLetter();
+        EXPECT_FALSE(Seat(0).gate);
+        EXPECT_FALSE(Seat(1).gate);
+        // Master: exactly one second; Beginner: 1000 to 4600 ms.
+        platform.Advance(999);
+        EXPECT_FALSE(Seat(0).gate);
+        platform.Advance(1);
+        EXPECT_TRUE(Seat(0).gate);
+        long long waited = 1000;
+        while (!Seat(1).gate && waited < 5000) {
+            platform.Advance(50);
+            waited += 50;
+        }
+        EXPECT_TRUE(Seat(1).gate);
+        EXPECT_LE(waited, 4600 + 50);
+        longestBeginner = std::max(longestBeginner, waited);
+        EXPECT_FALSE(platform.TimerRunning(kGateTimer));
+    }
+    EXPECT_GT(longestBeginner, 1000 + 4 * 450); // the range is used, not just its start
+
+    // The end of the pool shuts every gate while the host is asked, and a
+    // gate about to open stays shut.
+    state.TurnLetter();
+    platform.Advance(1000);
+    ASSERT_TRUE(Seat(0).gate);
+    state.pool.remaining = 0;
+    bool asked = false;
+    platform.onQuestion = [&] {
+        asked = true;
+        EXPECT_FALSE(Seat(0).gate);
+        EXPECT_FALSE(Seat(1).gate);
+        EXPECT_FALSE(platform.TimerRunning(kGateTimer));
+    };
+    platform.answers = {true};
+    state.NextLetter();
+    EXPECT_TRUE(asked);
+    platform.Advance(5000);
+    EXPECT_FALSE(Seat(1).gate);
+}
+
+TEST_F(SeatedComputers, PlayAtTheLaunchOnWorkersOfTheirOwnUntilTheGameIsLeft)
+{
+    state.TurnMethod = kTurnManually; // the test opens the gates itself
+    state.SeatComputerPlayers({{-2, "Robo", "Team 1", "Master"}, {-3, "Tin", "Team 2", "Master"}});
+    EXPECT_FALSE(Seat(0).worker);
+    state.StartNetworkGame(true);
+    ASSERT_TRUE(Seat(0).worker && Seat(1).worker);
+    const auto claimsReach = [&](std::size_t n) {
+        for (int i = 0; i < 1000 && state.moveLog.size() < n; ++i)
+            Pump(5);
+        return state.moveLog.size() == n;
+    };
+    const auto putOnTable = [&](const std::string& letters) {
+        auto lock = state.Lock();
+        Table(state.TableLetters + letters);
+        state.NoteClaimableChange();
+    };
+
+    // Tin's gate opens: he takes STOP for side 1.
+    putOnTable("STOP");
+    Seat(1).gate = true;
+    ASSERT_TRUE(claimsReach(1));
+    EXPECT_EQ(Words(1), std::vector<std::string>{"STOP"});
+    // Only Robo's gate is open now: LAMB goes to side 0.
+    Seat(1).gate = false;
+    putOnTable("LAMB");
+    Seat(0).gate = true;
+    ASSERT_TRUE(claimsReach(2));
+    EXPECT_EQ(Words(0), std::vector<std::string>{"LAMB"});
+    EXPECT_EQ(state.moveLog[1].claimerName, "Robo");
+
+    // Leaving the game ends the workers and empties the seats.
+    EXPECT_TRUE(Seat(0).worker->Running());
+    state.LeaveGame();
+    EXPECT_TRUE(state.ComputerSeats().empty());
+}
+
+TEST_F(SeatedComputers, PlayOnInTheNextGameAfterPlayAgain)
+{
+    state.TurnMethod = kTurnManually;
+    state.SeatComputerPlayers({{-2, "Robo", "Team 1", "Master"}});
+    state.StartNetworkGame(true);
+    {
+        auto lock = state.Lock();
+        state.pool.remaining = 0;
+    }
+    platform.answers = {true}; // "Do You Want to Play Again?"
+    state.NextLetter();
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(state.pool.remaining, 90);
+    ASSERT_EQ(state.ComputerSeats().size(), 1u);
+    EXPECT_TRUE(Seat(0).worker->Running());
+    EXPECT_FALSE(Seat(0).gate);
+
+    // The first letter of the new game opens its gate a second later.
+    state.TurnLetter();
+    {
+        auto lock = state.Lock();
+        Table("STOP");
+        state.NoteClaimableChange();
+    }
+    platform.Advance(1000);
+    for (int i = 0; i < 1000 && Words(0).empty(); ++i)
+        Pump(5);
+    EXPECT_EQ(Words(0), std::vector<std::string>{"STOP"});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "GamePlatform.h"
 #include "GameState.h"
+#include "LettersEverywhere.h"
 
 #include <chrono>
 #include <deque>
@@ -184,23 +185,5 @@ private:
     std::mutex postedMutex_;
     std::deque<std::function<void()>> posted_;
 };
-
-// Letters held anywhere (pool, table, words), per letter; a full game keeps
-// exactly the bag's distribution.
-inline std::array<int, 26> LettersEverywhere(const GameState& s)
-{
-    std::array<int, 26> n{};
-    auto add = [&n](std::string_view text) {
-        for (char c : text)
-            if (c >= 'A' && c <= 'Z')
-                ++n[c - 'A'];
-    };
-    add(s.pool.letters);
-    add(s.TableLetters);
-    for (const auto& side : s.sides)
-        for (const auto& w : side.words)
-            add(w);
-    return n;
-}
 
 } // namespace lexigrab::test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -13,20 +15,24 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "DialogBanner.h"
+#include "TeamSelectionDialog.h"
 #include "LobbyDialog.h"
 #include "MainDictionary.h"
 #include "NetworkGame.h"
 #include "RandomSource.h"
 
+#include "LettersEverywhere.h"
 #include "Loopback.h"
 
 using namespace lexigrab;
@@ -40,6 +46,8 @@ using lexigrab::testing::WaitFor;
 void App() {}
 
 // A player: play state, its platform (routing sends to the network game), the game.
+// Its timers do nothing unless it keeps time (keepTime): then they run, and with
+// its clock, `speed` times faster than a real one.
 struct Player : GamePlatform {
     explicit Player(const MainDictionary& dict, const char* n) : random(7), state(*this, random, dict), net(state, nullptr)
     {
@@ -49,18 +57,49 @@ struct Player : GamePlatform {
         net.setMessageSink([this](const QString& t) { shown << t; });
         net.setQuestion([](const QString&, const QString&) { return true; });
     }
+    ~Player() override
+    {
+        // Computer players post to `net`, and timers call the state: both stop first.
+        state.LeaveGame();
+        timers.clear();
+    }
     std::string name;
     SeededRandom random;
     GameState state;
     NetworkGame net;
     QStringList shown, chat;
+    std::function<bool(std::string_view question)> answer = [](std::string_view) { return true; };
+    int speed = 0;
+    QElapsedTimer clock;
+    std::map<int, std::unique_ptr<QTimer>> timers;
 
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
+    void keepTime(int timesFaster)
+    {
+        speed = timesFaster;
+        clock.start();
+    }
+    void StartTimer(int id, int ms) override
+    {
+        if (speed <= 0)
+            return;
+        auto& timer = timers[id];
+        if (!timer) {
+            timer = std::make_unique<QTimer>();
+            timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer.get(), &QTimer::timeout, [this, id] { state.OnTimer(id); });
+        }
+        timer->start(std::max(1, ms / speed));
+    }
+    void StopTimer(int id) override
+    {
+        if (const auto it = timers.find(id); it != timers.end())
+            it->second->stop();
+    }
+    std::int64_t NowMs() override { return speed > 0 ? clock.elapsed() * speed : GamePlatform::NowMs(); }
     void Broadcast(std::string_view tag, std::string_view payload) override { net.Send(tag, payload); }
     void SendTo(int id, std::string_view tag, std::string_view payload) override { net.SendToConnection(id, tag, payload); }
     void ShowMessage(std::string_view text) override { shown << QString::fromStdString(std::string(text)); }
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    bool AskYesNo(std::string_view question, std::string_view) override { return answer(question); }
     void Redraw() override {}
     void DrawClock(int) override {}
     void AddChatLine(ChatKind k, std::string_view text) override
@@ -78,6 +117,24 @@ struct Player : GamePlatform {
     }
     bool Disconnect() override { return net.disconnectFromGame(); }
     void PostToWindowThread(std::function<void()> task) override { QMetaObject::invokeMethod(&net, task); }
+};
+
+// A raw client that joins as the spectator Eve and keeps every byte the host sends.
+struct WireSpy {
+    QTcpSocket socket;
+    QByteArray wire;
+    explicit WireSpy(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const bool greeted = wire.startsWith("<5");
+            wire += socket.readAll();
+            if (!greeted && wire.startsWith("<5")) {
+                const QByteArray id = wire.mid(2, wire.indexOf('<', 2) < 0 ? -1 : wire.indexOf('<', 2) - 2);
+                socket.write("<30Eve|Novice|Spectator|" + id);
+            }
+        });
+        socket.connectToHost("127.0.0.1", port);
+    }
 };
 
 QStringList Tags(const QByteArray& wire)
@@ -297,6 +354,292 @@ TEST(NetworkGame, ACrowdJoiningGetsOneListAndAFullTableIsShown)
     ASSERT_TRUE(WaitFor([&] { return !hanna.net.tableFull(); }));
     EXPECT_FALSE(hanna.net.teamDialog()->banner()->status().contains("The table is full"));
     hanna.net.closeConnections(false);
+}
+
+// The host's computer-player controls: seating on either team with unique names,
+// the limit, removing with the button and with Delete; clients see plain rows.
+TEST(NetworkGame, TheHostSeatsAndRemovesComputerPlayersInTheTeamDialog)
+{
+    App();
+    MainDictionary dict;
+    Player hanna(dict, "Hanna"), gus(dict, "Gus");
+    hanna.net.setGamePort(0);
+    ASSERT_TRUE(hanna.net.hostGame());
+    gus.net.setGamePort(hanna.net.server().port());
+    gus.net.setJoinTiming(20, 20);
+    gus.net.joinGame("Hanna", "127.0.0.1");
+    ASSERT_TRUE(WaitFor([&] { return gus.net.teamDialog() != nullptr && gus.net.Players().size() == 2; }));
+    TeamSelectionDialog& teams = *hanna.net.teamDialog();
+    TeamSelectionDialog& guestTeams = *gus.net.teamDialog();
+    EXPECT_EQ(guestTeams.computerBox(), nullptr);
+    EXPECT_EQ(teams.computerSkill()->currentText(), "Intermediate");
+    EXPECT_EQ(teams.computerName()->maxLength(), 30);
+
+    // Names as typed, cleaned and made unique; the skill of the box; either team.
+    const struct {
+        const char* typed;
+        const char* skill;
+        int team;
+        const char* listed;
+    } seats[] = {
+        {"", "Expert", 0, "Computer"},
+        {"", "Novice", 1, "Computer (2)"},
+        {"  hanna ", "Master", 1, "hanna (2)"},
+        {"Ro|bo<t", "Beginner", 0, "Robo"},
+    };
+    for (const auto& seat : seats) {
+        teams.computerName()->setText(seat.typed);
+        teams.computerSkill()->setCurrentText(seat.skill);
+        QTest::mouseClick(teams.addComputerButton(seat.team), Qt::LeftButton);
+        const PlayerRow& top = hanna.net.Players().rows().front();
+        EXPECT_EQ(top.name, seat.listed);
+        EXPECT_EQ(top.skill, seat.skill);
+        EXPECT_EQ(top.third, seat.team == 0 ? kTeam1 : kTeam2);
+    }
+    EXPECT_EQ(hanna.net.Players().encode(),
+              "Hanna|Expert|Spectator|-1|Gus|Expert|Spectator|0|Computer|Expert|Team 1|-2|Computer (2)|Novice|Team "
+              "2|-3|hanna (2)|Master|Team 2|-4|Robo|Beginner|Team 1|-5|");
+    const auto hostRow = [&](const char* id) {
+        for (int i = 0; i < teams.playerList()->topLevelItemCount(); ++i)
+            if (teams.playerList()->topLevelItem(i)->text(3) == id)
+                return teams.playerList()->topLevelItem(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    ASSERT_TRUE(hostRow("-2") && hostRow("-1") && hostRow("0"));
+    EXPECT_NE(hostRow("-2")->icon(0).cacheKey(), hostRow("0")->icon(0).cacheKey());
+    EXPECT_EQ(hostRow("-1")->icon(0).cacheKey(), hostRow("0")->icon(0).cacheKey());
+    EXPECT_TRUE(hostRow("-2")->toolTip(0).contains("computer player"));
+
+    // Gus sees four more players, as plain as himself.
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 6; }));
+    EXPECT_EQ(gus.net.Players().encode(), hanna.net.Players().encode());
+    for (int i = 0; i < guestTeams.playerList()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = guestTeams.playerList()->topLevelItem(i);
+        EXPECT_TRUE(item->icon(0).isNull()) << item->text(0).toStdString();
+        EXPECT_FALSE(item->toolTip(0).contains("computer")) << item->text(0).toStdString();
+    }
+    EXPECT_EQ(guestTeams.playerList()->selectionMode(), QAbstractItemView::NoSelection);
+
+    // Nobody but the host moves a computer player: a client's team choice for
+    // its row is ignored.
+    WireSpy eve(hanna.net.server().port());
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == 7 && eve.wire.contains("<Z2"); }));
+    eve.wire.clear();
+    eve.socket.write("<Z1-2|Team 2<Z0");  // the list comes back once the choice was handled
+    ASSERT_TRUE(WaitFor([&] { return eve.wire.contains("<Z2"); }));
+    EXPECT_EQ(hanna.net.Players().find("-2")->third, kTeam1);
+
+    // People cannot be picked for removal; with nothing picked Remove does nothing.
+    QTreeWidget* list = teams.playerList();
+    list->setCurrentItem(hostRow("0"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(teams.removeComputerButton()->isEnabled());
+
+    // Remove takes the picked one away, here and at Gus's; so does Delete.
+    list->setCurrentItem(hostRow("-3"));
+    ASSERT_TRUE(teams.removeComputerButton()->isEnabled());
+    QTest::mouseClick(teams.removeComputerButton(), Qt::LeftButton);
+    EXPECT_EQ(hanna.net.Players().find("-3"), nullptr);
+    EXPECT_FALSE(teams.removeComputerButton()->isEnabled());
+    list->setCurrentItem(hostRow("-5"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(hanna.net.Players().find("-5"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 5; }));
+    EXPECT_EQ(gus.net.Players().find("-3"), nullptr);
+    EXPECT_FALSE(hanna.net.removeComputer("0"));  // a person's row is not the dialog's to take
+    EXPECT_FALSE(hanna.net.removeComputer("-1"));
+
+    // At most eight; a free seat opens the buttons again. Ids are not reused.
+    while (hanna.net.computerPlayers().size() < std::size_t(NetworkGame::kMaxComputerPlayers))
+        QTest::mouseClick(teams.addComputerButton(1), Qt::LeftButton);
+    EXPECT_FALSE(teams.addComputerButton(0)->isEnabled());
+    EXPECT_FALSE(teams.addComputerButton(1)->isEnabled());
+    EXPECT_FALSE(hanna.net.seatComputer("Extra", "Master", kTeam1));
+    list->setCurrentItem(hostRow("-4"));
+    QTest::mouseClick(teams.removeComputerButton(), Qt::LeftButton);
+    EXPECT_TRUE(teams.addComputerButton(0)->isEnabled());
+    QTest::mouseClick(teams.addComputerButton(0), Qt::LeftButton);
+    EXPECT_EQ(hanna.net.Players().rows().front().id, "-12");
+    // Only the skills of the computer's table, only the two teams.
+    EXPECT_TRUE(hanna.net.removeComputer("-12"));
+    EXPECT_FALSE(hanna.net.seatComputer("X", "None", kTeam1));
+    EXPECT_FALSE(hanna.net.seatComputer("X", "Expert", net::kSpectator));
+    EXPECT_FALSE(gus.net.seatComputer("X", "Expert", kTeam1));  // a client seats nobody
+}
+
+// The host's dialog at its smallest: every control shown whole and apart.
+TEST(TeamSelection, TheHostsDialogIsUsableAtItsSmallestSize)
+{
+    App();
+    TeamSelectionDialog dialog(true);
+    PlayerList players;
+    for (const char* id : {"-1", "0", "1", "-2", "-3"})
+        players.insertTop({std::string(30, 'W'), "Intermediate", kTeam2, id});
+    dialog.setRows(players, "-1");
+    dialog.show();
+    dialog.resize(dialog.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_LE(dialog.width(), 700);
+    EXPECT_LE(dialog.height(), 640);
+    const QRect inside = dialog.rect();
+    std::vector<QWidget*> controls{dialog.computerName(), dialog.computerSkill(), dialog.addComputerButton(0),
+                                   dialog.addComputerButton(1), dialog.removeComputerButton(), dialog.launchButton(),
+                                   dialog.exitButton(), dialog.chatLine()};
+    for (int i = 0; i < 3; ++i)
+        controls.push_back(dialog.teamButton(i));
+    for (QWidget* w : controls) {
+        const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        EXPECT_TRUE(inside.contains(at)) << w->metaObject()->className();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
+        for (QWidget* other : controls) {
+            if (other != w) {
+                EXPECT_FALSE(at.intersects(QRect(other->mapTo(&dialog, QPoint(0, 0)), other->size())))
+                    << w->metaObject()->className() << " / " << other->metaObject()->className();
+            }
+        }
+    }
+    // Buttons keep their whole text; the list still shows a few rows.
+    for (QPushButton* b : {dialog.addComputerButton(0), dialog.addComputerButton(1), dialog.removeComputerButton()})
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8) << b->text().toStdString();
+    // The list shows four players with all their columns.
+    QTreeWidget* list = dialog.playerList();
+    EXPECT_GE(list->viewport()->height(), 4 * list->visualItemRect(list->topLevelItem(0)).height());
+    const QHeaderView* header = list->header();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), list->viewport()->width());
+    EXPECT_GE(header->sectionSize(0), 120);
+    EXPECT_GE(header->sectionSize(1), list->fontMetrics().horizontalAdvance("Intermediate"));
+}
+
+// A whole game with a computer player on each team, seated in the host's Team
+// Selection dialog: Hanna hosts on Team 1, Gus joins Team 2 from another endpoint,
+// Eve watches the wire. Both machines keep time 40 times faster than a clock: a
+// turn of three seconds takes 75 ms, and a Master's wait after a letter 25 ms.
+TEST(NetworkGame, ComputerPlayersOnBothTeamsPlayToTheEndOfThePool)
+{
+    App();
+    MainDictionary dict;
+    Player hanna(dict, "Hanna"), gus(dict, "Gus");
+    for (Player* p : {&hanna, &gus})
+        p->keepTime(40);
+    {
+        auto lock = hanna.state.Lock();
+        hanna.state.turnSpeedMs = 3000;
+        hanna.state.computerDictionaryPath = STUDIO_STAGE_DIR "/share/lexigrab/computerdictionary.txt";
+        hanna.state.computerAtIdlePriority = false;  // the test machine may be busy
+    }
+    hanna.net.setGamePort(0);
+    ASSERT_TRUE(hanna.net.hostGame());
+    gus.net.setGamePort(hanna.net.server().port());
+    gus.net.setJoinTiming(20, 20);
+    gus.net.joinGame("Hanna", "127.0.0.1");
+    ASSERT_TRUE(WaitFor([&] { return gus.net.teamDialog() != nullptr && hanna.net.Players().size() == 2; }));
+    WireSpy eve(hanna.net.server().port());
+    ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == 3; }));
+
+    TeamSelectionDialog& teams = *hanna.net.teamDialog();
+    teams.teamButton(1)->click();
+    gus.net.teamDialog()->teamButton(2)->click();
+    teams.computerSkill()->setCurrentText("Master");
+    teams.computerName()->setText("Robo");
+    QTest::mouseClick(teams.addComputerButton(0), Qt::LeftButton);
+    teams.computerName()->setText("Tin");
+    QTest::mouseClick(teams.addComputerButton(1), Qt::LeftButton);
+
+    // To Gus they are players like any other.
+    ASSERT_TRUE(WaitFor([&] {
+        const PlayerRow* g = hanna.net.Players().find("0");
+        return gus.net.Players().size() == 5 && g && g->third == kTeam2;
+    })) << gus.net.Players().encode();
+    const PlayerRow* robo = gus.net.Players().find("-2");
+    const PlayerRow* tin = gus.net.Players().find("-3");
+    ASSERT_TRUE(robo && tin);
+    EXPECT_EQ(robo->name + "|" + robo->skill + "|" + robo->third, "Robo|Master|Team 1");
+    EXPECT_EQ(tin->name + "|" + tin->skill + "|" + tin->third, "Tin|Master|Team 2");
+    EXPECT_EQ(gus.net.teamDialog()->computerBox(), nullptr);
+
+    // The end of the pool: what each machine holds when it is asked to play again.
+    std::array<std::vector<std::string>, 2> hostWords, gusWords;
+    std::vector<ClaimRecord> hostMoves, gusMoves;
+    bool hostAsked = false, gusAsked = false, gatesShut = true;
+    hanna.answer = [&](std::string_view question) {
+        if (question != "Do You Want to Play Again?")
+            return true;
+        hostAsked = true;
+        EXPECT_EQ(hanna.state.pool.remaining, 0);
+        std::array<int, 26> bag{};
+        std::copy(kLetterDistribution.begin(), kLetterDistribution.end(), bag.begin());
+        EXPECT_EQ(lexigrab::test::LettersEverywhere(hanna.state), bag);
+        for (const auto& seat : hanna.state.ComputerSeats())
+            gatesShut = gatesShut && !seat->gate;
+        hostWords = {hanna.state.sides[0].words, hanna.state.sides[1].words};
+        hostMoves = hanna.state.moveLog;
+        return false;  // No: Hanna leaves, and everybody with her
+    };
+    gus.answer = [&](std::string_view question) {
+        if (question == "Do You Want to Play Again?") {
+            gusAsked = true;
+            gusWords = {gus.state.sides[0].words, gus.state.sides[1].words};
+            gusMoves = gus.state.moveLog;
+        }
+        return true;
+    };
+    bool gusBack = false;
+    QObject::connect(&gus.net, &NetworkGame::backToWelcome, [&] { gusBack = true; });
+
+    QTest::mouseClick(teams.launchButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return gus.state.inProgress; }));
+    ASSERT_EQ(hanna.state.ComputerSeats().size(), 2u);
+
+    // Gus pauses halfway: no letter turns until he unpauses.
+    ASSERT_TRUE(WaitFor([&] { return hanna.state.pool.remaining <= 45; }, 20000));
+    gus.state.Pause();
+    ASSERT_TRUE(WaitFor([&] { return hanna.state.paused; }));
+    const int remaining = hanna.state.pool.remaining;
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(hanna.state.pool.remaining, remaining);
+    gus.state.Unpause();
+    ASSERT_TRUE(WaitFor([&] { return !hanna.state.paused; }));
+
+    ASSERT_TRUE(WaitFor([&] { return hostAsked && gusAsked && gusBack; }, 30000))
+        << hostAsked << gusAsked << gusBack << " remaining " << hanna.state.pool.remaining;
+    EXPECT_TRUE(gatesShut);
+    EXPECT_TRUE(gus.shown.contains("Host Has Disconnected From Game"));
+    EXPECT_TRUE(hanna.state.ComputerSeats().empty());
+
+    // Both claimed, each for its own team; Gus saw the same game, named them,
+    // and holds Team 2's words on his own side.
+    std::map<int, int> claims;
+    for (const ClaimRecord& move : hostMoves) {
+        ++claims[move.claimer];
+        EXPECT_EQ(move.side, move.claimer == -2 ? 0 : 1) << move.claimerName << " " << move.word;
+    }
+    EXPECT_GT(claims[-2], 0);
+    EXPECT_GT(claims[-3], 0);
+    EXPECT_EQ(gusWords[0], hostWords[1]);
+    EXPECT_EQ(gusWords[1], hostWords[0]);
+    ASSERT_EQ(gusMoves.size(), hostMoves.size());
+    for (std::size_t i = 0; i < hostMoves.size(); ++i) {
+        EXPECT_EQ(gusMoves[i].claimerName, hostMoves[i].claimer == -2 ? "Robo" : "Tin");
+        EXPECT_EQ(gusMoves[i].kind, hostMoves[i].kind) << hostMoves[i].word;
+        EXPECT_EQ(gusMoves[i].side, 1 - hostMoves[i].side);
+    }
+
+    // On the wire each claim is a client's claim: the same messages in the same order.
+    const std::vector<std::string> messages = SplitMessages(eve.wire.toStdString());
+    const std::vector<std::string> order{"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91", "<93", "<05"};
+    int announced = 0;
+    for (std::size_t i = order.size() - 1; i < messages.size(); ++i) {
+        if (messages[i].rfind("<05", 0) != 0)
+            continue;
+        ++announced;
+        EXPECT_TRUE(messages[i] == "<05-2" || messages[i] == "<05-3") << messages[i];
+        for (std::size_t k = 0; k < order.size(); ++k)
+            EXPECT_EQ(messages[i + 1 - order.size() + k].substr(0, 3), order[k]);
+        ASSERT_LT(i + 1, messages.size());
+        EXPECT_EQ(messages[i + 1].substr(0, 3), "<06");
+    }
+    EXPECT_EQ(announced, int(hostMoves.size()));
 }
 
 TEST(NetworkGame, JoiningNobodyFailsAndCancelIsQuiet)

@@ -1,7 +1,8 @@
 // Takes the pictures of lexigrab's screens for the documentation: the welcome
 // dialog, a game in progress in each letter display, a steal, the end of the
 // game with its Score Board and review, the whole bag on the table in each
-// display at 1280 by 800 and 1920 by 1080, and the Options and About dialogs.
+// display at 1280 by 800 and 1920 by 1080, the Options and About dialogs, and
+// a network game with computer players (NetworkScreenshots.cpp).
 //
 // Usage: lexigrab_ui_screenshots <content dir> <output dir>
 // Plays a real game position: letters are turned from a fixed seed and words
@@ -9,6 +10,7 @@
 #include "CLexigrabView.h"
 #include "CMainFrame.h"
 #include "GameReviewDialog.h"
+#include "NetworkScreenshots.h"
 #include "OptionsDialog.h"
 #include "QtSettingsStore.h"
 #include "ScoreBoardDialog.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -32,16 +33,8 @@
 namespace {
 
 QImage withDialog(QWidget& frame, QWidget& dialog) {
-  QImage shot = frame.grab().toImage();
   dialog.adjustSize();
-  const QImage box = dialog.grab().toImage();
-  QPainter p(&shot);
-  const QPoint at((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 3);
-  p.fillRect(QRect(at + QPoint(6, 6), box.size()), QColor(0, 0, 0, 60));
-  p.drawImage(at, box);
-  p.setPen(QColor(90, 90, 90));
-  p.drawRect(QRect(at, box.size()).adjusted(0, 0, -1, -1));
-  return shot;
+  return FrameWithDialog(frame, dialog);
 }
 
 QStringList readWords(const QString& path) {
@@ -210,5 +203,7 @@ int main(int argc, char** argv) {
     return int(QDialog::Accepted);
   };
   view->showAbout();
-  return 0;
+
+  // Network play with computer players, through a lobby of this build.
+  return TakeNetworkScreenshots(content, out, QStringLiteral(LEXIGRAB_STAGED_BIN "/lexigrab-lobby")) ? 0 : 1;
 }
