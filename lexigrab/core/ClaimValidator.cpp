@@ -2,11 +2,14 @@
 
 #include "GameState.h"
 #include "MainDictionary.h"
+#include "Protocol.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace lexigrab {
+
+namespace game = protocol::game;
 
 ClaimValidator::ClaimValidator(GameState& state)
     : state_(state)
@@ -64,8 +67,8 @@ void ClaimValidator::Validate(bool creditSide0, std::string_view word, ClaimSour
 
     state_.BroadcastLetterState();
     state_.BroadcastWordLists();
-    platform.Broadcast("<05", std::to_string(claimer));
-    platform.Broadcast("<06", word);
+    platform.Broadcast(game::kLastClaimer, std::to_string(claimer));
+    platform.Broadcast(game::kLastWord, word);
     state_.LastClaim.claimer = claimer;
     state_.LastClaim.word = std::string(word);
     platform.StartTimer(kClaimerTimer, 3000);
@@ -96,7 +99,7 @@ void ClaimValidator::AnnounceInvalidWord(const std::string& name, std::string_vi
     std::string line = name + kTypedInvalidWord;
     line += word;
     state_.Platform().AddChatLine(ChatKind::Public, line);
-    state_.Platform().Broadcast("<M0", line);
+    state_.Platform().Broadcast(game::kPublicChat, line);
 }
 
 void ClaimValidator::Refuse(int side, std::string_view word, ClaimSource source)
@@ -119,16 +122,16 @@ void ClaimValidator::Refuse(int side, std::string_view word, ClaimSource source)
     if (side == 1) {
         if (announce)
             AnnounceInvalidWord(name, w);
-        platform.SendTo(source, "<8", kWordNotValid);
-        platform.SendTo(source, "<P0", "");
+        platform.SendTo(source, game::kNotice, kWordNotValid);
+        platform.SendTo(source, game::kInvalidWord, "");
         if (!state_.vsComputer)
             state_.RecordInvalidWord(1, w, false);
     } else {
-        platform.SendTo(source, "<P0", "");
+        platform.SendTo(source, game::kInvalidWord, "");
         if (announce)
             AnnounceInvalidWord(name, w);
-        platform.SendTo(source, "<8", kWordNotValid);
-        // The "<P0" locks the client who typed it; the host's own entry
+        platform.SendTo(source, game::kNotice, kWordNotValid);
+        // The kInvalidWord locks the client who typed it; the host's own entry
         // stays open, since the penalty is an individual one.
         state_.RecordInvalidWord(0, w, false);
     }
@@ -144,7 +147,7 @@ void ClaimValidator::EnterLocalWord(std::string_view word)
     if (state_.connected && !state_.isHost) {
         if (!spectator) {
             state_.lastTypedWord = std::string(word);
-            platform.Broadcast("<1", word);
+            platform.Broadcast(game::kClaim, word);
         }
         return;
     }
@@ -176,12 +179,12 @@ void ClaimValidator::ClientClaim(int connectionId, std::string_view word)
     if (!player || player->team == kSpectator)
         return;
     if (static_cast<int>(word.size()) < kMinWordLength) {
-        platform.SendTo(connectionId, "<8", kWordTooShort);
+        platform.SendTo(connectionId, game::kNotice, kWordTooShort);
         return;
     }
     if (!state_.Dictionary().IsWord(word)) {
-        platform.SendTo(connectionId, "<P0", "");
-        platform.SendTo(connectionId, "<8", kWordNotInDictionary);
+        platform.SendTo(connectionId, game::kInvalidWord, "");
+        platform.SendTo(connectionId, game::kNotice, kWordNotInDictionary);
         return;
     }
     Validate(player->team == state_.ownTeam, word, connectionId);

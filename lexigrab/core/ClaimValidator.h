@@ -36,7 +36,7 @@ public:
     // single-player game it checks the length and the dictionary and runs
     // Validate for side 0.
     void EnterLocalWord(std::string_view word);
-    // A client's "<1" claim received by the host from `connectionId`.
+    // A client's claim (kClaim) received by the host from `connectionId`.
     void ClientClaim(int connectionId, std::string_view word);
     // A word computer player `who` tries (its worker posts it): Validate for
     // its side (GameState::ComputerSide) while it may claim

@@ -40,13 +40,14 @@ public:
     // game ends or pauses, and by the one-shot timers' own handlers.
     virtual void StopTimer(int id) = 0;
 
-    // Sends "<tag payload" to all (the host: every client; a client: the
-    // host; a single-player game: nobody). `tag` includes its "<", e.g.
-    // "<00", "<T0", "<M0". Called after every turn and claim, at clock
-    // (re)starts, pause, unpause and the end of the pool.
+    // Sends the message tag + payload to all (the host: every client; a
+    // client: the host; a single-player game: nobody). `tag` is one of the
+    // game tags of Protocol.h, e.g. kTable, kClock, kPublicChat. Called after
+    // every turn and claim, at clock (re)starts, pause, unpause and the end
+    // of the pool.
     virtual void Broadcast(std::string_view tag, std::string_view payload) = 0;
-    // Sends "<tag payload" to one client connection. Called by the host when
-    // a client's claim is refused ("<8", "<P0").
+    // Sends the message tag + payload to one client connection. Called by the
+    // host when a client's claim is refused (kNotice, kInvalidWord).
     virtual void SendTo(int connectionId, std::string_view tag, std::string_view payload) = 0;
 
     // Shows a modal message box with this exact text. Called for refused

@@ -2,6 +2,7 @@
 
 #include "ComputerWorker.h"
 #include "MainDictionary.h"
+#include "Protocol.h"
 #include "RandomSource.h"
 #include "SkillLevel.h"
 
@@ -9,6 +10,8 @@
 #include <cassert>
 
 namespace lexigrab {
+
+namespace game = protocol::game;
 
 namespace {
 
@@ -118,8 +121,8 @@ void GameState::StartTurnClock()
     platform_.StartTimer(kTurnTimer, turnSpeedMs);
     platform_.StartTimer(kClockTimer, 1000);
     countdown = turnSpeedMs / 1000;
-    platform_.Broadcast("<T0", std::to_string(countdown));
-    platform_.Broadcast("<T1", std::to_string(TurnMethod));
+    platform_.Broadcast(game::kClock, std::to_string(countdown));
+    platform_.Broadcast(game::kTurnMethod, std::to_string(TurnMethod));
     platform_.Redraw();
 }
 
@@ -135,7 +138,7 @@ void GameState::TurnLetter()
     if (TurnMethod == kTurnAtInterval) {
         countdown = turnSpeedMs / 1000;
         platform_.StartTimer(kClockTimer, 1000);
-        platform_.Broadcast("<T0", std::to_string(countdown));
+        platform_.Broadcast(game::kClock, std::to_string(countdown));
     }
     RandomPlacement.push_back(static_cast<std::uint32_t>(random_.Below(26)));
     ShutGatesForTurn();
@@ -168,7 +171,7 @@ void GameState::EndOfGame()
         platform_.StopTimer(kClockTimer);
     }
     ShutComputerGates();
-    platform_.Broadcast("<40", "");
+    platform_.Broadcast(game::kPoolExhausted, "");
     if (!connected && !vsComputer)
         return;
     if (platform_.AskYesNo(kPlayAgainQuestion, kPlayAgainTitle) || !platform_.Disconnect()) {
@@ -198,14 +201,14 @@ void GameState::Pause()
     auto lock = Lock();
     if (!isHost) {
         if (connected && hostTurnMethod == kTurnAtInterval)
-            platform_.Broadcast("<73", "");
+            platform_.Broadcast(game::kPauseRequest, "");
         return;
     }
     if (!inProgress || TurnMethod != kTurnAtInterval || !(connected || vsComputer) || paused)
         return;
     platform_.StopTimer(kTurnTimer);
     platform_.StopTimer(kClockTimer);
-    platform_.Broadcast("<71", "");
+    platform_.Broadcast(game::kPaused, "");
     paused = true;
     platform_.ShowTurnButton(TurnButton::Unpause);
     platform_.Redraw();
@@ -216,13 +219,13 @@ void GameState::Unpause()
     auto lock = Lock();
     if (!isHost) {
         if (connected && hostTurnMethod == kTurnAtInterval)
-            platform_.Broadcast("<74", "");
+            platform_.Broadcast(game::kUnpauseRequest, "");
         return;
     }
     if (!inProgress || TurnMethod != kTurnAtInterval || !(connected || vsComputer) || !paused)
         return;
     StartTurnClock();
-    platform_.Broadcast("<72", "");
+    platform_.Broadcast(game::kUnpaused, "");
     paused = false;
     platform_.ShowTurnButton(TurnButton::Pause);
     platform_.Redraw();
@@ -292,8 +295,7 @@ void GameState::StartNetworkGame(bool host)
     platform_.AddChatLine(ChatKind::Public, kChatHintTeam);
     if (host) {
         StartSeatWorkers();
-        platform_.Broadcast("<P1", std::to_string(penaltyTime));
-        platform_.Broadcast("<P2", std::to_string(penaltyTimeSeconds));
+        AnnouncePenalties();
         if (TurnMethod == kTurnAtInterval) {
             StartTurnClock();
             platform_.ShowTurnButton(TurnButton::Pause);
@@ -325,6 +327,15 @@ void GameState::LeaveGame()
     platform_.Redraw();
 }
 
+void GameState::AnnouncePenalties()
+{
+    auto lock = Lock();
+    if (!isHost || !connected)
+        return;
+    platform_.Broadcast(game::kPenaltyTime, std::to_string(penaltyTime));
+    platform_.Broadcast(game::kPenaltySeconds, std::to_string(penaltyTimeSeconds));
+}
+
 void GameState::ApplyTurnSettings(int method, int speedMs)
 {
     auto lock = Lock();
@@ -343,7 +354,7 @@ void GameState::ApplyTurnSettings(int method, int speedMs)
     } else if (old == kTurnAtInterval) {
         platform_.StopTimer(kTurnTimer);
         platform_.StopTimer(kClockTimer);
-        platform_.Broadcast("<T1", std::to_string(method));
+        platform_.Broadcast(game::kTurnMethod, std::to_string(method));
         platform_.ShowTurnButton(TurnButton::NextLetter);
     }
     platform_.Redraw();
@@ -468,25 +479,25 @@ void GameState::ApplyClaim(int side, const ClaimMatch& match, std::string_view w
 void GameState::BroadcastLetterState()
 {
     auto lock = Lock();
-    platform_.Broadcast("<00", TableLetters);
-    platform_.Broadcast("<02", pool.letters);
-    platform_.Broadcast("<03", std::to_string(tableCount));
-    platform_.Broadcast("<04", std::to_string(pool.remaining));
+    platform_.Broadcast(game::kTable, TableLetters);
+    platform_.Broadcast(game::kPool, pool.letters);
+    platform_.Broadcast(game::kTableCount, std::to_string(tableCount));
+    platform_.Broadcast(game::kRemaining, std::to_string(pool.remaining));
     std::string counts;
     for (std::uint32_t c : pool.counts) {
         counts += std::to_string(c);
         counts += ' ';
     }
-    platform_.Broadcast("<01", counts);
+    platform_.Broadcast(game::kLetterCounts, counts);
 }
 
 void GameState::BroadcastWordLists()
 {
     auto lock = Lock();
-    platform_.Broadcast("<90", WordsWithSpaces(sides[1].words));
-    platform_.Broadcast("<92", WordsWithSpaces(sides[0].words));
-    platform_.Broadcast("<91", std::to_string(sides[1].count));
-    platform_.Broadcast("<93", std::to_string(sides[0].count));
+    platform_.Broadcast(game::kHostSide1Words, WordsWithSpaces(sides[1].words));
+    platform_.Broadcast(game::kHostSide0Words, WordsWithSpaces(sides[0].words));
+    platform_.Broadcast(game::kHostSide1Count, std::to_string(sides[1].count));
+    platform_.Broadcast(game::kHostSide0Count, std::to_string(sides[0].count));
 }
 
 void GameState::ShutGatesForTurn()
@@ -725,19 +736,17 @@ void GameState::ApplyHostPaused(bool nowPaused)
     platform_.ShowMessage(nowPaused ? kPausedNotice : kUnpausedNotice);
 }
 
-void GameState::ApplyWordList(bool hostSide1List, bool hostIsOwnTeam, std::vector<std::string> words)
+void GameState::ApplyWordList(std::string_view tag, bool hostIsOwnTeam, std::vector<std::string> words)
 {
     auto lock = Lock();
-    const int side = hostIsOwnTeam == hostSide1List ? 1 : 0;
-    sides[side].words = std::move(words);
+    sides[protocol::ClientSideFor(tag, hostIsOwnTeam)].words = std::move(words);
     platform_.Redraw();
 }
 
-void GameState::ApplyWordCount(bool hostSide1Count, bool hostIsOwnTeam, std::int32_t n)
+void GameState::ApplyWordCount(std::string_view tag, bool hostIsOwnTeam, std::int32_t n)
 {
     auto lock = Lock();
-    const int side = hostIsOwnTeam == hostSide1Count ? 1 : 0;
-    sides[side].count = n;
+    sides[protocol::ClientSideFor(tag, hostIsOwnTeam)].count = n;
     platform_.Redraw();
 }
 

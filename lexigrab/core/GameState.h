@@ -10,7 +10,7 @@
 // StartNetworkGame or LeaveGame as games begin and end; route every timer
 // the platform runs to OnTimer; route Enter Word to Claims().EnterLocalWord
 // and the turn buttons to Pause, Unpause and NextLetter; on the host, hand
-// "<1" claims to Claims().ClientClaim; on a client, apply the host's
+// kClaim messages to Claims().ClientClaim; on a client, apply the host's
 // messages with the Apply* setters; read the fields to paint.
 //
 // Threading contract. GameState belongs to the window thread: timers, keys,
@@ -147,11 +147,11 @@ public:
     int penaltyTime = 1;              // "PenaltyTime"
     int penaltyTimeSeconds = 5;       // "PenaltyTimeSeconds"
     int penaltyWord = 0;              // "PenaltyWord"
-    int hostPenaltyTime = 1;          // on a client: announced with "<P1"
-    int hostPenaltyTimeSeconds = 5;   // on a client: announced with "<P2"
+    int hostPenaltyTime = 1;          // on a client: announced with kPenaltyTime
+    int hostPenaltyTimeSeconds = 5;   // on a client: announced with kPenaltySeconds
     std::string cpuLevelName = "Beginner"; // "Cpu Level"
     std::atomic<int> computerLevel{4};     // level number of cpuLevelName
-    // The word the local player last entered (a client's "<P0" records it).
+    // The word the local player last entered (a client's kInvalidWord records it).
     std::string lastTypedWord;
     // Where the computer opponent reads its word list.
     std::string computerDictionaryPath = kComputerDictionaryFileName;
@@ -172,7 +172,7 @@ public:
     // with turn method 0.
     void ResetGame();
     // (Re)starts timers 1 and 2 with a full interval, announces the clock
-    // ("<T0", "<T1") and redraws.
+    // (kClock, kTurnMethod) and redraws.
     void StartTurnClock();
     // Timer 1, or the Next Letter button: turns one letter onto the table,
     // or ends the game when the bag is already empty.
@@ -184,7 +184,8 @@ public:
     void ClockTick();
     // Pause / Unpause buttons (and Space). On the host of a running game with
     // turn method 0 they stop or restart the turning; on a client they send
-    // the request "<73" / "<74" when the host's turn method is 0.
+    // the request kPauseRequest / kUnpauseRequest when the host's turn
+    // method is 0.
     void Pause();
     void Unpause();
     // Dispatches a firing of timer `id` (see TimerId). Called by the window
@@ -201,10 +202,15 @@ public:
     // timers, clears the flags and resets the state. Sends nothing.
     void LeaveGame();
 
-    // The Options dialog accepted a turn method and speed. In a running game
+    // The host of a network game tells every client its penalty settings
+    // (kPenaltyTime, kPenaltySeconds): at the launch and whenever the
+    // Options dialog changes them. Does nothing anywhere else.
+    void AnnouncePenalties();
+    // The Options dialog accepted a turn method and speed (outside a running
+    // game this only sets them and the clock value). In a running game
     // on the host, a method 0 restarts the clock at once with the new speed
     // (and unpauses); a change from 0 to manual turning stops the clock and
-    // announces the method ("<T1"). Shows the matching turn button.
+    // announces the method (kTurnMethod). Shows the matching turn button.
     void ApplyTurnSettings(int method, int speedMs);
 
     // Sets "Cpu Level"; a name outside the level table keeps the previous
@@ -240,26 +246,28 @@ public:
     // Broadcasts both sides' words and counts.
     void BroadcastWordLists();
 
-    // ---- Client side: applying the host's messages to the replica.
-    void ApplyTable(std::string letters);                     // "<00"
-    void ApplyCounts(const std::array<std::uint32_t, 26>& c); // "<01"
-    void ApplyPool(std::string letters);                      // "<02"
-    void ApplyTableCount(std::int32_t n);                     // "<03"
-    void ApplyRemaining(std::int32_t n);                      // "<04"
-    void ApplyLastClaimer(std::int32_t id);                   // "<05"
-    void ApplyLastWord(std::string word);                     // "<06"
-    void ApplyPoolExhausted();                                // "<40"
-    void ApplyHostRestarted();                                // "<41"
-    void ApplyHostPaused(bool nowPaused);                     // "<71" / "<72"
-    // "<90".."<93": the host's side 1 or side 0 list; `hostIsOwnTeam` says
-    // whether the host's row has this client's team.
-    void ApplyWordList(bool hostSide1List, bool hostIsOwnTeam, std::vector<std::string> words);
-    void ApplyWordCount(bool hostSide1Count, bool hostIsOwnTeam, std::int32_t n);
-    void ApplyPenaltyNotice();                                // "<P0"
-    void ApplyHostPenaltyTime(int value);                     // "<P1"
-    void ApplyHostPenaltySeconds(int seconds);                // "<P2"
-    void ApplyClock(int seconds);                             // "<T0"
-    void ApplyHostTurnMethod(int method);                     // "<T1"
+    // ---- Client side: applying the host's messages (Protocol.h) to the replica.
+    void ApplyTable(std::string letters);                     // kTable
+    void ApplyCounts(const std::array<std::uint32_t, 26>& c); // kLetterCounts
+    void ApplyPool(std::string letters);                      // kPool
+    void ApplyTableCount(std::int32_t n);                     // kTableCount
+    void ApplyRemaining(std::int32_t n);                      // kRemaining
+    void ApplyLastClaimer(std::int32_t id);                   // kLastClaimer
+    void ApplyLastWord(std::string word);                     // kLastWord
+    void ApplyPoolExhausted();                                // kPoolExhausted
+    void ApplyHostRestarted();                                // kHostRestarted
+    void ApplyHostPaused(bool nowPaused);                     // kPaused / kUnpaused
+    // A word list or count of the host: `tag` is the message's (kHostSide1Words,
+    // kHostSide0Words, kHostSide1Count or kHostSide0Count); `hostIsOwnTeam`
+    // says whether the host's row has this client's team. The client's side 0
+    // always gets its own team's words (protocol::ClientSideFor).
+    void ApplyWordList(std::string_view tag, bool hostIsOwnTeam, std::vector<std::string> words);
+    void ApplyWordCount(std::string_view tag, bool hostIsOwnTeam, std::int32_t n);
+    void ApplyPenaltyNotice();                                // kInvalidWord
+    void ApplyHostPenaltyTime(int value);                     // kPenaltyTime
+    void ApplyHostPenaltySeconds(int seconds);                // kPenaltySeconds
+    void ApplyClock(int seconds);                             // kClock
+    void ApplyHostTurnMethod(int method);                     // kTurnMethod
 
     // The claim procedure and its three entries.
     ClaimValidator& Claims() { return claims_; }

@@ -2,7 +2,8 @@
 //
 // Dependency rule: everything under lexigrab/core uses the C++20 standard
 // library only (plus POSIX thread priority calls inside ComputerWorker.cpp on
-// Linux). No Qt, no sockets, no windows: what the rules need from the platform
+// Linux), and the header of the wire protocols (lexigrab/protocol/Protocol.h),
+// which is standard C++ too. No Qt, no sockets, no windows: what the rules need from the platform
 // (timers, messages to peers, message boxes, questions, redraws, chat lines,
 // the player list) comes in through GamePlatform, and randomness through
 // RandomSource, both passed to GameState's constructor.
@@ -12,6 +13,8 @@
 // internal invariants are asserts. Parsers of outside input (word-list files,
 // claimed words) never fail hard: they return what they could use.
 #pragma once
+
+#include "Protocol.h"
 
 #include <cstdint>
 #include <string>
@@ -69,6 +72,6 @@ using InvalidWordRecord = std::vector<std::string>;
 inline constexpr const char* kComputerName = "Computer";
 
 // Team names as the player list writes them.
-inline constexpr const char* kSpectator = "Spectator";
+using protocol::kSpectator;
 
 } // namespace lexigrab

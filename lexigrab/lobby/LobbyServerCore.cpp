@@ -8,6 +8,8 @@
 
 namespace lexigrab::lobby {
 
+namespace wire = protocol::lobby;
+
 namespace {
 
 const char* const kGameGone = "That game is no longer available.  Please choose another one.";
@@ -88,7 +90,7 @@ bool LobbyServerCore::onConnect(int connection, const std::string& address, int6
     c->join = net::TokenBucket(limits_.joinRate, nowMs);
     c->registration = net::TokenBucket(limits_.registerRate, nowMs);
     c->keepalive = net::TokenBucket(limits_.keepaliveRate, nowMs);
-    const std::string greeting = "<S6" + std::to_string(c->id) + "|" + std::to_string(c->key);
+    const std::string greeting = wire::kGreeting + std::to_string(c->id) + "|" + std::to_string(c->key);
     log(LogLevel::Info, "player " + std::to_string(c->id) + " connected from " + address, nowMs);
     clients_.emplace(connection, std::move(c));
     outlet_.send(connection, greeting);
@@ -108,7 +110,7 @@ void LobbyServerCore::onData(int connection, std::string_view bytes, int64_t now
     feed(connection, std::move(messages), nowMs);
     if (unread > 0 && clients_.count(connection)) {
         const std::string_view rest = bytes.substr(bytes.size() - unread);
-        if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs, uint64_t(std::count(rest.begin(), rest.end(), '<'))))
+        if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs, uint64_t(std::count(rest.begin(), rest.end(), protocol::kMessageStart))))
             logClient(LogLevel::Warning, c, "sent too fast: " + std::to_string(c.dropped.take()) + " message(s) dropped",
                       nowMs);
         outlet_.pauseReading(connection, limits_.floodPauseMs);
@@ -230,38 +232,31 @@ bool LobbyServerCore::allow(Client& c, net::TokenBucket& bucket, int64_t nowMs)
 
 void LobbyServerCore::dispatch(int connection, Client& c, const std::string& message, int64_t nowMs)
 {
-    // message[0] is '<'.
-    if (message.size() < 3 || message[1] != 'S')
-        return;
-    const char member = message[2];
-    const std::string_view payload = std::string_view(message).substr(3);
-    if (member == '7') {
+    // message[0] is kMessageStart.
+    const auto [tag, payload] = protocol::SplitTag(message);
+    if (tag == wire::kRegister) {
         if (allow(c, c.registration, nowMs))
             registerClient(connection, c, payload, nowMs);
         return;
     }
-    if (member == '4') {
+    if (tag == wire::kKeepalive) {
         if (allow(c, c.keepalive, nowMs))
-            outlet_.send(connection, "<S4");
+            outlet_.send(connection, wire::kKeepalive);
         return;
     }
     if (!c.registered)
         return;
-    switch (member) {
-    case 'A':
+    if (tag == wire::kChat) {
         if (allow(c, c.chat, nowMs))
             relayChat(c, payload, nowMs);
-        break;
-    case '1':
+    } else if (tag == wire::kHostGame) {
         if (allow(c, c.host, nowMs))
             hostGame(connection, c, nowMs);
-        break;
-    case '0':
+    } else if (tag == wire::kJoinGame) {
         if (allow(c, c.join, nowMs))
             joinGame(connection, c, payload, nowMs);
-        break;
-    default: break;  // "<S3", "<SR" answers and unknown members need nothing.
     }
+    // kIdAnswer, kPresence and anything unknown need nothing.
 }
 
 void LobbyServerCore::registerClient(int connection, Client& c, std::string_view payload, int64_t nowMs)
@@ -315,7 +310,7 @@ void LobbyServerCore::relayChat(Client& c, std::string_view payload, int64_t now
         return;
     }
     log(LogLevel::Info, "chat " + text, nowMs);
-    sendToRegistered("<SA" + text);
+    sendToRegistered(wire::kChat + text);
 }
 
 void LobbyServerCore::hostGame(int connection, Client& c, int64_t nowMs)
@@ -327,7 +322,7 @@ void LobbyServerCore::hostGame(int connection, Client& c, int64_t nowMs)
                                            [&](const auto& g) { return g.second.address == c.address; });
     if (std::size_t(fromAddress) >= limits_.maxGamesPerAddress) {
         logClient(LogLevel::Info, c, "may not host another game from " + c.address, nowMs);
-        outlet_.send(connection, std::string("<SM") + kTooManyGames);
+        outlet_.send(connection, std::string(wire::kMessage) + kTooManyGames);
         return;
     }
     Game g;
@@ -343,7 +338,7 @@ void LobbyServerCore::hostGame(int connection, Client& c, int64_t nowMs)
     gamesDirty_ = true;
     log(LogLevel::Info,
         "player " + std::to_string(c.id) + " (" + c.name + ") hosts a game at " + c.address, nowMs);
-    outlet_.send(connection, "<SC");
+    outlet_.send(connection, wire::kHostAccepted);
 }
 
 void LobbyServerCore::joinGame(int connection, Client& c, std::string_view payload, int64_t nowMs)
@@ -351,7 +346,7 @@ void LobbyServerCore::joinGame(int connection, Client& c, std::string_view paylo
     const int32_t gameId = net::ParseNumber(payload);
     auto it = games_.find(gameId);
     if (it == games_.end()) {
-        outlet_.send(connection, std::string("<SM") + kGameGone);
+        outlet_.send(connection, std::string(wire::kMessage) + kGameGone);
         gamesDirty_ = true;
         return;
     }
@@ -375,7 +370,7 @@ void LobbyServerCore::joinGame(int connection, Client& c, std::string_view paylo
 void LobbyServerCore::answerJoin(int connection, const Game& g, int64_t)
 {
     if (clients_.count(connection))
-        outlet_.send(connection, "<S7" + g.address);
+        outlet_.send(connection, wire::kHostAddress + g.address);
 }
 
 void LobbyServerCore::removeGame(std::map<int32_t, Game>::iterator it, const std::string& why, int64_t nowMs)
@@ -383,7 +378,7 @@ void LobbyServerCore::removeGame(std::map<int32_t, Game>::iterator it, const std
     const Game& g = it->second;
     for (int joiner : g.joiners)
         if (clients_.count(joiner))
-            outlet_.send(joiner, std::string("<SM") + kGameGone);
+            outlet_.send(joiner, std::string(wire::kMessage) + kGameGone);
     if (g.probe != 0)
         probes_.erase(g.probe);
     log(LogLevel::Info, "game " + std::to_string(g.id) + " of " + g.name + " removed: " + why, nowMs);
@@ -450,7 +445,7 @@ std::string LobbyServerCore::playersMessage() const
             rows.push_back(c.get());
     std::sort(rows.begin(), rows.end(), [](const Client* a, const Client* b) { return a->id < b->id; });
     std::size_t first = rows.size() > limits_.maxRowsSent ? rows.size() - limits_.maxRowsSent : 0;
-    std::string out = "<S5";
+    std::string out = wire::kPlayers;
     for (std::size_t i = first; i < rows.size(); ++i)
         out += net::EncodeRow({rows[i]->name, rows[i]->skill, rows[i]->version, std::to_string(rows[i]->id)}) + "|";
     return out;
@@ -470,7 +465,7 @@ std::string LobbyServerCore::gamesMessage() const
     const std::size_t n = std::min(shown.size(), limits_.maxRowsSent);
     std::partial_sort(shown.begin(), shown.begin() + std::ptrdiff_t(n), shown.end(), first);
     // Clients insert every row at the top: the last row sent is shown first.
-    std::string out = "<S3";
+    std::string out = wire::kGames;
     for (std::size_t i = n; i-- > 0;)
         out += net::EncodeRow({shown[i]->name, shown[i]->skill, shown[i]->version, std::to_string(shown[i]->id)}) + "|";
     return out;

@@ -1,28 +1,31 @@
 #pragma once
 // The lobby server's rules, free of sockets and timers so that they can be driven
-// by tests and fuzzers. Depends on the C++ standard library and the wire codec only.
+// by tests and fuzzers. Depends on the C++ standard library, Protocol.h and the wire
+// codec only.
 //
-// Lobby protocol, as the server speaks it (framing: see MessageFramer.h; fields are
-// separated by "|", list rows are "name|skill|version|id" each followed by "|"):
+// Lobby protocol, as the server speaks it (the grammar and every tag are in
+// Protocol.h, namespace protocol::lobby; list rows are "name|skill|version|id" each
+// followed by "|"):
 //
-//   on connect          server -> "<S6" id "|" key      id: this player's number, key: a
-//                                                       random value the client echoes
-//   "<S7" name|skill|version|id|key   registration; accepted only when id and key are
-//                       the ones this connection was given. The server then sends the
-//                       games list ("<S3") to the newcomer and the players list ("<S5")
-//                       to everybody.
-//   "<S4"               keepalive; answered with "<S4".
-//   "<SA" text          lobby chat; relayed as "<SA" text to every registered player,
+//   on connect          server -> kGreeting id "|" key   id: this player's number,
+//                                                       key: a random value the
+//                                                       client echoes
+//   kRegister name|skill|version|id|key   registration; accepted only when id and
+//                       key are the ones this connection was given. The server then
+//                       sends the games list (kGames) to the newcomer and the players
+//                       list (kPlayers) to everybody.
+//   kKeepalive          keepalive; answered with kKeepalive.
+//   kChat text          lobby chat; relayed as kChat text to every registered player,
 //                       the sender included. A text that does not begin with the
 //                       sender's registered name and ": " gets that prefix, so no one
 //                       can speak in another player's name.
-//   "<S1" id            host a game: the sender's row becomes a waiting game, the
-//                       server answers "<SC" and sends "<S3" to everybody. The id is
-//                       always taken from the connection, never from the payload. An
-//                       address that already has maxGamesPerAddress games listed gets
-//                       "<SM" + a notice instead.
-//   "<S0" gameId        join that game: answered "<S7" + the host's address as the
-//                       server saw it, or "<SM" + a notice when the game is gone.
+//   kHostGame id        host a game: the sender's row becomes a waiting game, the
+//                       server answers kHostAccepted and sends kGames to everybody.
+//                       The id is always taken from the connection, never from the
+//                       payload. An address that already has maxGamesPerAddress games
+//                       listed gets kMessage + a notice instead.
+//   kJoinGame gameId    join that game: answered kHostAddress + the host's address as
+//                       the server saw it, or kMessage + a notice when the game is gone.
 //   anything else       ignored.
 //
 // Lists are sent at most every listIntervalMs, and at most every listMsPerClient per
@@ -32,7 +35,7 @@
 // the server sends them last first).
 //
 // Games. A host built to the protocol closes its lobby connection as soon as it has
-// "<SC" and then listens on the game port, so the connection says nothing about
+// kHostAccepted and then listens on the game port, so the connection says nothing about
 // whether the game is alive; the game port does. The server checks it (a TCP
 // connect from here to the host's address, closed at once): probeGraceMs after the
 // game opened, every recheckMs after that, and before it hands out the address of
@@ -66,6 +69,7 @@
 #include <vector>
 
 #include "MessageFramer.h"
+#include "Protocol.h"
 #include "RateLimit.h"
 
 namespace lexigrab::lobby {
@@ -114,7 +118,7 @@ struct LobbyLimits {
     double listMsPerClient = 0.5;
     int64_t gameLifetimeMs = 30 * 60 * 1000;
     // Checks of the hosts' game ports (0: never check).
-    int gamePort = 4202;
+    int gamePort = protocol::game::kPort;
     int64_t probeGraceMs = 2000;
     int64_t recheckMs = 30000;
     int64_t confirmedFreshMs = 10000;

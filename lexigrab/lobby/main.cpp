@@ -45,13 +45,15 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Lobby server for Lexigrab network games.");
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption portOption("port", "TCP port to listen on (default 4302).", "N", "4302");
+    const QString defaultPort = QString::number(lexigrab::protocol::lobby::kPort);
+    QCommandLineOption portOption("port", "TCP port to listen on (default " + defaultPort + ").", "N", defaultPort);
     QCommandLineOption listenOption("listen", "Address to listen on (default: all addresses).", "ADDRESS");
     QCommandLineOption maxClientsOption("max-clients", "Most clients connected at once (default 20000).", "N",
                                         QString::number(limits.maxClients));
     QCommandLineOption logLevelOption("log-level", "error, warning, info (the default) or debug.", "LEVEL", "info");
     QCommandLineOption gamePortOption("game-port",
-                                      "Port on which the hosts of listed games are checked (default 4202; 0: never).",
+                                      "Port on which the hosts of listed games are checked (default "
+                                          + QString::number(limits.gamePort) + "; 0: never).",
                                       "N", QString::number(limits.gamePort));
     QCommandLineOption idleOption("idle-timeout", "Seconds of silence before a client is dropped (default 24).",
                                   "SECONDS", "24");

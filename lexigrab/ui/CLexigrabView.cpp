@@ -27,6 +27,8 @@
 using lexigrab::ChatKind;
 using lexigrab::TurnButton;
 
+namespace game = lexigrab::protocol::game;
+
 namespace {
 
 const QString kTitle = QStringLiteral("Lexigrab");
@@ -64,6 +66,7 @@ CLexigrabView::CLexigrabView(SettingsStore& store, PlayerInteraction& ui, QStrin
   LoadSettings(store_, ui_, settings_);
   state_ = std::make_unique<lexigrab::GameState>(*this, *random_, dictionary_);
   copySettingsToState();
+  state_->ApplyTurnSettings(settings_.turnMethod, settings_.turnSpeedMs);
 
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -134,7 +137,7 @@ CLexigrabView::~CLexigrabView() {
   qApp->removeEventFilter(this);
   for (QTimer* t : timers_)
     if (t) t->stop();
-  if (state_->connected) Broadcast("<6", "");
+  if (state_->connected) Broadcast(game::kGoodbye, "");
   state_->quitRequested = true;
   state_.reset();  // stops the computer opponent before anything it uses goes
 }
@@ -155,6 +158,8 @@ bool CLexigrabView::gameRunning() const {
 
 // ---------------------------------------------------------------- settings
 
+// The settings the rules read, but the turn method and speed: those go
+// through GameState::ApplyTurnSettings, which carries a change into a game.
 void CLexigrabView::copySettingsToState() {
   auto lock = state_->Lock();
   lexigrab::GameState& s = *state_;
@@ -163,8 +168,6 @@ void CLexigrabView::copySettingsToState() {
   s.penaltyTime = settings_.penaltyTime ? 1 : 0;
   s.penaltyTimeSeconds = settings_.penaltyTimeSeconds;
   s.penaltyWord = settings_.penaltyWord ? 1 : 0;
-  s.TurnMethod = settings_.turnMethod;
-  s.turnSpeedMs = settings_.turnSpeedMs;
   s.SetCpuLevel(settings_.cpuLevel.toStdString());
   s.computerDictionaryPath =
       QDir(contentDir_).filePath(QStringLiteral("computerdictionary.txt")).toStdString();
@@ -172,31 +175,10 @@ void CLexigrabView::copySettingsToState() {
 
 void CLexigrabView::applySettings(const LexigrabSettings& chosen) {
   auto lock = state_->Lock();
-  const int oldMethod = state_->TurnMethod;
   settings_ = chosen;
   copySettingsToState();
-  lexigrab::GameState& s = *state_;
-  if (s.isHost && s.connected) {
-    Broadcast("<P1", std::to_string(s.penaltyTime));
-    Broadcast("<P2", std::to_string(s.penaltyTimeSeconds));
-  }
-  if (s.isHost && gameRunning()) {
-    if (s.TurnMethod == lexigrab::kTurnAtInterval) {
-      // A new speed (or the return to timed turning) takes effect at once.
-      s.paused = false;
-      StopTimer(lexigrab::kTurnTimer);
-      StopTimer(lexigrab::kClockTimer);
-      s.StartTurnClock();
-      ShowTurnButton(TurnButton::Pause);
-    } else if (oldMethod == lexigrab::kTurnAtInterval) {
-      StopTimer(lexigrab::kTurnTimer);
-      StopTimer(lexigrab::kClockTimer);
-      Broadcast("<T1", std::to_string(s.TurnMethod));
-      ShowTurnButton(TurnButton::NextLetter);
-    }
-  } else {
-    s.countdown = s.turnSpeedMs / 1000;
-  }
+  state_->AnnouncePenalties();
+  state_->ApplyTurnSettings(settings_.turnMethod, settings_.turnSpeedMs);
   SaveSettings(store_, ui_, settings_);
   update();
 }
@@ -205,6 +187,7 @@ void CLexigrabView::applySettings(const LexigrabSettings& chosen) {
 
 void CLexigrabView::startSinglePlayerGame() {
   copySettingsToState();
+  state_->ApplyTurnSettings(settings_.turnMethod, settings_.turnSpeedMs);
   finished_ = counted_ = false;
   state_->StartSinglePlayerGame();
   showGameControls(true);
@@ -440,27 +423,12 @@ bool CLexigrabView::handleKey(int key) {
 void CLexigrabView::sendChat(bool team) {
   ChatDialog dialog(team ? ChatDialog::Audience::OwnTeam : ChatDialog::Audience::AllPlayers, this);
   if (ui_.runDialog(dialog) != QDialog::Accepted || !network_) return;
-  // "<" starts a message on the wire; it cannot be part of chat text.
-  const QString text = dialog.text().remove(u'<');
-  const std::string line = (settings_.name + QStringLiteral(": ") + text).toStdString();
-  if (!team) {
-    network_->broadcast("<M0", line);
-    if (state_->isHost) AddChatLine(ChatKind::Public, line);
-  } else if (state_->isHost) {
-    network_->sendToOwnTeam("<M1", line);
-    AddChatLine(ChatKind::Team, line);
-  } else {
-    network_->broadcast("<M1", line);
-  }
+  network_->sendChat(team, dialog.text());
 }
 
 void CLexigrabView::sendMessageKey(int fKey) {
   if (!network_ || fKey < 4 || fKey > 12) return;
-  const QString text = settings_.fKeys[size_t(fKey)];
-  const std::string line =
-      (settings_.name + QStringLiteral(": ") + QString(text).remove(u'<')).toStdString();
-  network_->broadcast("<M0", line);
-  if (state_->isHost) AddChatLine(ChatKind::Public, line);
+  network_->sendChat(false, settings_.fKeys[size_t(fKey)]);
 }
 
 // ---------------------------------------------------------------- platform

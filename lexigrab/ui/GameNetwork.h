@@ -19,8 +19,10 @@ class GameNetwork {
 
   // Send to all: the host to every client, a client to the host.
   virtual void broadcast(std::string_view tag, std::string_view payload) = 0;
-  // Host: to every client on the host's own team.
-  virtual void sendToOwnTeam(std::string_view tag, std::string_view payload) = 0;
+  // Chat typed by the player (F2, F3, the message keys): sends "name: text"
+  // to everybody, or with `team` to the player's own team; the host also
+  // shows it in its own chat pane.
+  virtual void sendChat(bool team, const QString& text) = 0;
   // Host: to one client connection.
   virtual void sendTo(int connectionId, std::string_view tag, std::string_view payload) = 0;
 
@@ -33,10 +35,10 @@ class GameNetwork {
   // on from there. The view shows the welcome dialog again when no game
   // came of it.
   virtual void startMultiplayer() = 0;
-  // The network part of a disconnect: asks "Are You Sure ...", sends "<6"
+  // The network part of a disconnect: asks "Are You Sure ...", sends kGoodbye
   // and stops the workers. False when the player declined.
   virtual bool disconnect() = 0;
-  // "Start a New Game" while connected: asks, sends "<41"; true when the
+  // "Start a New Game" while connected: asks, sends kHostRestarted; true when the
   // game should restart.
   virtual bool restartGame() = 0;
 };

@@ -1,23 +1,12 @@
 #include "LetterTiles.h"
 
 #include "ArtWork.h"
+#include "LetterTileIds.h"
 
 #include <QDir>
 
-namespace {
-
-constexpr std::array<int, 26> kWhiteIds = {154, 155, 156, 164, 179, 157, 158, 159, 160,
-                                           162, 163, 161, 180, 178, 165, 177, 176, 174,
-                                           175, 173, 172, 171, 168, 170, 169, 167};
-constexpr std::array<int, 26> kBlueIds = {215, 190, 191, 192, 193, 194, 195, 196, 197,
-                                          198, 199, 200, 201, 202, 203, 204, 205, 206,
-                                          207, 208, 209, 210, 211, 212, 213, 214};
-
-}  // namespace
-
 int LetterTiles::resourceId(char letter, int background) {
-  if (letter < 'A' || letter > 'Z') return 0;
-  return (background == 1 ? kBlueIds : kWhiteIds)[size_t(letter - 'A')];
+  return lexigrab::TileResourceId(letter, background);
 }
 
 void LetterTiles::load(int background) {

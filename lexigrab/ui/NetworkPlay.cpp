@@ -12,6 +12,8 @@ using lexigrab::net::LobbyDialog;
 using lexigrab::net::LobbyOutcome;
 using lexigrab::net::NetworkGame;
 
+namespace game = lexigrab::protocol::game;
+
 namespace {
 const QString kTitle = QStringLiteral("Lexigrab");
 }
@@ -33,10 +35,11 @@ NetworkPlay::~NetworkPlay() { closeConnecting(); }
 
 void NetworkPlay::broadcast(std::string_view tag, std::string_view payload) { game_->Send(tag, payload); }
 
-void NetworkPlay::sendToOwnTeam(std::string_view tag, std::string_view payload) {
-  const std::string message = std::string(tag) + std::string(payload);
-  ForEachRecipient(game_->Players(), lexigrab::net::Route::OwnTeam, view_.state().ownTeam,
-                   [&](int id) { game_->SendTo(id, message); });
+void NetworkPlay::sendChat(bool team, const QString& text) {
+  if (team)
+    game_->sendTeamChat(text);
+  else
+    game_->sendPublicChat(text);
 }
 
 void NetworkPlay::sendTo(int connectionId, std::string_view tag, std::string_view payload) {
@@ -91,7 +94,7 @@ bool NetworkPlay::restartGame() {
   if (!ui_.askYesNo(QStringLiteral("Are You Sure You Want to Abandon Game and Play Again?"),
                     QStringLiteral("Play Again?")))
     return false;
-  game_->Send("<41", "");
+  game_->Send(game::kHostRestarted, "");
   return true;
 }
 

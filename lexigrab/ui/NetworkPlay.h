@@ -33,7 +33,7 @@ class NetworkPlay : public QObject, public GameNetwork {
 
   // GameNetwork
   void broadcast(std::string_view tag, std::string_view payload) override;
-  void sendToOwnTeam(std::string_view tag, std::string_view payload) override;
+  void sendChat(bool team, const QString& text) override;
   void sendTo(int connectionId, std::string_view tag, std::string_view payload) override;
   std::optional<lexigrab::PlayerInfo> findPlayer(int connectionId) override;
   QStringList teamMembers(const QString& team) override;
@@ -52,5 +52,5 @@ class NetworkPlay : public QObject, public GameNetwork {
   std::unique_ptr<lexigrab::net::NetworkGame> game_;
   QPointer<lexigrab::net::LobbyDialog> lobby_;
   QPointer<ConnectingDialog> connecting_;
-  quint16 lobbyPort_ = 4302;
+  quint16 lobbyPort_ = lexigrab::net::LobbyDialog::kLobbyPort;
 };

@@ -1,5 +1,7 @@
 #include "MessageFramer.h"
 
+#include "Protocol.h"
+
 namespace lexigrab::net {
 
 std::vector<std::string> MessageFramer::feed(std::string_view bytes)
@@ -15,7 +17,7 @@ std::vector<std::string> MessageFramer::feed(std::string_view bytes, std::size_t
     sinceRest_ += bytes.size();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (c == '<') {
+        if (c == protocol::kMessageStart) {
             if (inMessage_ && out.size() == maxMessages) {
                 dropped = bytes.size() - i;
                 clear();
@@ -23,7 +25,7 @@ std::vector<std::string> MessageFramer::feed(std::string_view bytes, std::size_t
             }
             if (inMessage_)
                 out.push_back(std::move(pending_));
-            pending_.assign(1, '<');
+            pending_.assign(1, protocol::kMessageStart);
             inMessage_ = true;
         } else if (inMessage_) {
             if (pending_.size() >= maxMessage_) {

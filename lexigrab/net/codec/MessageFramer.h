@@ -1,13 +1,14 @@
 #pragma once
 // Splits the byte stream of one game or lobby connection into messages.
 //
-// Depends on the C++ standard library only.
+// Depends on the C++ standard library and Protocol.h only.
 //
-// Wire framing (shared by the game protocol and the lobby protocol):
-//   a message is "<", a tag of one or two characters and a payload of single-byte
-//   characters that never contains "<". There is no length field and no terminator:
-//   a message ends where the next "<" begins. Bytes before the first "<" of the
-//   stream, or after a discarded message, are ignored.
+// Wire framing (shared by the game protocol and the lobby protocol; the whole
+// grammar and every tag are in Protocol.h): a message is "<", a tag of one or two
+// characters and a payload of single-byte characters that never contains "<".
+// There is no length field and no terminator: a message ends where the next "<"
+// begins. Bytes before the first "<" of the stream, or after a discarded message,
+// are ignored.
 //
 // TCP may split one message across reads or join several in one, and nothing on
 // the wire says where a message ends but the next "<". The framer therefore keeps

@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "Protocol.h"
 #include "WireFormat.h"
 
 namespace lexigrab::net {
 
-inline constexpr const char* kSpectator = "Spectator";
-inline constexpr const char* kTeam1 = "Team 1";
-inline constexpr const char* kTeam2 = "Team 2";
-inline constexpr const char* kHostId = "-1";
+using protocol::kHostId;
+using protocol::kSpectator;
+using protocol::kTeam1;
+using protocol::kTeam2;
 
 class PlayerList {
 public:
@@ -28,10 +29,10 @@ public:
     // Sets the team of the row with this id; false when there is none.
     bool setTeam(std::string_view id, std::string_view team);
     const PlayerRow* find(std::string_view id) const;
-    // "<Z2" payload: the rows bottom first, each followed by "|". A receiver
+    // kPlayerList payload: the rows bottom first, each followed by "|". A receiver
     // inserts each row at the top, so its list comes out in this list's order.
     std::string encode() const;
-    // Applies a "<Z2" payload: empties the list, then inserts the rows one by one,
+    // Applies a kPlayerList payload: empties the list, then inserts the rows one by one,
     // each at the top (so they end up in reverse order of the payload).
     void applyBroadcast(std::string_view payload);
     std::size_t size() const { return rows_.size(); }

@@ -1,5 +1,7 @@
 #include "WireFormat.h"
 
+#include "Protocol.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -119,7 +121,7 @@ std::array<int, 26> DecodeCounts(std::string_view payload)
 
 std::string CutAtMessageStart(std::string_view text)
 {
-    return std::string(text.substr(0, text.find('<')));
+    return std::string(text.substr(0, text.find(protocol::kMessageStart)));
 }
 
 std::string FieldText(std::string_view text)
@@ -144,14 +146,6 @@ std::string CleanName(std::string_view text, std::size_t maxLength)
         out.erase(out.find_last_not_of(' ') + 1);
     }
     return out;
-}
-
-int ClientSideFor(char tagMember, bool sameTeamAsHost)
-{
-    const bool hostSide1 = tagMember == '0' || tagMember == '1';
-    if (sameTeamAsHost)
-        return hostSide1 ? 1 : 0;
-    return hostSide1 ? 0 : 1;
 }
 
 } // namespace lexigrab::net

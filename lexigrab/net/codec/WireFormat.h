@@ -1,6 +1,7 @@
 #pragma once
-// Field-level helpers of the wire format: numbers, "|"-separated rows, chat text.
-// Depends on the C++ standard library only.
+// Field-level helpers of the wire format (the grammar is in Protocol.h): numbers,
+// "|"-separated rows, word lists, letter counts, chat text.
+// Depends on the C++ standard library and Protocol.h only.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,7 +42,7 @@ std::vector<PlayerRow> DecodeRows(std::string_view payload);
 std::vector<std::string> DecodeWordList(std::string_view payload);
 std::string EncodeWordList(const std::vector<std::string>& words);
 
-// The 26 letter counts of "<01", each followed by one space.
+// The 26 letter counts of kLetterCounts, each followed by one space.
 std::string EncodeCounts(const std::array<int, 26>& counts);
 std::array<int, 26> DecodeCounts(std::string_view payload);
 
@@ -57,14 +58,5 @@ std::string FieldText(std::string_view text);
 // A name or skill as a server keeps it: control characters removed, blanks at
 // either end trimmed, then cut to maxLength characters.
 std::string CleanName(std::string_view text, std::size_t maxLength = kMaxNameLength);
-
-// Which local side a word-list message fills on a client. The host's side 0 is
-// the host's own team: "<90"/"<91" carry the host's side 1 and "<92"/"<93" its
-// side 0. A client keeps its own team's words on its side 0, so on a client of the
-// host's team the sides stay as they are, and on a client of the other team they
-// swap. Returns 0 or 1.
-//   tagMember: '0'..'3' (the second character of the "9" family)
-//   sameTeamAsHost: whether the host's row has the client's own team
-int ClientSideFor(char tagMember, bool sameTeamAsHost);
 
 } // namespace lexigrab::net

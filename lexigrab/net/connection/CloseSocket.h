@@ -1,5 +1,5 @@
 #pragma once
-// Closing a connection without losing what was sent last (a "<6" goodbye): the
+// Closing a connection without losing what was sent last (a kGoodbye): the
 // socket writes out its buffer, closes, and deletes itself once it is closed.
 // The caller must not use the socket afterwards.
 class QAbstractSocket;

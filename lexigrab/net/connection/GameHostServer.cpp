@@ -13,9 +13,12 @@
 #include <climits>
 #include <utility>
 
+#include "Protocol.h"
 #include "SocketLiveness.h"
 
 namespace lexigrab::net {
+
+namespace game = protocol::game;
 
 namespace {
 
@@ -99,7 +102,7 @@ void GameHostServer::stop()
     readQueue_.clear();
     round_.stop();
     for (const auto& c : clients) {
-        // What was sent last (a "<6") still goes out before the connection closes.
+        // What was sent last (a kGoodbye) still goes out before the connection closes.
         c->socket->disconnect(this);
         c->quiet->stop();
         CloseAfterSending(c->socket);
@@ -187,7 +190,7 @@ void GameHostServer::greet(QTcpSocket* socket)
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, id] { serve(id); });
     connect(socket, &QTcpSocket::disconnected, this, [this, id] { onDisconnected(id); });
-    send(id, "<5" + std::to_string(id));
+    send(id, game::kWelcome + std::to_string(id));
     emit clientGreeted(id);
     QTimer::singleShot(joinTimeoutMs_, socket, [this, id] {
         auto c = clients_.value(id);

@@ -1,7 +1,7 @@
 #pragma once
 // The host's side of a network game's connections: listens on the game port,
 // accepts clients in order and gives the k-th accepted client the id k - 1 (ids are
-// never reused while one game is hosted), greets each with "<5" + id 600 ms after
+// never reused while one game is hosted), greets each with kWelcome + id 600 ms after
 // acceptance, and hands every received message and every closed connection to the
 // window thread through signals. The id is given with the greeting, so that a
 // connection closed before it (a lobby checking that the game is alive) uses none.
@@ -9,7 +9,7 @@
 // Every client is untrusted, so everything it can make the host hold is bounded:
 //   - seats: at most maxClients connections are open at once (the table is full;
 //     fullChanged tells the window); a connection that has not taken its seat
-//     (markSeated, on its "<30") within the join timeout after its greeting is
+//     (markSeated, on its kJoin) within the join timeout after its greeting is
 //     closed, and one address may have only kMaxWaitingPerAddress connections
 //     waiting for a seat;
 //   - input: Qt holds at most kReadBufferBytes unread per connection, the host
@@ -34,6 +34,7 @@
 #include <string>
 
 #include "MessageFramer.h"
+#include "Protocol.h"
 #include "RateLimit.h"
 
 class QTcpServer;
@@ -44,7 +45,7 @@ namespace lexigrab::net {
 class GameHostServer : public QObject {
     Q_OBJECT
 public:
-    static constexpr quint16 kGamePort = 4202;
+    static constexpr quint16 kGamePort = protocol::game::kPort;
     static constexpr int kMaxClients = 1000;
     static constexpr int kGreetingDelayMs = 600;
     static constexpr int kListenBacklog = 128;
@@ -81,7 +82,7 @@ public:
     bool hasConnection(int id) const { return clients_.contains(id); }
     // Open connections, greeted or not yet.
     int connectionCount() const { return int(clients_.size() + arriving_.size()); }
-    // The client took its seat (its "<30" was accepted): it is no longer timed out.
+    // The client took its seat (its kJoin was accepted): it is no longer timed out.
     void markSeated(int id);
     bool isFull() const { return connectionCount() >= maxClients_; }
     void setJoinTimeout(int ms) { joinTimeoutMs_ = ms; }
@@ -90,7 +91,7 @@ public:
     qint64 queueLimit() const;
 
 signals:
-    // The greeting "<5" + id went out to this new client.
+    // The greeting kWelcome + id went out to this new client.
     void clientGreeted(int id);
     void messageReceived(int id, const QByteArray& message);
     // The connection is gone (closed by the client, timed out or dropped). Always

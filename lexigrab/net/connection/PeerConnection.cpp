@@ -90,7 +90,7 @@ void PeerConnection::cancel()
     active_ = false;
     established_ = false;
     if (socket_) {
-        // Let a last message (a "<6") reach the peer before the connection closes.
+        // Let a last message (a kGoodbye) reach the peer before the connection closes.
         QTcpSocket* s = socket_;
         socket_ = nullptr;
         s->disconnect(this);

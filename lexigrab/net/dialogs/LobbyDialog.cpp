@@ -16,9 +16,12 @@
 #include <QVBoxLayout>
 
 #include "DialogBanner.h"
+#include "Protocol.h"
 #include "WireFormat.h"
 
 namespace lexigrab::net {
+
+namespace lobby = protocol::lobby;
 
 namespace {
 
@@ -193,37 +196,28 @@ void LobbyDialog::send(const QByteArray& message)
 
 void LobbyDialog::onMessage(const QByteArray& message)
 {
-    if (message.size() < 3 || message[1] != 'S')
-        return;
-    const char member = message[2];
-    const QByteArray payload = message.mid(3);
-    switch (member) {
-    case '0':
+    const auto [tag, rawPayload] = protocol::SplitTag(std::string_view(message.constData(), size_t(message.size())));
+    const QByteArray payload(rawPayload.data(), qsizetype(rawPayload.size()));
+    if (tag == lobby::kConnected) {
         if (!connected_) {
             connected_ = true;
             connection_.markEstablished();
             emit connectingFinished();
         }
-        break;
-    case '1':
-        send("<S3" + ownId_.toLatin1());
-        break;
-    case '3':
+    } else if (tag == lobby::kAskId) {
+        send(lobby::kIdAnswer + ownId_.toLatin1());
+    } else if (tag == lobby::kGames) {
         refill(games_, payload);
         updateStatus();
-        break;
-    case '4':
+    } else if (tag == lobby::kKeepalive) {
         keepaliveAnswered_ = true;
-        break;
-    case '5': {
+    } else if (tag == lobby::kPlayers) {
         const int before = players_->topLevelItemCount();
         refill(players_, payload);
         if (players_->topLevelItemCount() > before && sound_->isChecked())
             QApplication::beep();
         updateStatus();
-        break;
-    }
-    case '6': {
+    } else if (tag == lobby::kGreeting) {
         const auto f = SplitFields(payload.toStdString(), 2);
         ownId_ = f.empty() ? QString() : QString::fromStdString(f[0]);
         secondValue_ = f.size() > 1 ? QString::fromStdString(f[1]) : QString();
@@ -232,58 +226,44 @@ void LobbyDialog::onMessage(const QByteArray& message)
         connection_.markEstablished();
         if (first)
             emit connectingFinished();
-        send("<S7" + name_.toLatin1() + "|" + skill_.toLatin1() + "|" + kVersion.toLatin1() + "|" + ownId_.toLatin1()
-             + "|" + secondValue_.toLatin1());
+        send(lobby::kRegister + name_.toLatin1() + "|" + skill_.toLatin1() + "|" + kVersion.toLatin1() + "|"
+             + ownId_.toLatin1() + "|" + secondValue_.toLatin1());
         keepaliveStep_ = 0;
         keepaliveAnswered_ = false;
         keepalive_.start(keepaliveMs_);
         setWindowTitle("Connected to Lexigrab Server");
         updateStatus();
-        break;
-    }
-    case '7':
+    } else if (tag == lobby::kHostAddress) {
         outcome_.address = Latin1(payload);
         outcome_.hostName = chosenHostName_;
         finish(LobbyOutcome::Join);
-        break;
-    case 'A':
+    } else if (tag == lobby::kChat) {
         chat_->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{Latin1(payload)}));
-        break;
-    case 'C':
+    } else if (tag == lobby::kHostAccepted) {
         hostChosen_ = true;
         finish(LobbyOutcome::Host);
-        break;
-    case 'D': {
+    } else if (tag == lobby::kServerAddresses) {
         QStringList addresses;
         for (const auto& f : SplitFields(payload.toStdString(), 4))
             addresses << QString::fromStdString(f);
         emit serverAddressesReceived(addresses);
-        break;
-    }
-    case 'M':
+    } else if (tag == lobby::kMessage) {
         showMessage_(Latin1(payload));
-        break;
-    case 'N':
+    } else if (tag == lobby::kMessageAndClose) {
         showMessage_(Latin1(payload));
         reject();
-        break;
-    case 'O':
+    } else if (tag == lobby::kClose) {
         reject();
-        break;
-    case 'P': {
+    } else if (tag == lobby::kWebPage) {
         // Only web pages: never a local file or a program.
         const QUrl url(Latin1(payload).trimmed(), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty())
             openUrl_(url.toString());
-        break;
+    } else if (tag == lobby::kAskPresence) {
+        send(lobby::kPresence + ownId_.toLatin1());
     }
-    case 'Y':
-        send("<SR" + ownId_.toLatin1());
-        break;
-    default:
-        break;
-    }
+    // Anything else: ignored.
 }
 
 void LobbyDialog::updateStatus()
@@ -319,7 +299,7 @@ void LobbyDialog::onKeepaliveTimer()
 {
     ++keepaliveStep_;
     if (keepaliveStep_ <= 6) {
-        send("<S4");
+        send(lobby::kKeepalive);
         keepalive_.start(keepaliveMs_);
         return;
     }
@@ -357,12 +337,12 @@ void LobbyDialog::connectToSelectedGame()
     }
     chosenHostName_ = selected.first()->text(0);
     choiceMade_ = true;
-    send("<S0" + id.toLatin1());
+    send(lobby::kJoinGame + id.toLatin1());
 }
 
 void LobbyDialog::startNewGame()
 {
-    send("<S1" + ownId_.toLatin1());
+    send(lobby::kHostGame + ownId_.toLatin1());
 }
 
 void LobbyDialog::sendChat()
@@ -371,7 +351,7 @@ void LobbyDialog::sendChat()
     const QString text = chatLine_->text().section('<', 0, 0);
     if (text.isEmpty())
         return;
-    send("<SA" + name_.toLatin1() + ": " + text.toLatin1());
+    send(lobby::kChat + name_.toLatin1() + ": " + text.toLatin1());
     chatLine_->clear();
 }
 

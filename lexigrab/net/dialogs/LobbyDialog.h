@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "PeerConnection.h"
+#include "Protocol.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -29,7 +30,7 @@ struct LobbyOutcome {
 class LobbyDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr quint16 kLobbyPort = 4302;
+    static constexpr quint16 kLobbyPort = protocol::lobby::kPort;
     static constexpr int kKeepaliveMs = 3000;
     static inline const QString kVersion = QStringLiteral("3.22");
     static inline const QString kDefaultServer = QStringLiteral("127.0.0.1");
@@ -75,7 +76,7 @@ signals:
     // For the "Connecting..." dialog while the server is being looked for.
     void connectingText(const QString& text);
     void connectingFinished();
-    // "<SD": the server handed out new addresses to store as "ServerIP0".."ServerIP3".
+    // kServerAddresses: the server handed out new addresses to store as "ServerIP0".."ServerIP3".
     void serverAddressesReceived(const QStringList& addresses);
 
 protected:

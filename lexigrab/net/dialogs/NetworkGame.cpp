@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Protocol.h"
 #include "WireFormat.h"
 
 namespace lexigrab::net {
+
+namespace game = protocol::game;
 
 NetworkGame::NetworkGame(GameState& state, QWidget* dialogParent, QObject* parent)
     : QObject(parent), state_(state), dialogParent_(dialogParent), dispatcher_(state, *this)
@@ -28,7 +31,7 @@ NetworkGame::NetworkGame(GameState& state, QWidget* dialogParent, QObject* paren
 
     connect(&server_, &GameHostServer::messageReceived, this, [this](int id, const QByteArray& m) {
         dispatcher_.DispatchOnHost(id, m.toStdString());
-        // A client that has its row (its "<30" was taken) holds its seat.
+        // A client that has its row (its kJoin was taken) holds its seat.
         if (players_.find(std::to_string(id)))
             server_.markSeated(id);
     });
@@ -153,16 +156,16 @@ void NetworkGame::openTeamDialog(bool host)
             PlayersChanged();
             BroadcastPlayersLater(0);
         } else {
-            SendToAll("<Z1" + ownId_ + "|" + team.toStdString());
+            SendToAll(game::kTeamChoice + ownId_ + "|" + team.toStdString());
         }
     });
     connect(teamDialog_, &TeamSelectionDialog::chatEntered, this, [this, host](const QString& text) {
         const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
         if (host)
             AddTeamDialogChat(line);
-        SendToAll("<SA" + line);
+        SendToAll(game::kTeamDialogChat + line);
     });
-    connect(teamDialog_, &TeamSelectionDialog::refreshRequested, this, [this] { SendToAll("<Z0"); });
+    connect(teamDialog_, &TeamSelectionDialog::refreshRequested, this, [this] { SendToAll(game::kListRequest); });
     connect(teamDialog_, &TeamSelectionDialog::computerSeatRequested, this, &NetworkGame::seatComputer);
     connect(teamDialog_, &TeamSelectionDialog::computerRemovalRequested, this, &NetworkGame::removeComputer);
     connect(teamDialog_, &TeamSelectionDialog::launchRequested, this, &NetworkGame::launch);
@@ -259,7 +262,7 @@ void NetworkGame::broadcastPlayersNow()
     if (!server_.isListening())
         return;
     lastListMs_ = clock_.elapsed();
-    SendToAll("<Z2" + players_.encode());
+    SendToAll(game::kPlayerList + players_.encode());
 }
 
 void NetworkGame::setTableFull(bool full)
@@ -306,7 +309,7 @@ void NetworkGame::SendToConnection(int id, std::string_view tag, std::string_vie
 void NetworkGame::sendPublicChat(const QString& text)
 {
     const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
-    SendToAll("<M0" + line);
+    SendToAll(game::kPublicChat + line);
     if (server_.isListening())
         state_.Platform().AddChatLine(ChatKind::Public, line);
 }
@@ -315,10 +318,10 @@ void NetworkGame::sendTeamChat(const QString& text)
 {
     const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
     if (server_.isListening()) {
-        ForEachRecipient(players_, Route::OwnTeam, state_.ownTeam, [&](int id) { server_.send(id, "<M1" + line); });
+        ForEachRecipient(players_, Route::OwnTeam, state_.ownTeam, [&](int id) { server_.send(id, game::kTeamChat + line); });
         state_.Platform().AddChatLine(ChatKind::Team, line);
     } else {
-        client_.send("<M1" + line);
+        client_.send(game::kTeamChat + line);
     }
 }
 
@@ -327,7 +330,7 @@ void NetworkGame::launch()
     // Everyone starts from the list as it stands.
     if (listTimer_.isActive())
         broadcastPlayersNow();
-    SendToAll("<Z4");
+    SendToAll(game::kLaunch);
     closeTeamDialog();
     startGame(true);
 }
@@ -357,7 +360,7 @@ void NetworkGame::exitTeamSelection()
 {
     closeTeamDialog();
     if (server_.isListening()) {
-        SendToAll("<6");
+        SendToAll(game::kGoodbye);
         listTimer_.stop();
         server_.stop();
     } else {
@@ -386,7 +389,7 @@ bool NetworkGame::closeConnections(bool ask)
 {
     if (ask && !ask_("Are You Sure You Want to Disconnect From Other Players?", "Disconnect?"))
         return false;
-    SendToAll("<6");
+    SendToAll(game::kGoodbye);
     state_.quitRequested = true;
     listTimer_.stop();
     server_.stop();
@@ -396,16 +399,6 @@ bool NetworkGame::closeConnections(bool ask)
     players_.clear();
     ownId_.clear();
     return true;
-}
-
-void NetworkGame::startNewGameWhileConnected()
-{
-    if (!ask_("Are You Sure You Want to Abandon Game and Play Again?", "Play Again?"))
-        return;
-    SendToAll("<41");
-    auto lock = state_.Lock();
-    state_.ResetGame();
-    state_.Platform().Redraw();
 }
 
 void NetworkGame::HostDisconnected()

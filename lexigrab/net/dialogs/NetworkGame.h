@@ -66,11 +66,9 @@ public:
     // ends any game. False when the player declined or nothing was running.
     bool disconnectFromGame();
     // The network half of a disconnect, for a caller that ends the game itself:
-    // asks "Are You Sure ..." (when `ask`), tells the others with "<6" and closes
+    // asks "Are You Sure ..." (when `ask`), tells the others with kGoodbye and closes
     // every connection. False when the player declined.
     bool closeConnections(bool ask);
-    // Start a New Game while connected (host): asks, then "<41" and a reset.
-    void startNewGameWhileConnected();
 
     // Host, in the team selection: seats a computer player of this skill (a
     // level of the computer's skill table other than "None") on "Team 1" or
@@ -94,7 +92,10 @@ public:
     // Sends from the play state (GamePlatform::Broadcast / SendTo).
     void Send(std::string_view tag, std::string_view payload);
     void SendToConnection(int id, std::string_view tag, std::string_view payload);
-    // Chat from the view (F2 / F3 / message keys): composes "name: text".
+    // Chat from the view (F2 / F3 / message keys): composes "name: text", the
+    // text cut at any "<" (it would start a message), and routes it: public
+    // chat to all, team chat from the host to its own team, from a client to
+    // the host. The host shows its own line in its chat pane.
     void sendPublicChat(const QString& text);
     void sendTeamChat(const QString& text);
 

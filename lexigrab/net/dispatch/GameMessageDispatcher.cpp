@@ -2,29 +2,13 @@
 
 #include <array>
 
+#include "Protocol.h"
 #include "WireFormat.h"
 
 namespace lexigrab::net {
 
-namespace {
-
-// Splits "<" + tag + payload for a family whose tags have a member character.
-struct Parsed {
-    char family = 0;
-    char member = 0;
-    std::string_view payload;
-};
-
-Parsed WithMember(std::string_view m)
-{
-    Parsed p;
-    p.family = m.size() > 1 ? m[1] : 0;
-    p.member = m.size() > 2 ? m[2] : 0;
-    p.payload = m.size() > 3 ? m.substr(3) : std::string_view();
-    return p;
-}
-
-} // namespace
+namespace game = protocol::game;
+using protocol::SplitTag;
 
 GameMessageDispatcher::ClientRates& GameMessageDispatcher::RatesOf(int source)
 {
@@ -80,123 +64,108 @@ std::string GameMessageDispatcher::WithSenderName(int source, std::string_view t
 
 void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
 {
-    if (message.size() < 2 || message[0] != '<')
+    if (message.size() < 2 || message[0] != protocol::kMessageStart)
         return;
     auto lock = state_.Lock();
     const std::string id = std::to_string(source);
     PlayerList& players = session_.Players();
-    const char family = message[1];
+    const auto [tag, payload] = SplitTag(message);
 
-    if (family == '1') {
+    if (tag == game::kClaim) {
         if (Allow(source, &ClientRates::claim, "claims"))
-            state_.Claims().ClientClaim(source, message.substr(2));
-        return;
-    }
-    const Parsed p = WithMember(message);
-    switch (family) {
-    case '3':
-        if (p.member == '0' && Allow(source, &ClientRates::join, "joins")) {
-            auto f = SplitFields(p.payload, 4);
-            PlayerRow row;
-            const std::string sent = CleanName(f.size() > 0 ? f[0] : "");
-            row.name = UniqueName(players, sent.empty() ? "Player " + id : sent, id);
-            row.skill = CleanName(f.size() > 1 ? f[1] : "");
-            row.third = f.size() > 2 && IsTeamName(f[2]) ? f[2] : kSpectator;
-            row.id = id;  // the connection decides who this is
-            RatesOf(source).sentName = sent;
-            players.removeId(id);
-            players.insertTop(row);
-            session_.PlayersChanged();
-            session_.BroadcastPlayersLater(kListBroadcastDelayMs);
-        }
-        break;
-    case '7':
-        if ((p.member == '3' || p.member == '4') && !Allow(source, &ClientRates::pause, "pauses"))
-            break;
-        if (p.member == '3')
+            state_.Claims().ClientClaim(source, payload);
+    } else if (tag == game::kJoin) {
+        if (!Allow(source, &ClientRates::join, "joins"))
+            return;
+        auto f = SplitFields(payload, 4);
+        PlayerRow row;
+        const std::string sent = CleanName(f.size() > 0 ? f[0] : "");
+        row.name = UniqueName(players, sent.empty() ? "Player " + id : sent, id);
+        row.skill = CleanName(f.size() > 1 ? f[1] : "");
+        row.third = f.size() > 2 && IsTeamName(f[2]) ? f[2] : kSpectator;
+        row.id = id;  // the connection decides who this is
+        RatesOf(source).sentName = sent;
+        players.removeId(id);
+        players.insertTop(row);
+        session_.PlayersChanged();
+        session_.BroadcastPlayersLater(kListBroadcastDelayMs);
+    } else if (tag == game::kPauseRequest || tag == game::kUnpauseRequest) {
+        if (!Allow(source, &ClientRates::pause, "pauses"))
+            return;
+        if (tag == game::kPauseRequest)
             state_.Pause();
-        else if (p.member == '4')
+        else
             state_.Unpause();
-        break;
-    case 'M': {
-        if (p.member != '0' && p.member != '1')
-            break;
+    } else if (tag == game::kPublicChat || tag == game::kTeamChat) {
         if (!Allow(source, &ClientRates::chat, "chat"))
-            break;
-        const std::string text = WithSenderName(source, p.payload);
-        if (p.member == '0') {
-            session_.SendToAll("<M0" + text);
+            return;
+        const std::string text = WithSenderName(source, payload);
+        if (tag == game::kPublicChat) {
+            session_.SendToAll(game::kPublicChat + text);
             state_.Platform().AddChatLine(ChatKind::Public, text);
-            break;
+            return;
         }
         const PlayerRow* sender = players.find(id);
         if (!sender)
-            break;
+            return;
         if (sender->third == state_.ownTeam) {
             ForEachRecipient(players, Route::OwnTeam, state_.ownTeam,
-                             [&](int to) { session_.SendTo(to, "<M1" + text); });
+                             [&](int to) { session_.SendTo(to, game::kTeamChat + text); });
             state_.Platform().AddChatLine(ChatKind::Team, text);
         } else {
             ForEachRecipient(players, Route::OtherTeams, state_.ownTeam,
-                             [&](int to) { session_.SendTo(to, "<M1" + text); });
+                             [&](int to) { session_.SendTo(to, game::kTeamChat + text); });
         }
-        break;
-    }
-    case 'Z':
-        if (p.member == '0') {
-            if (Allow(source, &ClientRates::refresh, "refreshes"))
-                session_.SendTo(source, "<Z2" + players.encode());
-        } else if (p.member == '1') {
-            auto f = SplitFields(p.payload, 2);
-            if (f.size() < 2 || f[0] != id || !IsTeamName(f[1]))
-                break;  // only the sender's own row, and only to a real team
-            if (!Allow(source, &ClientRates::team, "team changes") || !players.setTeam(id, f[1]))
-                break;
-            session_.PlayersChanged();
-            if (state_.inProgress) {
-                // The player starts at once, so it needs its own row first.
-                session_.SendTo(source, "<Z2" + players.encode());
-                session_.SendTo(source, "<Z4");
-                SendRunningGame(source);
-            }
-            session_.BroadcastPlayersLater(0);
+    } else if (tag == game::kListRequest) {
+        if (Allow(source, &ClientRates::refresh, "refreshes"))
+            session_.SendTo(source, game::kPlayerList + players.encode());
+    } else if (tag == game::kTeamChoice) {
+        auto f = SplitFields(payload, 2);
+        if (f.size() < 2 || f[0] != id || !IsTeamName(f[1]))
+            return;  // only the sender's own row, and only to a real team
+        if (!Allow(source, &ClientRates::team, "team changes") || !players.setTeam(id, f[1]))
+            return;
+        session_.PlayersChanged();
+        if (state_.inProgress) {
+            // The player starts at once, so it needs its own row first.
+            session_.SendTo(source, game::kPlayerList + players.encode());
+            session_.SendTo(source, game::kLaunch);
+            SendRunningGame(source);
         }
-        break;
-    case 'S':
-        if (p.member == 'A' && Allow(source, &ClientRates::chat, "chat")) {
-            const std::string text = WithSenderName(source, p.payload);
+        session_.BroadcastPlayersLater(0);
+    } else if (tag == game::kTeamDialogChat) {
+        if (Allow(source, &ClientRates::chat, "chat")) {
+            const std::string text = WithSenderName(source, payload);
             session_.AddTeamDialogChat(text);
-            session_.SendToAll("<SA" + text);
+            session_.SendToAll(game::kTeamDialogChat + text);
         }
-        break;
-    default:
-        break;  // "<6" and anything unknown
     }
+    // kGoodbye and anything unknown: nothing (the closed connection is what counts).
 }
 
 void GameMessageDispatcher::SendRunningGame(int to)
 {
     // The same messages a client gets at the launch, after a turn and after a
     // claim, so that a late joiner draws the game as everyone else sees it.
-    session_.SendTo(to, "<P1" + std::to_string(state_.penaltyTime));
-    session_.SendTo(to, "<P2" + std::to_string(state_.penaltyTimeSeconds));
+    session_.SendTo(to, game::kPenaltyTime + std::to_string(state_.penaltyTime));
+    session_.SendTo(to, game::kPenaltySeconds + std::to_string(state_.penaltyTimeSeconds));
     if (state_.TurnMethod == kTurnAtInterval) {
-        session_.SendTo(to, "<T1" + std::to_string(state_.TurnMethod));
+        session_.SendTo(to, game::kTurnMethod + std::to_string(state_.TurnMethod));
         if (state_.paused)
-            session_.SendTo(to, "<71");
+            session_.SendTo(to, game::kPaused);
     }
     std::array<int, 26> counts{};
     for (int i = 0; i < 26; ++i)
         counts[i] = int(state_.pool.counts[i]);
-    session_.SendTo(to, "<00" + state_.TableLetters);
-    session_.SendTo(to, "<02" + state_.pool.letters);
-    session_.SendTo(to, "<03" + std::to_string(state_.tableCount));
-    session_.SendTo(to, "<04" + std::to_string(state_.pool.remaining));
-    session_.SendTo(to, "<01" + EncodeCounts(counts));
-    session_.SendTo(to, "<90" + EncodeWordList(state_.sides[1].words));
-    session_.SendTo(to, "<92" + EncodeWordList(state_.sides[0].words));
-    session_.SendTo(to, "<91" + std::to_string(state_.sides[1].count));
-    session_.SendTo(to, "<93" + std::to_string(state_.sides[0].count));
+    session_.SendTo(to, game::kTable + state_.TableLetters);
+    session_.SendTo(to, game::kPool + state_.pool.letters);
+    session_.SendTo(to, game::kTableCount + std::to_string(state_.tableCount));
+    session_.SendTo(to, game::kRemaining + std::to_string(state_.pool.remaining));
+    session_.SendTo(to, game::kLetterCounts + EncodeCounts(counts));
+    session_.SendTo(to, game::kHostSide1Words + EncodeWordList(state_.sides[1].words));
+    session_.SendTo(to, game::kHostSide0Words + EncodeWordList(state_.sides[0].words));
+    session_.SendTo(to, game::kHostSide1Count + std::to_string(state_.sides[1].count));
+    session_.SendTo(to, game::kHostSide0Count + std::to_string(state_.sides[0].count));
 }
 
 bool GameMessageDispatcher::HostIsOnOwnTeam() const
@@ -210,101 +179,72 @@ bool GameMessageDispatcher::HostIsOnOwnTeam() const
 
 void GameMessageDispatcher::DispatchOnClient(std::string_view message)
 {
-    if (message.size() < 2 || message[0] != '<')
+    if (message.size() < 2 || message[0] != protocol::kMessageStart)
         return;
     auto lock = state_.Lock();
-    const char family = message[1];
-    if (family == '5') {
-        const std::string ownId = std::to_string(ParseNumber(message.substr(2)));
+    const auto [tag, rawPayload] = SplitTag(message);
+    const std::string payload(rawPayload);
+
+    if (tag == game::kWelcome) {
+        const std::string ownId = std::to_string(ParseNumber(payload));
         state_.connected = true;
         state_.isHost = false;
         session_.Greeted(ownId);
-        session_.SendToAll("<30" + session_.OwnName() + "|" + session_.OwnSkill() + "|" + kSpectator + "|" + ownId);
-        return;
-    }
-    if (family == '6') {
+        session_.SendToAll(game::kJoin + session_.OwnName() + "|" + session_.OwnSkill() + "|" + kSpectator + "|" + ownId);
+    } else if (tag == game::kGoodbye) {
         if (!state_.isHost)
             session_.HostDisconnected();
-        return;
+    } else if (tag == game::kNotice) {
+        state_.Platform().ShowMessage(payload);
+    } else if (tag == game::kTable) {
+        state_.ApplyTable(payload);
+    } else if (tag == game::kLetterCounts) {
+        const auto counts = DecodeCounts(payload);
+        std::array<std::uint32_t, 26> c{};
+        for (int i = 0; i < 26; ++i)
+            c[i] = counts[i] < 0 ? 0u : std::uint32_t(counts[i]);
+        state_.ApplyCounts(c);
+    } else if (tag == game::kPool) {
+        state_.ApplyPool(payload);
+    } else if (tag == game::kTableCount) {
+        state_.ApplyTableCount(ParseNumber(payload));
+    } else if (tag == game::kRemaining) {
+        state_.ApplyRemaining(ParseNumber(payload));
+    } else if (tag == game::kLastClaimer) {
+        state_.ApplyLastClaimer(ParseNumber(payload));
+    } else if (tag == game::kLastWord) {
+        state_.ApplyLastWord(payload);
+    } else if (tag == game::kPoolExhausted) {
+        state_.ApplyPoolExhausted();
+    } else if (tag == game::kHostRestarted) {
+        state_.ApplyHostRestarted();
+    } else if (tag == game::kPaused || tag == game::kUnpaused) {
+        state_.ApplyHostPaused(tag == game::kPaused);
+    } else if (tag == game::kHostSide1Words || tag == game::kHostSide0Words) {
+        state_.ApplyWordList(tag, HostIsOnOwnTeam(), DecodeWordList(payload));
+    } else if (tag == game::kHostSide1Count || tag == game::kHostSide0Count) {
+        state_.ApplyWordCount(tag, HostIsOnOwnTeam(), ParseNumber(payload));
+    } else if (tag == game::kPublicChat || tag == game::kTeamChat) {
+        state_.Platform().AddChatLine(tag == game::kPublicChat ? ChatKind::Public : ChatKind::Team, payload);
+    } else if (tag == game::kInvalidWord) {
+        state_.ApplyPenaltyNotice();
+    } else if (tag == game::kPenaltyTime) {
+        state_.ApplyHostPenaltyTime(ParseNumber(payload));
+    } else if (tag == game::kPenaltySeconds) {
+        state_.ApplyHostPenaltySeconds(ParseNumber(payload));
+    } else if (tag == game::kClock) {
+        state_.ApplyClock(ParseNumber(payload));
+    } else if (tag == game::kTurnMethod) {
+        state_.ApplyHostTurnMethod(ParseNumber(payload));
+    } else if (tag == game::kPlayerList) {
+        session_.Players().applyBroadcast(payload);
+        session_.PlayersChanged();
+    } else if (tag == game::kLaunch) {
+        session_.Launched();
+    } else if (tag == game::kTeamDialogChat) {
+        session_.AddTeamDialogChat(payload);
     }
-    if (family == '8') {
-        state_.Platform().ShowMessage(message.substr(2));
-        return;
-    }
-    const Parsed p = WithMember(message);
-    const std::string payload(p.payload);
-    switch (family) {
-    case '0':
-        switch (p.member) {
-        case '0': state_.ApplyTable(payload); break;
-        case '1': {
-            const auto counts = DecodeCounts(payload);
-            std::array<std::uint32_t, 26> c{};
-            for (int i = 0; i < 26; ++i)
-                c[i] = counts[i] < 0 ? 0u : std::uint32_t(counts[i]);
-            state_.ApplyCounts(c);
-            break;
-        }
-        case '2': state_.ApplyPool(payload); break;
-        case '3': state_.ApplyTableCount(ParseNumber(payload)); break;
-        case '4': state_.ApplyRemaining(ParseNumber(payload)); break;
-        case '5': state_.ApplyLastClaimer(ParseNumber(payload)); break;
-        case '6': state_.ApplyLastWord(payload); break;
-        default: break;
-        }
-        break;
-    case '4':
-        if (p.member == '0')
-            state_.ApplyPoolExhausted();
-        else if (p.member == '1')
-            state_.ApplyHostRestarted();
-        break;
-    case '7':
-        if (p.member == '1' || p.member == '2')
-            state_.ApplyHostPaused(p.member == '1');
-        break;
-    case '9':
-        switch (p.member) {
-        case '0': state_.ApplyWordList(true, HostIsOnOwnTeam(), DecodeWordList(payload)); break;
-        case '2': state_.ApplyWordList(false, HostIsOnOwnTeam(), DecodeWordList(payload)); break;
-        case '1': state_.ApplyWordCount(true, HostIsOnOwnTeam(), ParseNumber(payload)); break;
-        case '3': state_.ApplyWordCount(false, HostIsOnOwnTeam(), ParseNumber(payload)); break;
-        default: break;
-        }
-        break;
-    case 'M':
-        if (p.member == '0' || p.member == '1')
-            state_.Platform().AddChatLine(p.member == '0' ? ChatKind::Public : ChatKind::Team, payload);
-        break;
-    case 'P':
-        if (p.member == '0')
-            state_.ApplyPenaltyNotice();
-        else if (p.member == '1')
-            state_.ApplyHostPenaltyTime(ParseNumber(payload));
-        else if (p.member == '2')
-            state_.ApplyHostPenaltySeconds(ParseNumber(payload));
-        break;
-    case 'T':
-        if (p.member == '0')
-            state_.ApplyClock(ParseNumber(payload));
-        else if (p.member == '1')
-            state_.ApplyHostTurnMethod(ParseNumber(payload));
-        break;
-    case 'Z':
-        if (p.member == '2') {
-            session_.Players().applyBroadcast(payload);
-            session_.PlayersChanged();
-        } else if (p.member == '4') {
-            session_.Launched();
-        }
-        break;
-    case 'S':
-        if (p.member == 'A')
-            session_.AddTeamDialogChat(payload);
-        break;
-    default:
-        break;
-    }
+    // Anything else is not for a client: ignored.
 }
 
 } // namespace lexigrab::net

@@ -1,35 +1,33 @@
 #pragma once
-// Applies the messages of a network game (see the protocol description in
-// MessageFramer.h for the framing): the host's dispatcher for what clients send,
-// and the client's for what the host sends. Each message arrives whole, with its
-// "<". Unknown tags are ignored; numbers that are not numbers read as 0.
+// Applies the messages of a network game (the grammar and every tag are in
+// Protocol.h): the host's dispatcher for what clients send, and the client's for
+// what the host sends. Each message arrives whole, with its "<". Unknown tags are
+// ignored; numbers that are not numbers read as 0.
 //
 // Host side, from connection `source`:
-//   "<1" word           a claim (ClaimValidator::ClientClaim)
-//   "<30" n|s|team|id   the new client's row; the row always gets the connection's
-//                       own id, whatever the payload says, and a team the game knows.
-//                       Name and skill are cut to kMaxNameLength, and a name another
-//                       row has (the host's too) gets a suffix: "Ann (2)". The list
-//                       goes out once for any number of rows arriving together
-//   "<73" / "<74"       pause / unpause
-//   "<M0" text          public chat: relayed to all and shown here
-//   "<M1" text          team chat: to the host's team (and shown here) when the
-//                       sender is on it, else to the other teams
-//   "<Z0"               the list again, to the sender only
-//   "<Z1" id|team       the sender's own team; another player's row is never changed.
-//                       While a game runs the sender then gets "<Z4" and the game
-//                       as it stands: penalties, turn method (and "<71" when
-//                       paused), the letter state and both word lists
-//   "<SA" text          team-dialog chat: shown here and relayed to all
+//   kClaim word             a claim (ClaimValidator::ClientClaim)
+//   kJoin n|s|team|id       the new client's row; the row always gets the connection's
+//                           own id, whatever the payload says, and a team the game knows.
+//                           Name and skill are cut to kMaxNameLength, and a name another
+//                           row has (the host's too) gets a suffix: "Ann (2)". The list
+//                           goes out once for any number of rows arriving together
+//   kPauseRequest / kUnpauseRequest   pause / unpause
+//   kPublicChat text        public chat: relayed to all and shown here
+//   kTeamChat text          team chat: to the host's team (and shown here) when the
+//                           sender is on it, else to the other teams
+//   kListRequest            the list again, to the sender only
+//   kTeamChoice id|team     the sender's own team; another player's row is never
+//                           changed. While a game runs the sender then gets kLaunch
+//                           and the game as it stands: penalties, turn method (and
+//                           kPaused when paused), the letter state and both word lists
+//   kTeamDialogChat text    team-dialog chat: shown here and relayed to all
 // Chat texts always carry the sender's own name: a text that does not begin with
 // the name of the sender's row and ": " gets that prefix (replacing the name the
 // client sent, when the host gave it a suffix); a chat line is cut at kMaxChatLength.
 // Each client has its own rate for chat, joins, team changes, refreshes, pauses and
 // claims; what goes beyond it is dropped and logged once per interval.
 //
-// Client side: every host-to-client tag ("<00".."<06", "<40", "<41", "<5", "<6",
-// "<71", "<72", "<8", "<90".."<93", "<M0", "<M1", "<P0".."<P2", "<T0", "<T1",
-// "<Z2", "<Z4", "<SA").
+// Client side: every host-to-client tag of the game protocol.
 #include <string_view>
 #include <unordered_map>
 
@@ -66,7 +64,7 @@ private:
     struct ClientRates {
         TokenBucket chat, join, team, refresh, pause, claim;
         DropCounter dropped;
-        std::string sentName;  // the name as the client sent it in "<30"
+        std::string sentName;  // the name as the client sent it in kJoin
     };
     ClientRates& RatesOf(int source);
     // False (and the drop counted and logged) when the client is over its rate.

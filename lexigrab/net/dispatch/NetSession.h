@@ -24,7 +24,7 @@ public:
     virtual void PlayersChanged() = 0;
 
     // This machine's own connection id as text: "-1" on the host, the id from
-    // "<5" on a client (empty before it arrived).
+    // kWelcome on a client (empty before it arrived).
     virtual std::string OwnId() const = 0;
     virtual std::string OwnName() const = 0;
     virtual std::string OwnSkill() const = 0;
@@ -34,18 +34,18 @@ public:
     // Host: to every row but its own; client: to the host.
     virtual void SendToAll(const std::string& message) = 0;
 
-    // Host: broadcast "<Z2" with the whole list after delayMs (a new client's row);
+    // Host: broadcast kPlayerList with the whole list after delayMs (a new client's row);
     // 0 for as soon as may be. However many changes ask for it, one broadcast
     // carries them all.
     virtual void BroadcastPlayersLater(int delayMs) = 0;
     // Team dialog chat list: insert a line at the top.
     virtual void AddTeamDialogChat(const std::string& text) = 0;
 
-    // Client: "<5" arrived with this id; the connection is established.
+    // Client: kWelcome arrived with this id; the connection is established.
     virtual void Greeted(const std::string& ownId) = 0;
-    // Client: "<Z4" arrived: close the team dialog as launched and start the game.
+    // Client: kLaunch arrived: close the team dialog as launched and start the game.
     virtual void Launched() = 0;
-    // Client: the host sent "<6": tell the player, end the game, back to welcome.
+    // Client: the host sent kGoodbye: tell the player, end the game, back to welcome.
     virtual void HostDisconnected() = 0;
 
     // Milliseconds of a steady clock, for the host's rate limits.

@@ -136,8 +136,8 @@ TEST_F(CoreFixture, AClientLogsTheHostsClaims)
     state.connected = true;
     platform.players[3] = PlayerInfo{"GUS", "Team 2"};
     auto claim = [&](std::vector<std::string> own, std::vector<std::string> other, int claimer, std::string w) {
-        state.ApplyWordList(true, true, std::move(other));
-        state.ApplyWordList(false, true, std::move(own));
+        state.ApplyWordList(protocol::game::kHostSide1Words, true, std::move(other));
+        state.ApplyWordList(protocol::game::kHostSide0Words, true, std::move(own));
         state.ApplyLastClaimer(claimer);
         state.ApplyLastWord(std::move(w));
     };

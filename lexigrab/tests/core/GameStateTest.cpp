@@ -246,13 +246,13 @@ TEST_F(CoreFixture, ClientReplicaTakesTheHostsLists)
     state.isHost = false;
     state.connected = true;
     // The host is on this client's team: the host's side 1 is our side 1.
-    state.ApplyWordList(true, true, {"THEIRS"});
-    state.ApplyWordList(false, true, {"OURS"});
+    state.ApplyWordList(protocol::game::kHostSide1Words, true, {"THEIRS"});
+    state.ApplyWordList(protocol::game::kHostSide0Words, true, {"OURS"});
     EXPECT_EQ(state.sides[1].words, std::vector<std::string>{"THEIRS"});
     EXPECT_EQ(state.sides[0].words, std::vector<std::string>{"OURS"});
     // The host is on the other team: its side 1 is our own team.
-    state.ApplyWordList(true, false, {"MINE"});
-    state.ApplyWordCount(true, false, 1);
+    state.ApplyWordList(protocol::game::kHostSide1Words, false, {"MINE"});
+    state.ApplyWordCount(protocol::game::kHostSide1Count, false, 1);
     EXPECT_EQ(state.sides[0].words, std::vector<std::string>{"MINE"});
     EXPECT_EQ(state.sides[0].count, 1);
 
@@ -376,6 +376,18 @@ TEST_F(CoreFixture, NetworkGameStartAnnouncesPenaltiesThenTheClock)
     ASSERT_EQ(platform.chat.size(), 2u);
     EXPECT_EQ(platform.chat[0].second, "To Chat with all Players, press F2");
     EXPECT_EQ(platform.chat[1].second, "To Chat with only your team, press F3");
+
+    // Options changed during the game: the clients hear the new penalties.
+    platform.ClearRecords();
+    state.penaltyTime = 1;
+    state.AnnouncePenalties();
+    EXPECT_EQ(platform.Tags(), (std::vector<std::string>{"<P1", "<P2"}));
+    EXPECT_EQ(platform.sent[0].payload, "1");
+    // A client's penalties are the host's business.
+    platform.ClearRecords();
+    state.isHost = false;
+    state.AnnouncePenalties();
+    EXPECT_TRUE(platform.sent.empty());
 }
 
 } // namespace

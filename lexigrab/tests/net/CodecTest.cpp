@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MessageFramer.h"
+#include "Protocol.h"
 #include "WireFormat.h"
 
 using namespace lexigrab::net;
@@ -168,13 +169,54 @@ TEST(WireFormat, WordListsAndChatText)
 
 TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)
 {
-    struct Case { char member; bool sameTeam; int side; };
+    namespace game = lexigrab::protocol::game;
+    struct Case { const char* tag; bool sameTeam; int side; };
     const Case cases[] = {
-        {'0', true, 1}, {'1', true, 1}, {'2', true, 0}, {'3', true, 0},
-        {'0', false, 0}, {'1', false, 0}, {'2', false, 1}, {'3', false, 1},
+        {game::kHostSide1Words, true, 1}, {game::kHostSide1Count, true, 1},
+        {game::kHostSide0Words, true, 0}, {game::kHostSide0Count, true, 0},
+        {game::kHostSide1Words, false, 0}, {game::kHostSide1Count, false, 0},
+        {game::kHostSide0Words, false, 1}, {game::kHostSide0Count, false, 1},
     };
     for (auto c : cases)
-        EXPECT_EQ(ClientSideFor(c.member, c.sameTeam), c.side) << c.member << c.sameTeam;
+        EXPECT_EQ(lexigrab::protocol::ClientSideFor(c.tag, c.sameTeam), c.side) << c.tag << c.sameTeam;
+}
+
+// The bytes of every tag are what peers of other builds speak: a renamed or
+// mistyped constant must fail here, not on the wire.
+TEST(Protocol, TagsKeepTheirBytes)
+{
+    namespace game = lexigrab::protocol::game;
+    namespace lobby = lexigrab::protocol::lobby;
+    const std::pair<std::string_view, std::string_view> tags[] = {
+        {game::kTable, "<00"}, {game::kLetterCounts, "<01"}, {game::kPool, "<02"}, {game::kTableCount, "<03"},
+        {game::kRemaining, "<04"}, {game::kLastClaimer, "<05"}, {game::kLastWord, "<06"}, {game::kClaim, "<1"},
+        {game::kJoin, "<30"}, {game::kPoolExhausted, "<40"}, {game::kHostRestarted, "<41"}, {game::kWelcome, "<5"},
+        {game::kGoodbye, "<6"}, {game::kPaused, "<71"}, {game::kUnpaused, "<72"}, {game::kPauseRequest, "<73"},
+        {game::kUnpauseRequest, "<74"}, {game::kNotice, "<8"}, {game::kHostSide1Words, "<90"},
+        {game::kHostSide1Count, "<91"}, {game::kHostSide0Words, "<92"}, {game::kHostSide0Count, "<93"},
+        {game::kPublicChat, "<M0"}, {game::kTeamChat, "<M1"}, {game::kInvalidWord, "<P0"},
+        {game::kPenaltyTime, "<P1"}, {game::kPenaltySeconds, "<P2"}, {game::kClock, "<T0"},
+        {game::kTurnMethod, "<T1"}, {game::kListRequest, "<Z0"}, {game::kTeamChoice, "<Z1"},
+        {game::kPlayerList, "<Z2"}, {game::kLaunch, "<Z4"}, {game::kTeamDialogChat, "<SA"},
+        {lobby::kJoinGame, "<S0"}, {lobby::kHostGame, "<S1"}, {lobby::kIdAnswer, "<S3"}, {lobby::kRegister, "<S7"},
+        {lobby::kPresence, "<SR"}, {lobby::kKeepalive, "<S4"}, {lobby::kChat, "<SA"}, {lobby::kConnected, "<S0"},
+        {lobby::kAskId, "<S1"}, {lobby::kGames, "<S3"}, {lobby::kPlayers, "<S5"}, {lobby::kGreeting, "<S6"},
+        {lobby::kHostAddress, "<S7"}, {lobby::kHostAccepted, "<SC"}, {lobby::kServerAddresses, "<SD"},
+        {lobby::kMessage, "<SM"}, {lobby::kMessageAndClose, "<SN"}, {lobby::kClose, "<SO"},
+        {lobby::kWebPage, "<SP"}, {lobby::kAskPresence, "<SY"},
+    };
+    for (const auto& [tag, bytes] : tags) {
+        EXPECT_EQ(tag, bytes);
+        // Every tag splits back out of a message that carries it.
+        const std::string message = std::string(tag) + "7|x";
+        EXPECT_EQ(lexigrab::protocol::SplitTag(message).tag, tag) << message;
+        EXPECT_EQ(lexigrab::protocol::SplitTag(message).payload, "7|x") << message;
+    }
+    EXPECT_EQ(game::kPort, 4202);
+    EXPECT_EQ(lobby::kPort, 4302);
+    // Too short for its tag: matches no name and carries nothing.
+    EXPECT_EQ(lexigrab::protocol::SplitTag("<0").tag, "<0");
+    EXPECT_EQ(lexigrab::protocol::SplitTag("<0").payload, "");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 using namespace lexigrab;
 using namespace lexigrab::net;
+namespace game = lexigrab::protocol::game;
 
 namespace {
 
@@ -128,7 +129,7 @@ bool Network::sendDueList()
     if (!host->listPending)
         return false;
     host->listPending = false;
-    host->SendToAll("<Z2" + host->players.encode());
+    host->SendToAll(game::kPlayerList + host->players.encode());
     return true;
 }
 
@@ -171,14 +172,14 @@ protected:
         for (auto [id, node] : {std::pair{0, &ann}, std::pair{1, &bo}})
             net.clients[id] = node;
         // The greeting, 600 ms after acceptance.
-        host.SendTo(0, "<50");
-        host.SendTo(1, "<51");
+        host.SendTo(0, game::kWelcome + std::string("0"));
+        host.SendTo(1, game::kWelcome + std::string("1"));
         net.pump();
     }
 
     void launch()
     {
-        host.SendToAll("<Z4");
+        host.SendToAll(game::kLaunch);
         net.pump();
         host.state.ownTeam = host.players.find(kHostId)->third;
         host.state.StartNetworkGame(true);

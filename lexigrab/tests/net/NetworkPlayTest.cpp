@@ -28,6 +28,7 @@
 #include "NetworkPlay.h"
 #include "QtSettingsStore.h"
 #include "ScriptedInteraction.h"
+#include "SmallDialogs.h"
 #include "WelcomeDialog.h"
 
 #include "Loopback.h"
@@ -54,6 +55,7 @@ struct Seat {
     std::unique_ptr<NetworkPlay> network;
     std::function<int(LobbyDialog&)> inLobby;
     int welcomes = 0;
+    QString chatText;  // what the player types into the chat dialog
 
     void open(const QString& name, quint16 lobbyPort)
     {
@@ -70,6 +72,8 @@ struct Seat {
                 return ++welcomes == 1 ? int(WelcomeDialog::Multiplayer) : int(QDialog::Rejected);
             if (auto* lobby = qobject_cast<LobbyDialog*>(&d))
                 return inLobby(*lobby);
+            if (auto* chat = qobject_cast<ChatDialog*>(&d))
+                chat->edit()->setText(chatText);
             return int(QDialog::Accepted);
         };
         view = std::make_unique<CLexigrabView>(*store, ui, content, 99u);
@@ -87,6 +91,22 @@ struct Seat {
         view.reset();
     }
     lexigrab::GameState& state() { return view->state(); }
+    // The chat pane's lines as "kind:text", oldest first, empty ones left out.
+    QStringList chat() const
+    {
+        QStringList lines;
+        for (const auto& line : view->chatLines())
+            if (!line.text.isEmpty())
+                lines << QString::number(int(line.kind)) + ":" + line.text;
+        return lines;
+    }
+    // Types `text` into the chat dialog that `key` (F2, F3) opens.
+    void say(Qt::Key key, const QString& text)
+    {
+        chatText = text;
+        view->entryBox()->setFocus();
+        QTest::keyClick(view->entryBox(), key);
+    }
 };
 
 TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
@@ -192,6 +212,22 @@ TEST(NetworkPlay, PlayersAndASpectatorMeetPlayAndLeave)
     EXPECT_EQ(seen(watcher), "1|Hanna got word SCAT|CATS was taken from Gus to make SCAT");
     EXPECT_EQ(guest.view->shownWords()[0].stolen, 0);
     EXPECT_EQ(guest.state().moveLog.size(), 2u);
+
+    // Chat with F2 and F3. Public chat reaches everybody, the host's own line
+    // included; "<" would start a message on the wire, so the text ends there.
+    host.say(Qt::Key_F2, "Good luck <all>");
+    ASSERT_TRUE(WaitFor([&] { return watcher.chat().contains("0:Hanna: Good luck "); }));
+    ASSERT_TRUE(WaitFor([&] { return guest.chat().contains("0:Hanna: Good luck "); }));
+    EXPECT_TRUE(host.chat().contains("0:Hanna: Good luck "));
+    // Gus's team chat goes past the host (another team) to the other rows.
+    guest.say(Qt::Key_F3, "mine next");
+    ASSERT_TRUE(WaitFor([&] { return watcher.chat().contains("1:Gus: mine next"); }));
+    EXPECT_FALSE(host.chat().join('\n').contains("mine next"));
+    // The host's team chat stays on its team: here the host alone.
+    host.say(Qt::Key_F3, "just us");
+    EXPECT_TRUE(host.chat().contains("1:Hanna: just us"));
+    QTest::qWait(200);
+    EXPECT_FALSE(watcher.chat().join('\n').contains("just us"));
 
     // Gus disconnects (and confirms); the host's list loses his row.
     guest.ui.answers = {true};

@@ -28,17 +28,11 @@
 #include <array>
 #include <cstdio>
 
+#include "LetterTileIds.h"
+
 namespace {
 
 constexpr int kTileSide = 192;
-
-// Resource ids of the tiles, letters A to Z in order.
-constexpr std::array<int, 26> kWhiteIds = {154, 155, 156, 164, 179, 157, 158, 159, 160,
-                                           162, 163, 161, 180, 178, 165, 177, 176, 174,
-                                           175, 173, 172, 171, 168, 170, 169, 167};
-constexpr std::array<int, 26> kBlueIds = {215, 190, 191, 192, 193, 194, 195, 196, 197,
-                                          198, 199, 200, 201, 202, 203, 204, 205, 206,
-                                          207, 208, 209, 210, 211, 212, 213, 214};
 
 QString letterFontFamily() {
   const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -212,7 +206,7 @@ int main(int argc, char** argv) {
     const struct {
       int id;
       QColor background;
-    } sets[] = {{kWhiteIds[size_t(i)], white}, {kBlueIds[size_t(i)], lightBlue}};
+    } sets[] = {{lexigrab::kWhiteTileIds[size_t(i)], white}, {lexigrab::kBlueTileIds[size_t(i)], lightBlue}};
     for (const auto& set : sets) {
       const QString path = out.filePath(QString::number(set.id) + QStringLiteral(".png"));
       if (!drawTile(letter, set.background, family).save(path, "PNG")) {

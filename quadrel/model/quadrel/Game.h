@@ -107,7 +107,6 @@ private:
     void EndRound();
     void ShowBanner(Banner banner);
     void ClearFillMarks();
-    void ClearSelectionForScramble();
     void StopAllTimers();
     void ResetBonusLine();
 
