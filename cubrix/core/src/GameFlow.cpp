@@ -138,6 +138,12 @@ int GameFlow::stillNeeded(BoxColour colour) const
     }
 }
 
+bool GameFlow::advanceSlide(float f)
+{
+    slide_ += SlideStep * f;
+    return slide_ >= SlideEnd;
+}
+
 void GameFlow::startSlide(Transition transition)
 {
     transition_ = transition;
@@ -219,8 +225,7 @@ void GameFlow::stepFlow(float f)
 
     // 2. Welcome to menu.
     if (transition_ == Transition::WelcomeToMenu) {
-        slide_ += SlideStep * f;
-        if (slide_ >= SlideEnd) {
+        if (advanceSlide(f)) {
             slide_ = 0;
             transition_ = Transition::None;
         }
@@ -256,8 +261,7 @@ void GameFlow::stepPlayBlock(float f)
 
     board_.findSquares();
     if (board_.boardFull() && screen_ == Screen::Playing && !board_.puzzleMode()) {
-        transition_ = Transition::IntoGameOver;
-        slide_ = 0;
+        startSlide(Transition::IntoGameOver);
         screen_ = Screen::GameOver;
     }
 
@@ -299,8 +303,7 @@ void GameFlow::stepPlayBlock(float f)
     if (board_.puzzleMode() && screen_ == Screen::Playing && !board_.busy() && board_.piecePos() >= board_.piecesSize() + 15
         && outcome_ == Outcome::Open) {
         outcome_ = Outcome::PiecesDone;
-        transition_ = Transition::GameToResult;
-        slide_ = 0;
+        startSlide(Transition::GameToResult);
     }
 
     if (screen_ == Screen::Help)
@@ -382,8 +385,7 @@ void GameFlow::setColourLabels()
 void GameFlow::stepSlides(float f)
 {
     if (transition_ == Transition::IntoGameOver || transition_ == Transition::GameOverToMenu) {
-        slide_ += SlideStep * f;
-        if (slide_ >= SlideEnd) {
+        if (advanceSlide(f)) {
             if (transition_ == Transition::GameOverToMenu) {
                 services_.sound.play(SoundCue::MenuMusic);
                 services_.sound.stop(SoundCue::GameMusic);
@@ -394,8 +396,7 @@ void GameFlow::stepSlides(float f)
         }
     }
     if (transition_ == Transition::MenuToGame || transition_ == Transition::ResultToGame) {
-        slide_ += SlideStep * f;
-        if (slide_ >= SlideEnd) {
+        if (advanceSlide(f)) {
             if (transition_ == Transition::ResultToGame) {
                 // Set before a dialog can open, so frames running behind it show the game.
                 screen_ = Screen::Playing;
@@ -414,8 +415,7 @@ void GameFlow::stepSlides(float f)
         }
     }
     if (transition_ == Transition::GameToMenu || transition_ == Transition::GameToResult) {
-        slide_ += SlideStep * f;
-        if (slide_ >= SlideEnd) {
+        if (advanceSlide(f)) {
             if (transition_ == Transition::GameToMenu) {
                 slide_ = 0;
                 transition_ = Transition::None;
@@ -823,14 +823,12 @@ void GameFlow::clickAnywhere()
         enterHighScore();
         newGame();
         screen_ = Screen::GameOver;
-        transition_ = Transition::GameOverToMenu;
-        slide_ = 0;
+        startSlide(Transition::GameOverToMenu);
         break;
     case Screen::Result:
         if (transition_ == Transition::ResultToGame)
             return;
-        transition_ = Transition::ResultToGame;
-        slide_ = 0;
+        startSlide(Transition::ResultToGame);
         break;
     case Screen::Help:
         if (!helpScript_.atEnd())

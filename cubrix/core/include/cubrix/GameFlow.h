@@ -225,7 +225,10 @@ private:
     void timedDropAtRandom();
     void setColourLabels();
     bool clickStartsPlay();
+    // A slide starts from 0.
     void startSlide(Transition transition);
+    // The slide under way moves on by 0.2 f; true once it has reached its end.
+    bool advanceSlide(float f);
 
     FlowServices services_;
     BoardGame board_;
