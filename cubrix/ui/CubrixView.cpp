@@ -22,6 +22,7 @@ namespace cubrix_ui {
 using cubrix::GameFlow;
 using cubrix::RunState;
 using cubrix::Screen;
+using cubrix::Transition;
 
 namespace {
 
@@ -39,13 +40,8 @@ QString sentence(const std::string &s)
 // The menu, the results or a slide other than into game over is on screen.
 bool panelsHiddenByFrame(const GameFlow &f)
 {
-    const int t = f.transition;
-    return f.screen == Screen::Choose || f.screen == Screen::Result || (t >= 1 && t <= 5) || t == 7;
-}
-
-bool playBlockShown(const GameFlow &f)
-{
-    return f.screen == Screen::Playing || f.screen == Screen::Help || (f.transition >= 2 && f.transition <= 6);
+    return f.screen() == Screen::Choose || f.screen() == Screen::Result ||
+           (f.transition() != Transition::None && f.transition() != Transition::IntoGameOver);
 }
 
 // Cell coordinates write zero as "0", unlike every other number of the game.
@@ -74,7 +70,7 @@ CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir
     cubrix::FlowServices services{*this, sound_, *this, random_, *this, *this, paths_};
     flow_ = std::make_unique<GameFlow>(services);
     flow_->startUp();
-    for (const GameFlow::BrokenFile &f : flow_->brokenLayouts)
+    for (const GameFlow::BrokenFile &f : flow_->brokenLayouts())
         notify(QStringLiteral("A chain-mode layout is damaged: chain mode plays on without it."),
                text(f.path) + QStringLiteral("\n\n") + sentence(f.reason));
 
@@ -156,7 +152,7 @@ void CubrixView::resizeGL(int w, int h)
         return;
     const qreal dpr = devicePixelRatio();
     scene_.resize(static_cast<int>(std::lround(w * dpr)), static_cast<int>(std::lround(h * dpr)));
-    const Screen s = flow_->screen;
+    const Screen s = flow_->screen();
     if (s == Screen::Playing || s == Screen::Help)
         layoutPanels();
     else if (s == Screen::Welcome || s == Screen::Result)
@@ -191,7 +187,7 @@ void CubrixView::exposeEvent(QExposeEvent *event)
 void CubrixView::setWindowHidden(bool hidden)
 {
     hidden_ = hidden;
-    if (hidden && flow_->screen == Screen::Playing && flow_->runState == RunState::Running)
+    if (hidden && flow_->screen() == Screen::Playing && flow_->runState() == RunState::Running)
         flow_->togglePause();
     if (!hidden)
         drawnSignature_ = 0;
@@ -212,17 +208,16 @@ void CubrixView::stepFrame(double tickMs)
     GameFlow &flow = *flow_;
     if (panelsHiddenByFrame(flow))
         hidePanels();
-    if (flow.screen == Screen::Welcome || flow.transition == 1 || flow.screen == Screen::Choose ||
-        flow.transition == 3 || flow.transition == 7)
+    if (flow.titleOnScreen())
         title_.spin(f);
     flow.stepFlow(static_cast<float>(f));
-    if (playBlockShown(flow))
+    if (flow.playBlockOnScreen())
         particles_.step();
     writePanels();
     // New and level loads leave the pause without toggling it: the check
     // mark follows the state, not only the toggles.
-    if ((flow.runState == RunState::Paused) != pauseChecked_)
-        setPauseChecked(flow.runState == RunState::Paused);
+    if ((flow.runState() == RunState::Paused) != pauseChecked_)
+        setPauseChecked(flow.runState() == RunState::Paused);
     const QString title = text(flow.titleText());
     if (title != lastTitle_) {
         lastTitle_ = title;
@@ -239,7 +234,7 @@ void CubrixView::stepFrame(double tickMs)
 
 void CubrixView::writePanels()
 {
-    const cubrix::StatusValues &s = flow_->status;
+    const cubrix::StatusValues &s = flow_->status();
     panels_[ScorePanel].setValue(text(s.score));
     panels_[ChainPanel].setValue(text(s.chain));
     panels_[RedPanel].setLabel(text(s.redLabel));
@@ -316,7 +311,7 @@ void CubrixView::setMusicOn(bool on)
     sound_.setMusicOn(on);
     if (!on)
         return;
-    switch (flow_->screen) {
+    switch (flow_->screen()) {
     case Screen::Welcome: sound_.play(cubrix::SoundCue::Intro); break;
     case Screen::Playing: sound_.play(cubrix::SoundCue::GameMusic); break;
     case Screen::Choose: sound_.play(cubrix::SoundCue::MenuMusic); break;
@@ -359,7 +354,7 @@ QPoint CubrixView::scenePoint(float sx, float sy) const
 
 QPoint CubrixView::cellCentre(int x, int y) const
 {
-    const cubrix::Cell &c = flow_->board.cell(x, y);
+    const cubrix::Cell &c = flow_->board().cell(x, y);
     return scenePoint(-c.homeX + cubrix::CellWidth / 2, -c.homeY + cubrix::CellHeight / 2);
 }
 
@@ -369,16 +364,15 @@ void CubrixView::mousePressEvent(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         const int n = pickAt(p, true);
-        if (n >= 1 && n <= cubrix::BoardGame::CellCount) {
-            const int x = (n - 1) % 10, y = (n - 1) / 10;
-            panels_[CoordsPanel].setLabel(coordinateText(9 - x));
-            panels_[CoordsPanel].setValue(coordinateText(y));
+        if (isCellPick(n)) {
+            panels_[CoordsPanel].setLabel(coordinateText(cubrix::BoardGame::Size - 1 - pickedCellX(n)));
+            panels_[CoordsPanel].setValue(coordinateText(pickedCellY(n)));
         }
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    if (flow.screen != Screen::Choose && flow.screen != Screen::Playing) {
+    if (flow.screen() != Screen::Choose && flow.screen() != Screen::Playing) {
         flow.clickAnywhere();
         return;
     }
@@ -389,20 +383,20 @@ void CubrixView::mousePressEvent(QMouseEvent *event)
     case PickSolve: flow.clickSolveButton(); return;
     default: break;
     }
-    if (flow.screen == Screen::Choose) {
+    if (flow.screen() == Screen::Choose) {
         if (n >= PickPuzzle && n <= PickHelp)
             flow.clickOption(n);
         return;
     }
-    if (n >= 1 && n <= cubrix::BoardGame::CellCount)
-        flow.clickCell((n - 1) % 10, (n - 1) / 10);
+    if (isCellPick(n))
+        flow.clickCell(pickedCellX(n), pickedCellY(n));
     else
         flow.clickAnywhere();
 }
 
 void CubrixView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_P && flow_->screen == Screen::Playing) {
+    if (event->key() == Qt::Key_P && flow_->screen() == Screen::Playing) {
         flow_->togglePause();
         return;
     }
@@ -452,7 +446,7 @@ cubrix::LevelChoice CubrixView::chooseLevel(int maxLevelReached)
 void CubrixView::showBrokenLevel(const std::string &path, const std::string &reason)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"),
-                    QStringLiteral("Puzzle %1 cannot be played: its file is damaged.").arg(flow_->board.level),
+                    QStringLiteral("Puzzle %1 cannot be played: its file is damaged.").arg(flow_->board().level()),
                     QMessageBox::Ok, dialogParent_);
     box.setInformativeText(text(path) + QStringLiteral("\n\n") + sentence(reason) +
                            QStringLiteral("\n\nPlease choose another puzzle."));

@@ -72,7 +72,7 @@ void MainFrame::buildMenu()
     pauseAction_->setCheckable(true);
     connect(pauseAction_, &QAction::triggered, this, [this] {
         // The flow owns the pause; the check mark follows what it did.
-        pauseAction_->setChecked(view_->flow().runState == cubrix::RunState::Paused);
+        pauseAction_->setChecked(view_->flow().runState() == cubrix::RunState::Paused);
         view_->flow().togglePause();
     });
     coordsAction_ = game->addAction(QStringLiteral("Right Click Numbers"));
@@ -106,7 +106,7 @@ void MainFrame::buildMenu()
 
 void MainFrame::viewHighScores()
 {
-    HighScoreDialog d(view_->flow().highScores, this);
+    HighScoreDialog d(view_->flow().highScores(), this);
     view_->runModal(d);
 }
 

@@ -27,6 +27,7 @@ using cubrix::GameFlow;
 using cubrix::Outcome;
 using cubrix::RunState;
 using cubrix::Screen;
+using cubrix::Transition;
 
 namespace {
 
@@ -110,18 +111,6 @@ void plainQuad(float left, float top, float right, float bottom, float z)
     glEnd();
 }
 
-bool menuShown(const GameFlow &f)
-{
-    return f.screen == Screen::Choose || f.transition == 1 || f.transition == 3 || f.transition == 7;
-}
-
-bool resultShown(const GameFlow &f) { return f.screen == Screen::Result || f.transition == 4; }
-
-bool playShown(const GameFlow &f)
-{
-    return f.screen == Screen::Playing || f.screen == Screen::Help || (f.transition >= 2 && f.transition <= 6);
-}
-
 } // namespace
 
 float slideOffset(bool incoming, bool outgoing, float slide)
@@ -165,7 +154,7 @@ bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     help_.clear();
-    for (const cubrix::ScriptEntry &e : flow.helpScript.entries) {
+    for (const cubrix::ScriptEntry &e : flow.helpScript().entries) {
         if (e.kind == cubrix::ScriptEntry::Picture && !help_.count(e.pictureId))
             help_[e.pictureId].path = paths.readPath(e.picture);
     }
@@ -344,26 +333,29 @@ void Scene::draw(const GameFlow &flow, const ParticleField &particles, const Tit
     glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
 
     drawBackground();
-    const int t = flow.transition;
-    const float slide = flow.slide;
+    const Transition t = flow.transition();
+    const float slide = flow.slide();
 
-    if (flow.screen == Screen::Welcome || t == 1)
-        drawTitle(title, slideOffset(false, t == 1, slide));
+    if (flow.screen() == Screen::Welcome || t == Transition::WelcomeToMenu)
+        drawTitle(title, slideOffset(false, t == Transition::WelcomeToMenu, slide));
 
-    if (flow.screen == Screen::GameOver) {
+    if (flow.screen() == Screen::GameOver) {
         glPushMatrix();
-        glTranslatef(0, slideOffset(t == 6, t == 7, slide), 0);
+        glTranslatef(0, slideOffset(t == Transition::IntoGameOver, t == Transition::GameOverToMenu, slide), 0);
         beginOverlay();
         quad(TexGameOver, -2, 2, 2, -2, OverlayZ, 1, 1, 1, 0.7f);
         endOverlay();
         glPopMatrix();
     }
-    if (resultShown(flow))
-        drawResult(flow, slideOffset(t == 4, t == 5, slide));
-    if (menuShown(flow))
-        drawMenu(flow, title, slideOffset(t == 1 || t == 3 || t == 7, t == 2, slide));
-    if (playShown(flow))
-        drawPlayBlock(flow, particles, slideOffset(t == 2 || t == 5, t == 3 || t == 4 || t == 6, slide));
+    if (flow.resultOnScreen())
+        drawResult(flow, slideOffset(t == Transition::GameToResult, t == Transition::ResultToGame, slide));
+    if (flow.menuOnScreen())
+        drawMenu(flow, title, slideOffset(flow.slidingToMenu(), t == Transition::MenuToGame, slide));
+    if (flow.playBlockOnScreen()) {
+        const bool incoming = t == Transition::MenuToGame || t == Transition::ResultToGame;
+        const bool outgoing = t == Transition::GameToMenu || t == Transition::GameToResult || t == Transition::IntoGameOver;
+        drawPlayBlock(flow, particles, slideOffset(incoming, outgoing, slide));
+    }
     drawPanels(panels, pixelRatio);
 }
 
@@ -416,19 +408,19 @@ void Scene::drawMenu(const GameFlow &flow, const TitleCubes &title, float dy)
     // chain, blue for help. The chosen one's cubes fly at the viewer and come
     // back as one larger cube.
     const float rowY[3] = {-0.78f, -1.775f, -2.775f};
-    const int chosen = std::abs(flow.choice);
+    const int chosen = std::abs(flow.choice());
     glEnable(GL_LIGHTING);
     for (int option = 1; option <= 3; ++option) {
         const bool isChosen = option == chosen;
-        const int frames = flow.chooseFrames;
-        const bool single = isChosen && (flow.choice < 0 || frames > 10);
+        const int frames = flow.chooseFrames();
+        const bool single = isChosen && (flow.choice() < 0 || frames > 10);
         if (single) {
-            const float z = flow.choice > 0 ? ZoomDepth * static_cast<float>(20 - frames) : 0.f;
+            const float z = flow.choice() > 0 ? ZoomDepth * static_cast<float>(20 - frames) : 0.f;
             const float angle = static_cast<float>(title.cubes()[(option - 1) * 4].angle);
             cubes_.add(option, {-2.05f, rowY[option - 1], BoardZ + z, angle, 1, 1, 1, 0.36f});
             continue;
         }
-        const float z = isChosen && flow.choice > 0 ? ZoomDepth * static_cast<float>(frames) : 0.f;
+        const float z = isChosen && flow.choice() > 0 ? ZoomDepth * static_cast<float>(frames) : 0.f;
         for (int k = 0; k < 3; ++k) {
             const TitleCube &c = title.cubes()[(option - 1) * 4 + k];
             cubes_.add(option, {-2.3f + 0.25f * k, rowY[option - 1], BoardZ + z, static_cast<float>(c.angle), 1, 1, 1,
@@ -445,14 +437,14 @@ void Scene::drawResult(const GameFlow &flow, float dy)
     glPushMatrix();
     glTranslatef(0, dy, 0);
     beginOverlay();
-    const Outcome o = flow.outcome;
+    const Outcome o = flow.outcome();
     const bool failed = o == Outcome::TimeUp || o == Outcome::Replay || o == Outcome::PiecesDone;
     quad(failed ? TexRestarting : TexCongratulations, -2, 2, 2, -2, OverlayZ, 1, 1, 1, 0.7f);
     if (o == Outcome::TimeUp)
         quad(TexNoTime, -2, 3, 2, -1, OverlayZ, 1, 1, 1, 0.7f);
     else if (o == Outcome::PiecesDone)
         quad(TexPiecesDone, -2, 4, 2, 0, OverlayZ, 1, 1, 1, 0.7f);
-    if (flow.puzzleCount == flow.board.level)
+    if (flow.puzzleCount() == flow.board().level())
         quad(TexPuzzlesDone, -1, -1, 1, -3, OverlayZ, 1, 1, 1, 0.7f);
     endOverlay();
     glPopMatrix();
@@ -460,27 +452,27 @@ void Scene::drawResult(const GameFlow &flow, float dy)
 
 void Scene::drawPlayBlock(const GameFlow &flow, const ParticleField &particles, float dy)
 {
-    const BoardGame &board = flow.board;
+    const BoardGame &board = flow.board();
     glPushMatrix();
     glTranslatef(0, dy, 0);
     drawGrid();
     drawQueue(board);
     drawCellSquares(board);
     drawBoxes(board);
-    if (flow.newLevelBanner) {
+    if (flow.newLevelBanner()) {
         beginOverlay();
-        const float x = 6.f - 0.1f * static_cast<float>(flow.bannerFrames);
+        const float x = 6.f - 0.1f * static_cast<float>(flow.bannerFrames());
         quad(TexNewLevel, x - 1.95f, 1.2f, x + 1.95f, -1.2f, BannerZ, 1, 1, 1, 1);
         endOverlay();
     }
     drawParticles(particles);
-    if (board.puzzleMode && flow.screen == Screen::Playing) {
+    if (board.puzzleMode() && flow.screen() == Screen::Playing) {
         drawSideButtons(flow);
         drawGoals(flow);
     }
-    if (flow.screen == Screen::Help)
+    if (flow.screen() == Screen::Help)
         drawHelpPictures(flow);
-    if (flow.screen == Screen::Playing && flow.runState != RunState::Running)
+    if (flow.boardCovered())
         drawPauseCover(flow);
     glPopMatrix();
 }
@@ -504,8 +496,8 @@ void Scene::drawQueue(const BoardGame &board)
 {
     glEnable(GL_LIGHTING);
     for (int i = 0; i < BoardGame::QueueLength; ++i)
-        cubes_.add(cubrix::toInt(board.queue[i]),
-                   {-5.25f, 3.3f - 0.4625f * static_cast<float>(i), BoardZ, board.queueSpin[i], 0, 1, 0, 0.3f});
+        cubes_.add(cubrix::toInt(board.queue()[i]),
+                   {-5.25f, 3.3f - 0.4625f * static_cast<float>(i), BoardZ, board.queueSpin()[i], 0, 1, 0, 0.3f});
     flushCubes();
     glDisable(GL_LIGHTING);
 }
@@ -514,7 +506,7 @@ void Scene::drawCellSquares(const BoardGame &board)
 {
     glDisable(GL_LIGHTING);
     glBegin(GL_QUADS);
-    for (const Cell &c : board.cells) {
+    for (const Cell &c : board.cells()) {
         if (c.phase == CellPhase::Falling)
             glColor3f(1, 0, 0);
         else if (c.state == CellState::Empty)
@@ -528,7 +520,7 @@ void Scene::drawCellSquares(const BoardGame &board)
         glVertex3f(l + cubrix::CellWidth, b + cubrix::CellHeight, BoardZ), glVertex3f(l, b + cubrix::CellHeight, BoardZ);
     }
     glEnd();
-    for (const Cell &c : board.cells)
+    for (const Cell &c : board.cells())
         if (c.state == CellState::Blocked && c.phase != CellPhase::Falling)
             drawWall(c);
 }
@@ -548,7 +540,7 @@ void Scene::drawWall(const Cell &c)
 void Scene::drawBoxes(const BoardGame &board)
 {
     glEnable(GL_LIGHTING);
-    for (const Cell &c : board.cells)
+    for (const Cell &c : board.cells())
         drawBox(c);
     flushCubes();
     glDisable(GL_LIGHTING);
@@ -579,7 +571,7 @@ void Scene::drawBox(const Cell &c)
         cubes_.add(cubrix::toInt(c.colour), {x + 0.3f, y + 0.3f, z + 0.15f, falling ? 0.f : c.spin, 1, 1, 1, 0.3f});
         return;
     }
-    const bool charging = (cubrix::isMixed(c.colour) && c.phase == CellPhase::Formed) || c.hit == 1;
+    const bool charging = cubrix::isCharging(c);
     if (c.phase == CellPhase::Merging)
         z += c.lift * LiftDepth;
     if (c.dissolving) {
@@ -726,7 +718,7 @@ void Scene::drawParticles(const ParticleField &particles)
 
 void Scene::drawSideButtons(const GameFlow &flow)
 {
-    const float rate = flow.board.chargeRate;
+    const float rate = flow.board().chargeRate();
     beginOverlay();
     quad(TexPickSpeed, -4.6f, 2.6f, -3.4f, 1.4f, OverlayZ, 1, 1, 1, 1);
     quad(TexFast, -4.8f, 3.5f, -3.2f, 2.0f, OverlayZ, 1, 1, 1, rate == BoardGame::FastCharge ? 1.f : 0.25f);
@@ -743,18 +735,17 @@ void Scene::drawGoals(const GameFlow &flow)
         float labelY, numberY;
         float r, g, b, a;
         float digitR, digitG, digitB, digitA;
-        int need, count;
+        BoxColour colour;
     };
-    const BoardGame &board = flow.board;
     const Goal goals[3] = {
-        {TexRedNeeded, 3.2f, 2.5f, 1, 0, 0, 0.7f, 1, 0, 0, 0.7f, flow.goal.needRed, board.redCount},
-        {TexGreenNeeded, 1.6f, 0.9f, 0, 1, 0, 0.7f, 0, 1, 0, 0.7f, flow.goal.needGreen, board.greenCount},
-        {TexBlueNeeded, -0.1f, -1.0f, 0.2f, 0.2f, 1, 0.9f, 0, 0, 1, 0.9f, flow.goal.needBlue, board.blueCount},
+        {TexRedNeeded, 3.2f, 2.5f, 1, 0, 0, 0.7f, 1, 0, 0, 0.7f, BoxColour::Red},
+        {TexGreenNeeded, 1.6f, 0.9f, 0, 1, 0, 0.7f, 0, 1, 0, 0.7f, BoxColour::Green},
+        {TexBlueNeeded, -0.1f, -1.0f, 0.2f, 0.2f, 1, 0.9f, 0, 0, 1, 0.9f, BoxColour::Blue},
     };
     beginOverlay();
     for (const Goal &g : goals) {
         quad(g.texture, 5.5f - 0.8f, g.labelY + 0.3f, 5.5f + 0.8f, g.labelY - 0.3f, OverlayZ, g.r, g.g, g.b, g.a);
-        const int left = g.need - g.count;
+        const int left = flow.stillNeeded(g.colour);
         if (left < 1)
             quad(TexDone, 5.4f - 0.7f, g.numberY + 0.25f, 5.4f + 0.7f, g.numberY - 0.25f, OverlayZ, g.digitR,
                  g.digitG, g.digitB, g.digitA);
@@ -788,7 +779,7 @@ void Scene::drawHelpPicture(int id, float x, float y)
 void Scene::drawHelpPictures(const GameFlow &flow)
 {
     beginOverlay();
-    for (const cubrix::ScriptEntry &p : flow.shownPictures) {
+    for (const cubrix::ScriptEntry &p : flow.shownPictures()) {
         const float frames = static_cast<float>(p.slideFrames);
         if (p.slot == 1)
             drawHelpPicture(p.pictureId, 0.2f * frames, 0);
@@ -811,7 +802,7 @@ void Scene::drawPauseCover(const GameFlow &flow)
     glColor4f(0, 0, 0, 1);
     plainQuad(-3, 3, 3, -3, HelpZ);
     beginOverlay();
-    quad(flow.runState == RunState::Paused ? TexPaused : TexToBegin, -2, 2, 2, -2, HelpZ + 0.01f, 1, 1, 1, 1);
+    quad(flow.runState() == RunState::Paused ? TexPaused : TexToBegin, -2, 2, 2, -2, HelpZ + 0.01f, 1, 1, 1, 1);
     endOverlay();
 }
 
@@ -940,23 +931,23 @@ int Scene::pick(const GameFlow &flow, int x, int y, bool rightClick)
         glLoadName(name);
         plainQuad(l, t, r, b, z);
     };
-    const BoardGame &board = flow.board;
+    const BoardGame &board = flow.board();
     if (rightClick) {
-        for (const Cell &c : board.cells) {
+        for (const Cell &c : board.cells()) {
             const float l = -c.posX, b = -c.posY;
-            named(static_cast<GLuint>(c.y * 10 + c.x + 1), l, b + cubrix::CellHeight, l + cubrix::CellWidth, b,
+            named(static_cast<GLuint>(cellPickName(c.x, c.y)), l, b + cubrix::CellHeight, l + cubrix::CellWidth, b,
                   BoardZ + 0.001f);
         }
     } else {
-        if (flow.screen == Screen::Choose && flow.chooseFrames == 0) {
+        if (flow.screen() == Screen::Choose && flow.chooseFrames() == 0) {
             named(PickPuzzle, -2.25f, -0.43f, 1.f, -1.13f, -9.9f);
             named(PickChain, -2.25f, -1.4f, 2.035f, -2.15f, -9.9f);
             named(PickHelp, -2.25f, -2.4f, 0.32f, -3.15f, -9.9f);
         }
-        if (flow.screen == Screen::Playing && flow.runState == RunState::Running) {
-            for (const Cell &c : board.cells) {
+        if (flow.screen() == Screen::Playing && flow.runState() == RunState::Running) {
+            for (const Cell &c : board.cells()) {
                 const float l = -c.homeX, b = -c.homeY;
-                named(static_cast<GLuint>(c.y * 10 + c.x + 1), l, b + cubrix::CellHeight, l + cubrix::CellWidth, b,
+                named(static_cast<GLuint>(cellPickName(c.x, c.y)), l, b + cubrix::CellHeight, l + cubrix::CellWidth, b,
                       BoardZ);
             }
         }

@@ -63,6 +63,13 @@ enum PickName : int {
     PickSolve = 1125,
 };
 
+// Cells are picked by the name 1 + y * 10 + x (0 <= x, y < 10), so that no
+// cell's name is PickNothing or a menu option's.
+constexpr int cellPickName(int x, int y) { return y * cubrix::BoardGame::Size + x + 1; }
+constexpr bool isCellPick(int name) { return name >= 1 && name <= cubrix::BoardGame::CellCount; }
+constexpr int pickedCellX(int name) { return (name - 1) % cubrix::BoardGame::Size; }
+constexpr int pickedCellY(int name) { return (name - 1) / cubrix::BoardGame::Size; }
+
 // Scene constants.
 inline constexpr float BoardZ = -10.f;
 inline constexpr float OverlayZ = -10.1f;

@@ -45,19 +45,19 @@ bool canOpen(const std::string& path)
 } // namespace
 
 GameFlow::GameFlow(const FlowServices& services)
-    : board(services.sound, services.particles, services.random), services_(services)
+    : services_(services), board_(services.sound, services.particles, services.random)
 {
 }
 
 void GameFlow::startUp()
 {
-    maxLevelReached = records::readPlayerLevel(services_.paths.writePath(GamePaths::playerLevel()), 1);
+    maxLevelReached_ = records::readPlayerLevel(services_.paths.writePath(GamePaths::playerLevel()), 1);
     const std::string scores = services_.paths.writePath(GamePaths::highScores());
     records::WriteResult created;
-    highScores = records::loadHighScores(scores, &created);
+    highScores_ = records::loadHighScores(scores, &created);
     noteWrite(created, "the high-score table", scores, false);
-    readScriptFile(services_.paths.readPath(GamePaths::helpScript()), helpScript);
-    shownPictures.clear();
+    readScriptFile(services_.paths.readPath(GamePaths::helpScript()), helpScript_);
+    shownPictures_.clear();
     countPuzzles();
     checkLayouts();
     services_.sound.play(SoundCue::Intro);
@@ -65,7 +65,7 @@ void GameFlow::startUp()
 
 void GameFlow::checkLayouts()
 {
-    brokenLayouts.clear();
+    brokenLayouts_.clear();
     for (int n = 1; n < std::numeric_limits<int>::max() - 1; ++n) {
         const std::string path = services_.paths.readPath(GamePaths::chainLevel(n));
         LevelHeader header;
@@ -73,22 +73,19 @@ void GameFlow::checkLayouts()
         if (!data.opened)
             break;
         if (data.broken())
-            brokenLayouts.push_back({path, data.problem});
+            brokenLayouts_.push_back({path, data.problem});
     }
-    board.clearPieceList();
-    board.piecesSize = 0;
+    board_.emptyPieceList();
 }
 
 LevelData GameFlow::readModeLevel(const std::string& path, bool puzzle, int level, LevelHeader& header)
 {
-    LevelData data = readLevelFile(path, header, board);
+    LevelData data = board_.readLevelFile(path, header);
     if (data.opened && data.problem.empty())
-        data.problem = puzzle ? puzzleProblem(data, header, board.pieces.data(), board.piecesSize)
+        data.problem = puzzle ? puzzleProblem(data, header, board_.pieces().data(), board_.piecesSize())
                               : chainLayoutProblem(data, level);
-    if (data.broken()) {
-        board.clearPieceList();
-        board.piecesSize = 0;
-    }
+    if (data.broken())
+        board_.emptyPieceList();
     return data;
 }
 
@@ -101,32 +98,71 @@ void GameFlow::noteWrite(const records::WriteResult& result, const std::string& 
 
 void GameFlow::countPuzzles()
 {
-    puzzleCount = 1;
+    puzzleCount_ = 1;
     for (int n = 1; n < std::numeric_limits<int>::max() - 1; ++n) {
         if (!canOpen(services_.paths.readPath(GamePaths::puzzleLevel(n))))
             break;
-        ++puzzleCount;
+        ++puzzleCount_;
     }
 }
 
-bool GameFlow::menuOnScreen() const
+bool GameFlow::slidingToMenu() const
 {
-    return screen == Screen::Choose || transition == WelcomeToMenu || transition == GameToMenu || transition == GameOverToMenu;
+    return transition_ == Transition::WelcomeToMenu || transition_ == Transition::GameToMenu
+           || transition_ == Transition::GameOverToMenu;
 }
 
-std::uint32_t GameFlow::modeDeadline() const { return board.puzzleMode ? puzzleDeadline : dropDeadline; }
+bool GameFlow::playBlockOnScreen() const
+{
+    if (screen_ == Screen::Playing || screen_ == Screen::Help)
+        return true;
+    switch (transition_) {
+    case Transition::MenuToGame:
+    case Transition::GameToMenu:
+    case Transition::GameToResult:
+    case Transition::ResultToGame:
+    case Transition::IntoGameOver: return true;
+    default: return false;
+    }
+}
+
+bool GameFlow::resultOnScreen() const { return screen_ == Screen::Result || transition_ == Transition::GameToResult; }
+
+int GameFlow::stillNeeded(BoxColour colour) const
+{
+    switch (colour) {
+    case BoxColour::Red: return goal_.needRed - board_.redCount();
+    case BoxColour::Green: return goal_.needGreen - board_.greenCount();
+    case BoxColour::Blue: return goal_.needBlue - board_.blueCount();
+    default: return 0;
+    }
+}
+
+bool GameFlow::advanceSlide(float f)
+{
+    slide_ += SlideStep * f;
+    return slide_ >= SlideEnd;
+}
+
+void GameFlow::startSlide(Transition transition)
+{
+    transition_ = transition;
+    slide_ = 0;
+}
+
+std::uint32_t GameFlow::modeDeadline() const { return board_.puzzleMode() ? puzzleDeadline_ : dropDeadline_; }
 
 void GameFlow::setModeDeadline(std::uint32_t value)
 {
-    if (board.puzzleMode)
-        puzzleDeadline = value;
+    if (board_.puzzleMode())
+        puzzleDeadline_ = value;
     else
-        dropDeadline = value;
+        dropDeadline_ = value;
 }
 
-void GameFlow::storeRemaining() { savedRemaining = modeDeadline() - now(); }
+void GameFlow::storeRemaining() { savedRemaining_ = modeDeadline() - now(); }
 
-bool GameFlow::steadyDrops() const { return !board.puzzleMode && goal.timeLimit > 0; }
+bool GameFlow::steadyDrops() const { return !board_.puzzleMode() && goal_.timeLimit > 0; }
 
 void GameFlow::resetDropDeadline()
 {
@@ -134,25 +170,25 @@ void GameFlow::resetDropDeadline()
     // the player does; otherwise the wait is 25 seconds less one per level and
     // starts again with every box the player places.
     if (steadyDrops())
-        dropDeadline = now() + secondsToTicks(goal.timeLimit);
+        dropDeadline_ = now() + secondsToTicks(goal_.timeLimit);
     else
-        dropDeadline = now() - static_cast<std::uint32_t>(board.level) * 1000u + 25000u;
+        dropDeadline_ = now() - static_cast<std::uint32_t>(board_.level()) * 1000u + 25000u;
 }
 
 void GameFlow::updateTitle()
 {
-    if (transition != NoTransition) {
+    if (transition_ != Transition::None) {
         title_ = "Please Wait...";
         return;
     }
-    switch (screen) {
+    switch (screen_) {
     case Screen::Welcome: title_ = "Welcome!"; break;
     case Screen::Choose: title_ = "Choose It GOOD!"; break;
     case Screen::Playing: {
         // Built in place: the title is refreshed every frame and must not allocate.
         char text[48];
-        std::snprintf(text, sizeof text, "%s%s", board.puzzleMode ? "Puzzle Number " : "Chain Level ",
-                      numberText(board.level).c_str());
+        std::snprintf(text, sizeof text, "%s%s", board_.puzzleMode() ? "Puzzle Number " : "Chain Level ",
+                      numberText(board_.level()).c_str());
         title_.assign(text);
         break;
     }
@@ -167,213 +203,209 @@ void GameFlow::stepFlow(float f)
     updateTitle();
 
     // 1. The chosen menu option zooms, then the game slides in.
-    if (menuOnScreen() && choice >= 1) {
-        ++chooseFrames;
-        if (chooseFrames > ChooseZoomFrames) {
+    if (menuOnScreen() && choice_ >= 1) {
+        ++chooseFrames_;
+        if (chooseFrames_ > ChooseZoomFrames) {
             services_.sound.stop(SoundCue::MenuMusic);
-            transition = MenuToGame;
-            if (choice == 1) {
-                board.randomPieces = false;
-                board.puzzleMode = true;
-            } else if (choice == 2) {
-                board.randomPieces = true;
-                board.puzzleMode = false;
-            } else if (choice == 3) {
-                board.randomPieces = false;
-                helpMode = true;
+            transition_ = Transition::MenuToGame;
+            if (choice_ == 1) {
+                board_.setRandomPieces(false);
+                board_.setPuzzleMode(true);
+            } else if (choice_ == 2) {
+                board_.setRandomPieces(true);
+                board_.setPuzzleMode(false);
+            } else if (choice_ == 3) {
+                board_.setRandomPieces(false);
+                helpMode_ = true;
             }
-            chooseFrames = 0;
-            choice = -choice;
+            chooseFrames_ = 0;
+            choice_ = -choice_;
         }
     }
 
     // 2. Welcome to menu.
-    if (transition == WelcomeToMenu) {
-        slide += SlideStep * f;
-        if (slide >= SlideEnd) {
-            slide = 0;
-            transition = NoTransition;
+    if (transition_ == Transition::WelcomeToMenu) {
+        if (advanceSlide(f)) {
+            slide_ = 0;
+            transition_ = Transition::None;
         }
     }
 
     // 3. The play block.
-    if (screen == Screen::Playing || screen == Screen::Help || (transition >= MenuToGame && transition <= IntoGameOver))
+    if (playBlockOnScreen())
         stepPlayBlock(f);
 
     // 4. Ends of slides.
     stepSlides(f);
 
     // 5. The running deadline is held while paused or waiting.
-    if (runState == RunState::Paused || runState == RunState::WaitingToBegin)
-        setModeDeadline(now() + savedRemaining);
+    if (runState_ == RunState::Paused || runState_ == RunState::WaitingToBegin)
+        setModeDeadline(now() + savedRemaining_);
 }
 
 void GameFlow::stepPlayBlock(float f)
 {
-    board.busy = false;
+    board_.clearBusy();
 
     stepSolution();
 
-    if (!board.puzzleMode && board.redCount + board.greenCount + board.blueCount >= board.level * LevelUpStep) {
+    if (!board_.puzzleMode() && board_.redCount() + board_.greenCount() + board_.blueCount() >= board_.level() * LevelUpStep) {
         services_.sound.play(SoundCue::NewLevel);
-        ++board.level;
+        board_.setLevel(board_.level() + 1);
         loadLevel();
-        newLevelBanner = true;
-        bannerFrames = 0;
+        newLevelBanner_ = true;
+        bannerFrames_ = 0;
     }
 
     testPuzzleSuccess();
 
-    board.findSquares();
-    if (board.boardFull() && screen == Screen::Playing && !board.puzzleMode) {
-        transition = IntoGameOver;
-        slide = 0;
-        screen = Screen::GameOver;
+    board_.findSquares();
+    if (board_.boardFull() && screen_ == Screen::Playing && !board_.puzzleMode()) {
+        startSlide(Transition::IntoGameOver);
+        screen_ = Screen::GameOver;
     }
 
     updateStatus();
 
-    if (transition == NoTransition) {
+    if (transition_ == Transition::None) {
         const std::uint32_t t = now();
-        if (board.puzzleMode) {
-            const std::int32_t left = ticksUntil(t, puzzleDeadline);
-            timeLeft = static_cast<float>(std::max(left, 0)) / 1000.f;
+        if (board_.puzzleMode()) {
+            const std::int32_t left = ticksUntil(t, puzzleDeadline_);
+            timeLeft_ = static_cast<float>(std::max(left, 0)) / 1000.f;
             if (left < 0) {
-                slide = 0;
-                outcome = Outcome::TimeUp;
-                transition = GameToResult;
+                slide_ = 0;
+                outcome_ = Outcome::TimeUp;
+                transition_ = Transition::GameToResult;
             }
         } else {
-            const std::int32_t left = ticksUntil(t, dropDeadline);
-            timeLeft = static_cast<float>(std::max(left, 0)) / 1000.f;
-            if (ticksUntil(t + 50u, dropDeadline) <= 0) {
-                if (screen == Screen::Playing)
+            const std::int32_t left = ticksUntil(t, dropDeadline_);
+            timeLeft_ = static_cast<float>(std::max(left, 0)) / 1000.f;
+            if (ticksUntil(t + 50u, dropDeadline_) <= 0) {
+                if (screen_ == Screen::Playing)
                     timedDropAtRandom();
-                ++board.placedCount;
+                board_.countPlacement();
                 resetDropDeadline();
-                beatPlacements = 0;
+                beatPlacements_ = 0;
             }
         }
     }
 
-    board.stepCells(f);
-    board.spinQueue(f);
+    board_.stepCells(f);
+    board_.spinQueue(f);
 
-    if (newLevelBanner) {
-        if (bannerFrames >= BannerFrames)
-            newLevelBanner = false;
+    if (newLevelBanner_) {
+        if (bannerFrames_ >= BannerFrames)
+            newLevelBanner_ = false;
         else
-            ++bannerFrames;
+            ++bannerFrames_;
     }
 
-    if (board.puzzleMode && screen == Screen::Playing && !board.busy && board.piecePos >= board.piecesSize + 15
-        && outcome == Outcome::Open) {
-        outcome = Outcome::PiecesDone;
-        transition = GameToResult;
-        slide = 0;
+    if (board_.puzzleMode() && screen_ == Screen::Playing && !board_.busy() && board_.piecePos() >= board_.piecesSize() + 15
+        && outcome_ == Outcome::Open) {
+        outcome_ = Outcome::PiecesDone;
+        startSlide(Transition::GameToResult);
     }
 
-    if (screen == Screen::Help)
+    if (screen_ == Screen::Help)
         stepHelp();
 }
 
 void GameFlow::testPuzzleSuccess()
 {
-    if (transition != NoTransition || !board.puzzleMode)
+    if (transition_ != Transition::None || !board_.puzzleMode())
         return;
-    if (goal.needRed - board.redCount >= 1 || goal.needGreen - board.greenCount >= 1 || goal.needBlue - board.blueCount >= 1)
+    if (stillNeeded(BoxColour::Red) >= 1 || stillNeeded(BoxColour::Green) >= 1 || stillNeeded(BoxColour::Blue) >= 1)
         return;
-    if (outcome == Outcome::ShowingSolution) {
+    if (outcome_ == Outcome::ShowingSolution) {
         // Set before the dialog opens, so frames running behind it do not ask again.
-        outcome = Outcome::AskingAfterSolution;
-        if (services_.dialogs.askRestartPuzzle()) {
-            outcome = Outcome::Replay;
-        } else {
-            services_.sound.play(SoundCue::NewLevel);
-            outcome = Outcome::Solved;
-            ++board.level;
-        }
-    } else if (outcome != Outcome::AskingAfterSolution) {
-        services_.sound.play(SoundCue::NewLevel);
-        outcome = Outcome::Solved;
-        ++board.level;
+        outcome_ = Outcome::AskingAfterSolution;
+        if (services_.dialogs.askRestartPuzzle())
+            outcome_ = Outcome::Replay;
+        else
+            solvePuzzle();
+    } else if (outcome_ != Outcome::AskingAfterSolution) {
+        solvePuzzle();
     }
-    if (outcome == Outcome::Solved || outcome == Outcome::TimeUp || outcome == Outcome::Replay) {
+    if (outcome_ == Outcome::Solved || outcome_ == Outcome::TimeUp || outcome_ == Outcome::Replay) {
         notePlayerLevel();
-        transition = GameToResult;
-        slide = 0;
+        startSlide(Transition::GameToResult);
     }
+}
+
+void GameFlow::solvePuzzle()
+{
+    services_.sound.play(SoundCue::NewLevel);
+    outcome_ = Outcome::Solved;
+    board_.setLevel(board_.level() + 1);
 }
 
 void GameFlow::notePlayerLevel()
 {
-    if (board.level > maxLevelReached) {
-        maxLevelReached = board.level;
+    if (board_.level() > maxLevelReached_) {
+        maxLevelReached_ = board_.level();
         const std::string path = services_.paths.writePath(GamePaths::playerLevel());
-        noteWrite(records::writePlayerLevel(path, maxLevelReached), "the highest puzzle you reached", path, true);
+        noteWrite(records::writePlayerLevel(path, maxLevelReached_), "the highest puzzle you reached", path, true);
     }
 }
 
 void GameFlow::updateStatus()
 {
-    status.score = numberText(board.score);
-    status.chain = numberText(board.maxChain);
-    if (board.puzzleMode) {
-        auto need = [](int need, int count) {
-            const long long left = static_cast<long long>(need) - count;
+    status_.score = numberText(board_.score());
+    status_.chain = numberText(board_.maxChain());
+    if (board_.puzzleMode()) {
+        auto need = [this](BoxColour colour) {
+            const int left = stillNeeded(colour);
             return left < 1 ? std::string("None!") : numberText(static_cast<double>(left));
         };
-        status.red = need(goal.needRed, board.redCount);
-        status.green = need(goal.needGreen, board.greenCount);
-        status.blue = need(goal.needBlue, board.blueCount);
+        status_.red = need(BoxColour::Red);
+        status_.green = need(BoxColour::Green);
+        status_.blue = need(BoxColour::Blue);
     } else {
-        status.red = numberText(board.redCount);
-        status.green = numberText(board.greenCount);
-        status.blue = numberText(board.blueCount);
+        status_.red = numberText(board_.redCount());
+        status_.green = numberText(board_.greenCount());
+        status_.blue = numberText(board_.blueCount());
     }
-    status.level = numberText(board.level);
-    status.time = numberText(timeLeft);
+    status_.level = numberText(board_.level());
+    status_.time = numberText(timeLeft_);
 }
 
 void GameFlow::setColourLabels()
 {
-    if (board.puzzleMode) {
-        status.redLabel = "Need Red";
-        status.greenLabel = "Need Green";
-        status.blueLabel = "Need Blue";
+    if (board_.puzzleMode()) {
+        status_.redLabel = "Need Red";
+        status_.greenLabel = "Need Green";
+        status_.blueLabel = "Need Blue";
     } else {
-        status.redLabel = "Red Count";
-        status.greenLabel = "Green Count";
-        status.blueLabel = "Blue Count";
+        status_.redLabel = "Red Count";
+        status_.greenLabel = "Green Count";
+        status_.blueLabel = "Blue Count";
     }
 }
 
 void GameFlow::stepSlides(float f)
 {
-    if (transition == IntoGameOver || transition == GameOverToMenu) {
-        slide += SlideStep * f;
-        if (slide >= SlideEnd) {
-            if (transition == GameOverToMenu) {
+    if (transition_ == Transition::IntoGameOver || transition_ == Transition::GameOverToMenu) {
+        if (advanceSlide(f)) {
+            if (transition_ == Transition::GameOverToMenu) {
                 services_.sound.play(SoundCue::MenuMusic);
                 services_.sound.stop(SoundCue::GameMusic);
-                screen = Screen::Choose;
+                screen_ = Screen::Choose;
             }
-            transition = NoTransition;
-            slide = 0;
+            transition_ = Transition::None;
+            slide_ = 0;
         }
     }
-    if (transition == MenuToGame || transition == ResultToGame) {
-        slide += SlideStep * f;
-        if (slide >= SlideEnd) {
-            if (transition == ResultToGame) {
+    if (transition_ == Transition::MenuToGame || transition_ == Transition::ResultToGame) {
+        if (advanceSlide(f)) {
+            if (transition_ == Transition::ResultToGame) {
                 // Set before a dialog can open, so frames running behind it show the game.
-                screen = Screen::Playing;
-                slide = 0;
-                transition = NoTransition;
-                if (board.level >= puzzleCount) {
+                screen_ = Screen::Playing;
+                slide_ = 0;
+                transition_ = Transition::None;
+                if (board_.level() >= puzzleCount_) {
                     loadLevel();
-                    transition = IntoGameOver;
-                    screen = Screen::GameOver;
+                    transition_ = Transition::IntoGameOver;
+                    screen_ = Screen::GameOver;
                 } else {
                     enterPuzzle(false);
                 }
@@ -382,20 +414,19 @@ void GameFlow::stepSlides(float f)
             }
         }
     }
-    if (transition == GameToMenu || transition == GameToResult) {
-        slide += SlideStep * f;
-        if (slide >= SlideEnd) {
-            if (transition == GameToMenu) {
-                slide = 0;
-                transition = NoTransition;
-                screen = Screen::Choose;
+    if (transition_ == Transition::GameToMenu || transition_ == Transition::GameToResult) {
+        if (advanceSlide(f)) {
+            if (transition_ == Transition::GameToMenu) {
+                slide_ = 0;
+                transition_ = Transition::None;
+                screen_ = Screen::Choose;
                 services_.sound.stop(SoundCue::GameMusic);
                 services_.sound.play(SoundCue::MenuMusic);
             } else {
-                board.resetBoard();
-                slide = 0;
-                transition = NoTransition;
-                screen = Screen::Result;
+                board_.resetBoard();
+                slide_ = 0;
+                transition_ = Transition::None;
+                screen_ = Screen::Result;
             }
         }
     }
@@ -403,28 +434,28 @@ void GameFlow::stepSlides(float f)
 
 void GameFlow::startGame()
 {
-    const bool help = choice == -3;
+    const bool help = choice_ == -3;
     if (help)
-        board.puzzleMode = false;
+        board_.setPuzzleMode(false);
     newGame();
-    outcome = Outcome::Open;
-    screen = Screen::Playing;
+    outcome_ = Outcome::Open;
+    screen_ = Screen::Playing;
     services_.sound.play(SoundCue::GameMusic);
-    if (board.puzzleMode && board.level >= puzzleCount) {
-        runState = RunState::Running;
-        screen = Screen::GameOver;
+    if (board_.puzzleMode() && board_.level() >= puzzleCount_) {
+        runState_ = RunState::Running;
+        screen_ = Screen::GameOver;
     }
-    slide = 0;
-    transition = NoTransition;
-    if (board.puzzleMode && board.level == 1)
+    slide_ = 0;
+    transition_ = Transition::None;
+    if (board_.puzzleMode() && board_.level() == 1)
         enterPuzzle(true);
     if (help) {
         services_.sound.stop(SoundCue::GameMusic);
-        screen = Screen::Help;
-        board.randomPieces = false;
-        board.puzzleMode = false;
+        screen_ = Screen::Help;
+        board_.setRandomPieces(false);
+        board_.setPuzzleMode(false);
     }
-    choice = 0;
+    choice_ = 0;
 }
 
 bool GameFlow::enterPuzzle(bool ask)
@@ -434,13 +465,13 @@ bool GameFlow::enterPuzzle(bool ask)
         if (ask) {
             // Levels reached that have a puzzle file: after the last puzzle the highest
             // level reached is one beyond it, which would load an empty board.
-            const int highest = std::max(1, std::min(maxLevelReached, puzzleCount - 1));
+            const int highest = std::max(1, std::min(maxLevelReached_, puzzleCount_ - 1));
             const LevelChoice picked = services_.dialogs.chooseLevel(highest);
             accepted = picked.accepted;
             int level = 1;
             if (picked.spinUsed)
                 level = picked.level == 0 ? 1 : picked.level;
-            board.level = std::clamp(level, 1, highest);
+            board_.setLevel(std::clamp(level, 1, highest));
         }
         if (loadLevel())
             return first && !ask;
@@ -455,244 +486,175 @@ bool GameFlow::enterPuzzle(bool ask)
 
 void GameFlow::leaveToMenu()
 {
-    board.puzzleMode = false;
-    screen = Screen::Choose;
-    transition = GameToMenu;
-    slide = 0;
+    board_.setPuzzleMode(false);
+    screen_ = Screen::Choose;
+    startSlide(Transition::GameToMenu);
     services_.panels.hidePanels();
 }
 
-std::string GameFlow::tryCountPath() const { return services_.paths.writePath(GamePaths::tryCount(board.level)); }
+std::string GameFlow::tryCountPath() const { return services_.paths.writePath(GamePaths::tryCount(board_.level())); }
 
-std::string GameFlow::tryCountName() const { return "the tries of puzzle " + std::to_string(board.level); }
+std::string GameFlow::tryCountName() const { return "the tries of puzzle " + std::to_string(board_.level()); }
 
 void GameFlow::readTryCount()
 {
     records::WriteResult created;
-    tryCount = records::readTryCount(tryCountPath(), &created);
+    tryCount_ = records::readTryCount(tryCountPath(), &created);
     noteWrite(created, tryCountName(), tryCountPath(), false);
 }
 
 void GameFlow::writeTryCount()
 {
-    noteWrite(records::writeTryCount(tryCountPath(), tryCount), tryCountName(), tryCountPath(), true);
+    noteWrite(records::writeTryCount(tryCountPath(), tryCount_), tryCountName(), tryCountPath(), true);
 }
 
 void GameFlow::enterHighScore()
 {
-    const int score = board.score;
-    const int rank = highScores.rankFor(score);
+    const int score = board_.score();
+    const int rank = highScores_.rankFor(score);
     if (rank < 0)
         return;
     const std::string name = services_.dialogs.askHighScoreName();
-    highScores.insert(rank, HighScoreTable::fitName(name, HighScoreTable::MaxEnteredName * 4), score);
-    services_.dialogs.showHighScores(highScores);
+    highScores_.insert(rank, HighScoreTable::fitName(name, HighScoreTable::MaxEnteredName * 4), score);
+    services_.dialogs.showHighScores(highScores_);
     const std::string path = services_.paths.writePath(GamePaths::highScores());
-    noteWrite(records::saveHighScores(path, highScores), "your high score", path, true);
-    board.score = 0;
+    noteWrite(records::saveHighScores(path, highScores_), "your high score", path, true);
+    board_.clearScore();
+}
+
+void GameFlow::countTry()
+{
+    if (tryCount_ < std::numeric_limits<int>::max())
+        ++tryCount_;
+    writeTryCount();
 }
 
 void GameFlow::newGame()
 {
-    if (transition == GameToResult)
+    if (transition_ == Transition::GameToResult)
         return;
-    readScriptFile(services_.paths.readPath(GamePaths::helpScript()), helpScript);
-    shownPictures.clear();
+    readScriptFile(services_.paths.readPath(GamePaths::helpScript()), helpScript_);
+    shownPictures_.clear();
     readTryCount();
 
-    const bool onPlaying = screen == Screen::Playing;
-    const bool inGame = screen == Screen::Playing || screen == Screen::Help;
-    if (board.score > 0) {
+    const bool onPlaying = screen_ == Screen::Playing;
+    const bool inGame = screen_ == Screen::Playing || screen_ == Screen::Help;
+    if (board_.score() > 0) {
         if (onPlaying) {
             enterHighScore();
-            runState = RunState::Running;
+            runState_ = RunState::Running;
         } else {
-            runState = RunState::WaitingToBegin;
+            runState_ = RunState::WaitingToBegin;
         }
     } else {
-        runState = onPlaying ? RunState::Running : RunState::WaitingToBegin;
+        runState_ = onPlaying ? RunState::Running : RunState::WaitingToBegin;
     }
-    if (board.level >= puzzleCount)
-        runState = RunState::Running;
+    if (board_.level() >= puzzleCount_)
+        runState_ = RunState::Running;
 
     bool restarted = false;
     if (inGame) {
-        if (board.puzzleMode && board.level > 1) {
+        if (board_.puzzleMode() && board_.level() > 1) {
             if (services_.dialogs.askRestartPuzzle()) {
-                if (tryCount < std::numeric_limits<int>::max())
-                    ++tryCount;
-                writeTryCount();
+                countTry();
                 enterPuzzle(false);
                 restarted = true;
             } else {
-                board.puzzleMode = false;
-                screen = Screen::Choose;
-                transition = GameToMenu;
-                slide = 0;
-                services_.panels.hidePanels();
+                leaveToMenu();
             }
         } else {
-            screen = Screen::Choose;
-            transition = GameToMenu;
-            slide = 0;
+            screen_ = Screen::Choose;
+            startSlide(Transition::GameToMenu);
             // Only a puzzle counts a try: the level number of a chain game or the
             // help is not a puzzle's, and its count would unlock that solution.
-            if (board.puzzleMode) {
-                if (tryCount < std::numeric_limits<int>::max())
-                    ++tryCount;
-                writeTryCount();
-            }
+            if (board_.puzzleMode())
+                countTry();
             services_.panels.hidePanels();
         }
     }
 
     if (!restarted) {
-        board.resetBoard();
-        screen = Screen::Choose;
-        board.level = 1;
-        board.score = 0;
-        board.clearPieceList();
-        board.maxChain = 0;
-        board.placedCount = 0;
-        board.redCount = board.greenCount = board.blueCount = 0;
-        board.piecePos = 0;
-        // The fast and slow buttons belong to puzzles; a chain game and the help
-        // charge at the slow rate, as every later chain level does.
-        if (!board.puzzleMode)
-            board.chargeRate = BoardGame::SlowCharge;
-
-        // A broken first file counts as missing: none of it is used.
-        const std::string first = board.puzzleMode ? GamePaths::puzzleLevel(1) : GamePaths::chainLevel(1);
-        LevelHeader header = goal;
-        LevelData data = readModeLevel(services_.paths.readPath(first), board.puzzleMode, 1, header);
+        screen_ = Screen::Choose;
+        std::string path;
+        LevelData data = resetLevel(true, path);
         if (data.broken())
-            data = LevelData{};
-        else
-            goal = header;
-        for (int y = 0; y < BoardGame::Size; ++y)
-            for (int x = 0; x < BoardGame::Size; ++x)
-                if (data.hasCell(x, y)) {
-                    const long long state = 9LL * data.cells[x][y];
-                    board.cell(x, y).state = static_cast<CellState>(std::clamp<long long>(
-                        state, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-                }
+            data = LevelData{}; // a broken first file counts as missing: none of it is used
+        board_.applyStartLayout(data);
+        if (helpMode_)
+            board_.usePiecesOf(helpScript_, HelpPieces);
+        board_.fillQueue();
 
-        if (helpMode) {
-            int i = 0;
-            for (const ScriptEntry& e : helpScript.entries)
-                if (e.kind == ScriptEntry::Placement && i < BoardGame::MaxPieces)
-                    board.pieces[static_cast<std::size_t>(i++)] = e.colour;
-            board.piecesSize = std::max(board.piecesSize, HelpPieces);
-        }
-        board.fillQueue();
-
-        if (transition != GameToMenu)
+        if (transition_ != Transition::GameToMenu)
             services_.panels.layoutPanels();
         resetDropDeadline();
-        puzzleDeadline = now() + secondsToTicks(goal.timeLimit);
-        helpStart = now();
+        puzzleDeadline_ = now() + secondsToTicks(goal_.timeLimit);
+        helpStart_ = now();
     }
 
     setColourLabels();
-    if (runState == RunState::WaitingToBegin)
+    if (runState_ == RunState::WaitingToBegin)
         storeRemaining();
+}
+
+// The level reset that New and every level load share. New starts the whole
+// game afresh (level 1, score 0, every count 0); a puzzle level clears the board
+// and the level's counts; a chain level keeps its board and its counts. Chain
+// mode and the help charge at the slow rate: the fast and slow buttons belong to
+// puzzles. Then the file of the level is read for the mode: its path is given
+// back, and a file that reads whole becomes the goal. A broken file leaves an
+// empty piece list and the goal as it was; the caller decides what it means.
+LevelData GameFlow::resetLevel(bool newGame, std::string& path)
+{
+    if (newGame)
+        board_.resetGame();
+    else if (board_.puzzleMode())
+        board_.resetLevel();
+    if (!board_.puzzleMode())
+        board_.setChargeRate(BoardGame::SlowCharge);
+    const int level = board_.level();
+    path = services_.paths.readPath(board_.puzzleMode() ? GamePaths::puzzleLevel(level) : GamePaths::chainLevel(level));
+    LevelHeader header = goal_;
+    LevelData data = readModeLevel(path, board_.puzzleMode(), level, header);
+    if (!data.broken())
+        goal_ = header;
+    return data;
 }
 
 bool GameFlow::loadLevel()
 {
-    runState = RunState::WaitingToBegin;
-    if (board.level >= puzzleCount || (!board.puzzleMode && board.level > 1))
-        runState = RunState::Running;
+    runState_ = RunState::WaitingToBegin;
+    if (board_.level() >= puzzleCount_ || (!board_.puzzleMode() && board_.level() > 1))
+        runState_ = RunState::Running;
     services_.panels.layoutPanels();
 
-    std::string file;
-    if (board.puzzleMode) {
-        if (!(screen == Screen::Result && transition == NoTransition))
-            outcome = Outcome::Open;
+    if (board_.puzzleMode()) {
+        if (!(screen_ == Screen::Result && transition_ == Transition::None))
+            outcome_ = Outcome::Open;
         readTryCount();
-        board.resetBoard();
-        board.clearPieceList();
-        board.placedCount = 0;
-        board.redCount = board.greenCount = board.blueCount = 0;
-        board.piecePos = 0;
-        file = GamePaths::puzzleLevel(board.level);
-    } else {
-        file = GamePaths::chainLevel(board.level);
-        board.chargeRate = BoardGame::SlowCharge;
     }
-
-    const std::string path = services_.paths.readPath(file);
-    LevelHeader header = goal;
-    LevelData data = readModeLevel(path, board.puzzleMode, board.level, header);
-    if (data.broken() && board.puzzleMode) {
+    std::string path;
+    LevelData data = resetLevel(false, path);
+    if (data.broken() && board_.puzzleMode()) {
         // Nothing of a broken puzzle is used: an empty board with no boxes to come.
         brokenPath_ = path;
         brokenReason_ = data.problem;
-        board.queue.fill(BoxColour::None);
+        board_.emptyQueue();
         return false;
     }
     if (data.broken())
         data = LevelData{}; // a broken layout counts as missing
-    else
-        goal = header;
-    if (!data.opened) {
-        for (auto& column : board.levelLayout)
-            for (int& v : column)
-                v = 0;
-    }
-    for (int y = 0; y < BoardGame::Size && data.opened; ++y)
-        for (int x = 0; x < BoardGame::Size; ++x) {
-            Cell& c = board.cell(x, y);
-            if (!data.hasCell(x, y)) {
-                board.levelLayout[x][y] = 0;
-                continue;
-            }
-            const int v = data.cells[x][y];
-            if (board.puzzleMode) {
-                if (v == 9) {
-                    c.state = CellState::Blocked;
-                    c.colour = static_cast<BoxColour>(0);
-                } else if (v > 0) {
-                    c.state = CellState::Single;
-                    c.colour = static_cast<BoxColour>(v);
-                }
-                continue;
-            }
-            board.levelLayout[x][y] = v;
-            if (v == 9) {
-                switch (c.state) {
-                case CellState::Anchor:
-                    c.dissolving = 1;
-                    c.timer = -1.f;
-                    break;
-                case CellState::Member: c.dissolving = 1; break;
-                case CellState::Single:
-                    c.hit = 1;
-                    c.timer = -1.f;
-                    c.dissolving = 1;
-                    if (!c.activationSounded) {
-                        services_.sound.play(SoundCue::Activate);
-                        c.activationSounded = 1;
-                    }
-                    break;
-                case CellState::Empty: c.state = CellState::Blocked; break;
-                default: break;
-                }
-            } else if (v == 0 && c.state == CellState::Blocked) {
-                c.state = CellState::Empty;
-            }
-        }
+    board_.applyLevelLayout(data);
 
-    if (!board.randomPieces)
-        board.fillQueue();
+    if (!board_.randomPieces())
+        board_.fillQueue();
 
-    if (board.puzzleMode) {
-        puzzleDeadline = now() + secondsToTicks(goal.timeLimit);
-        savedRemaining = puzzleDeadline - now();
+    if (board_.puzzleMode()) {
+        puzzleDeadline_ = now() + secondsToTicks(goal_.timeLimit);
+        savedRemaining_ = puzzleDeadline_ - now();
     } else {
-        savedRemaining = dropDeadline - now();
+        savedRemaining_ = dropDeadline_ - now();
     }
-    helpStart = now();
+    helpStart_ = now();
     return true;
 }
 
@@ -703,92 +665,92 @@ void GameFlow::timedDropAtRandom()
     int free = 0;
     for (int y = 1; y < BoardGame::Size; ++y)
         for (int x = 1; x < BoardGame::Size; ++x)
-            if (board.cell(x, y).state == CellState::Empty)
+            if (board_.cell(x, y).state == CellState::Empty)
                 ++free;
     if (free == 0)
         return;
     for (int attempt = 0; attempt < 4096; ++attempt) {
         const int x = 1 + static_cast<int>(services_.random.next() % 9u);
         const int y = 1 + static_cast<int>(services_.random.next() % 9u);
-        if (board.cell(x, y).state == CellState::Empty) {
-            board.timedDrop(x, y);
+        if (board_.cell(x, y).state == CellState::Empty) {
+            board_.timedDrop(x, y);
             return;
         }
     }
     int pick = static_cast<int>(services_.random.next() % static_cast<std::uint32_t>(free));
     for (int y = 1; y < BoardGame::Size; ++y)
         for (int x = 1; x < BoardGame::Size; ++x)
-            if (board.cell(x, y).state == CellState::Empty && pick-- == 0) {
-                board.timedDrop(x, y);
+            if (board_.cell(x, y).state == CellState::Empty && pick-- == 0) {
+                board_.timedDrop(x, y);
                 return;
             }
 }
 
 void GameFlow::stepSolution()
 {
-    if (outcome != Outcome::ShowingSolution || solutionScript.atEnd())
+    if (outcome_ != Outcome::ShowingSolution || solutionScript_.atEnd())
         return;
-    ScriptEntry& e = solutionScript.entries[solutionScript.cursor];
+    ScriptEntry& e = solutionScript_.entries[solutionScript_.cursor];
     if (e.kind == ScriptEntry::Placement && !e.done) {
         e.done = true;
-        board.dropBox(e.x, e.y, board.queue[0]);
-        board.advanceQueue();
+        board_.dropBox(e.x, e.y, board_.queue()[0]);
+        board_.advanceQueue();
     }
-    if (static_cast<double>(now()) > solutionStart + e.due) {
+    if (static_cast<double>(now()) > solutionStart_ + e.due) {
         e.done = true;
-        ++solutionScript.cursor;
+        ++solutionScript_.cursor;
     }
 }
 
 void GameFlow::stepHelp()
 {
-    board.piecesSize = HelpPieces;
-    runState = RunState::Running;
-    for (ScriptEntry& shown : shownPictures)
+    board_.holdPiecesSize(HelpPieces);
+    runState_ = RunState::Running;
+    for (ScriptEntry& shown : shownPictures_)
         if (shown.slideFrames < PictureSlideFrames)
             ++shown.slideFrames;
-    if (helpScript.atEnd())
+    if (helpScript_.atEnd())
         return;
-    ScriptEntry& e = helpScript.entries[helpScript.cursor];
+    ScriptEntry& e = helpScript_.entries[helpScript_.cursor];
     const double t = static_cast<double>(now());
     if (!e.done) {
         if (e.kind == ScriptEntry::Placement) {
-            board.advanceQueue();
-            board.dropBox(e.x, e.y, e.colour);
+            board_.advanceQueue();
+            board_.dropBox(e.x, e.y, e.colour);
             e.done = true;
-        } else if (t + 500 > helpStart + e.due) {
-            for (ScriptEntry& shown : shownPictures) {
+        } else if (t + 500 > helpStart_ + e.due) {
+            for (ScriptEntry& shown : shownPictures_) {
                 ++shown.slot;
                 shown.slideFrames = 1;
             }
-            std::erase_if(shownPictures, [](const ScriptEntry& s) { return s.slot > ShownPictureSlots; });
+            std::erase_if(shownPictures_, [](const ScriptEntry& s) { return s.slot > ShownPictureSlots; });
             e.done = true;
             ScriptEntry copy = e;
             copy.slot = 1;
             copy.slideFrames = 0;
-            shownPictures.push_back(copy);
+            shownPictures_.push_back(copy);
         }
     }
-    if (t > helpStart + e.due) {
+    if (t > helpStart_ + e.due) {
         e.done = true;
-        ++helpScript.cursor;
+        ++helpScript_.cursor;
     }
 }
 
 const ScriptEntry* GameFlow::currentHelpPicture() const
 {
-    if (screen != Screen::Help || helpScript.atEnd())
+    if (screen_ != Screen::Help || helpScript_.atEnd())
         return nullptr;
-    const ScriptEntry& e = helpScript.entries[helpScript.cursor];
+    const ScriptEntry& e = helpScript_.entries[helpScript_.cursor];
     return e.kind == ScriptEntry::Picture && !e.done ? &e : nullptr;
 }
 
 bool GameFlow::clickStartsPlay()
 {
-    if (screen != Screen::Playing || runState == RunState::Paused)
+    if (screen_ != Screen::Playing || runState_ == RunState::Paused)
         return false;
-    if (runState == RunState::WaitingToBegin) {
-        runState = RunState::Running;
+    if (runState_ == RunState::WaitingToBegin) {
+        runState_ = RunState::Running;
         return false;
     }
     return true;
@@ -796,17 +758,17 @@ bool GameFlow::clickStartsPlay()
 
 void GameFlow::clickCell(int x, int y)
 {
-    if (!clickStartsPlay() || outcome != Outcome::Open)
+    if (!clickStartsPlay() || outcome_ != Outcome::Open)
         return;
-    if (board.placeBox(x, y)) {
+    if (board_.placeBox(x, y)) {
         services_.sound.play(SoundCue::Place);
-        if (!board.puzzleMode && !steadyDrops())
+        if (!board_.puzzleMode() && !steadyDrops())
             resetDropDeadline();
         // To the beat, one box of the player's own is free; each more before the
         // next beat brings an extra box down at random.
-        if (steadyDrops() && ++beatPlacements > 1) {
+        if (steadyDrops() && ++beatPlacements_ > 1) {
             timedDropAtRandom();
-            ++board.placedCount;
+            board_.countPlacement();
         }
     } else {
         services_.sound.play(SoundCue::Refused);
@@ -815,70 +777,66 @@ void GameFlow::clickCell(int x, int y)
 
 void GameFlow::clickFastButton()
 {
-    if (clickStartsPlay() && board.puzzleMode)
-        board.chargeRate = BoardGame::FastCharge;
+    if (clickStartsPlay() && board_.puzzleMode())
+        board_.setChargeRate(BoardGame::FastCharge);
 }
 
 void GameFlow::clickSlowButton()
 {
-    if (clickStartsPlay() && board.puzzleMode)
-        board.chargeRate = BoardGame::SlowCharge;
+    if (clickStartsPlay() && board_.puzzleMode())
+        board_.setChargeRate(BoardGame::SlowCharge);
 }
 
 void GameFlow::clickSolveButton()
 {
-    if (!clickStartsPlay() || !board.puzzleMode || !solveAvailable())
+    if (!clickStartsPlay() || !board_.puzzleMode() || !solveAvailable())
         return;
     // A puzzle file broken since it was loaded: named, and another level chosen.
     if (!enterPuzzle(false))
         return;
     // The click on the button starts the level: the playback is watched from its
     // first box rather than behind the picture that waits for a click.
-    runState = RunState::Running;
-    solutionStart = static_cast<double>(now());
-    readScriptFile(services_.paths.readPath(GamePaths::solution(board.level)), solutionScript);
-    board.clearPieceList();
-    readPieceList(services_.paths.readPath(GamePaths::puzzleLevel(board.level)), board);
-    board.piecePos = 0;
-    board.fillQueue();
-    outcome = Outcome::ShowingSolution;
-    helpMode = false;
-    board.piecePos = BoardGame::QueueLength;
+    runState_ = RunState::Running;
+    solutionStart_ = static_cast<double>(now());
+    readScriptFile(services_.paths.readPath(GamePaths::solution(board_.level())), solutionScript_);
+    board_.clearPieceList();
+    board_.readPieceList(services_.paths.readPath(GamePaths::puzzleLevel(board_.level())));
+    board_.restartQueue();
+    outcome_ = Outcome::ShowingSolution;
+    helpMode_ = false;
 }
 
 void GameFlow::clickOption(int option)
 {
-    if (screen != Screen::Choose || slide != 0.f || chooseFrames != 0 || option < 1 || option > 3)
+    if (screen_ != Screen::Choose || slide_ != 0.f || chooseFrames_ != 0 || option < 1 || option > 3)
         return;
-    choice = option;
-    chooseFrames = 0;
+    choice_ = option;
+    chooseFrames_ = 0;
 }
 
 void GameFlow::clickAnywhere()
 {
-    switch (screen) {
+    switch (screen_) {
     case Screen::GameOver:
-        if (transition == GameOverToMenu)
+        if (transition_ == Transition::GameOverToMenu)
             return;
         enterHighScore();
         newGame();
-        screen = Screen::GameOver;
-        transition = GameOverToMenu;
-        slide = 0;
+        screen_ = Screen::GameOver;
+        startSlide(Transition::GameOverToMenu);
         break;
     case Screen::Result:
-        if (transition == ResultToGame)
+        if (transition_ == Transition::ResultToGame)
             return;
-        transition = ResultToGame;
-        slide = 0;
+        startSlide(Transition::ResultToGame);
         break;
     case Screen::Help:
-        if (!helpScript.atEnd())
-            helpStart = static_cast<double>(now()) - 50.0 - helpScript.entries[helpScript.cursor].due;
+        if (!helpScript_.atEnd())
+            helpStart_ = static_cast<double>(now()) - 50.0 - helpScript_.entries[helpScript_.cursor].due;
         break;
     case Screen::Welcome:
-        transition = WelcomeToMenu;
-        screen = Screen::Choose;
+        transition_ = Transition::WelcomeToMenu;
+        screen_ = Screen::Choose;
         services_.sound.stop(SoundCue::Intro);
         services_.sound.play(SoundCue::MenuMusic);
         break;
@@ -889,29 +847,29 @@ void GameFlow::clickAnywhere()
 
 void GameFlow::togglePause()
 {
-    if (screen != Screen::Playing)
+    if (screen_ != Screen::Playing)
         return;
-    if (runState == RunState::Running) {
-        runState = RunState::Paused;
+    if (runState_ == RunState::Running) {
+        runState_ = RunState::Paused;
         storeRemaining();
         services_.panels.setPauseChecked(true);
-    } else if (runState == RunState::Paused) {
-        runState = RunState::Running;
+    } else if (runState_ == RunState::Paused) {
+        runState_ = RunState::Running;
         services_.panels.setPauseChecked(false);
     }
 }
 
 void GameFlow::otherKey()
 {
-    if (runState == RunState::Paused)
+    if (runState_ == RunState::Paused)
         storeRemaining();
 }
 
 void GameFlow::resetHighScores()
 {
-    highScores = HighScoreTable::defaults();
+    highScores_ = HighScoreTable::defaults();
     const std::string path = services_.paths.writePath(GamePaths::highScores());
-    noteWrite(records::saveHighScores(path, highScores), "the reset high scores", path, true);
+    noteWrite(records::saveHighScores(path, highScores_), "the reset high scores", path, true);
 }
 
 } // namespace cubrix

@@ -102,21 +102,22 @@ LevelData readLevel(std::istream& in, LevelHeader& header, BoxColour* pieces, in
     return data;
 }
 
-LevelData readLevelFile(const std::string& path, LevelHeader& header, BoardGame& board)
+LevelData readLevelFile(const std::string& path, LevelHeader& header, BoxColour* pieces, int maxPieces,
+                        int& piecesSize)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        board.piecesSize = 0;
+        piecesSize = 0;
         return {};
     }
-    return readLevel(in, header, board.pieces.data(), BoardGame::MaxPieces, board.piecesSize);
+    return readLevel(in, header, pieces, maxPieces, piecesSize);
 }
 
-void readPieceList(const std::string& path, BoardGame& board)
+void readPieceList(const std::string& path, BoxColour* pieces, int maxPieces, int& piecesSize)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        board.piecesSize = 0;
+        piecesSize = 0;
         return;
     }
     TokenReader tokens(in);
@@ -126,9 +127,9 @@ void readPieceList(const std::string& path, BoardGame& board)
     }
     std::string ignored;
     if (tokens.good())
-        readPieces(tokens, board.pieces.data(), BoardGame::MaxPieces, board.piecesSize, ignored);
+        readPieces(tokens, pieces, maxPieces, piecesSize, ignored);
     else
-        board.piecesSize = 0;
+        piecesSize = 0;
 }
 
 std::string puzzleProblem(const LevelData& data, const LevelHeader& header, const BoxColour* pieces, int piecesSize)

@@ -45,29 +45,29 @@ TEST(AllocationTest, FramesOfABusyBoardAllocateNothing)
         flow.stepFlow(1.f);
     }
     flow.clickOption(2);
-    for (int i = 0; i < 100 && flow.screen != Screen::Playing; ++i) {
+    for (int i = 0; i < 100 && flow.screen() != Screen::Playing; ++i) {
         clock.advance(30);
         flow.stepFlow(1.f);
     }
-    ASSERT_EQ(flow.screen, Screen::Playing);
+    ASSERT_EQ(flow.screen(), Screen::Playing);
     flow.clickAnywhere();
 
     long frames = 0;
     int fired = 0;
     g_allocations = 0;
-    for (int i = 0; i < 3000 && flow.screen == Screen::Playing; ++i) {
+    for (int i = 0; i < 3000 && flow.screen() == Screen::Playing; ++i) {
         flow.clickCell(static_cast<int>(random.next() % 10), static_cast<int>(random.next() % 10));
         clock.advance(30);
         g_counting = true;
         flow.stepFlow(i % 2 ? 1.f : 2.75f);
         g_counting = false;
         ++frames;
-        fired = flow.board.redCount + flow.board.greenCount + flow.board.blueCount;
+        fired = flow.board().redCount() + flow.board().greenCount() + flow.board().blueCount();
         if (fired >= 15)
             break; // stay clear of the level change, which reads a file
     }
     EXPECT_GT(frames, 100);
-    EXPECT_GT(flow.board.score, 0);
+    EXPECT_GT(flow.board().score(), 0);
     EXPECT_EQ(g_allocations.load(), 0) << "allocations in " << frames << " frames";
 }
 

@@ -22,7 +22,7 @@ class BoardTest : public ::testing::Test {
 protected:
     void single(int x, int y, BoxColour c)
     {
-        Cell& cell = board.cell(x, y);
+        Cell& cell = board.stageCell(x, y);
         cell.state = CellState::Single;
         cell.phase = CellPhase::Resting;
         cell.colour = c;
@@ -42,15 +42,15 @@ protected:
         square(x, y, a, b, c, d);
         for (int i = 0; i < 4; ++i) {
             const int cx = x + (i == 1 || i == 2), cy = y + (i >= 2);
-            board.cell(cx, cy).phase = i == 0 ? CellPhase::Merging : CellPhase::RisingMember;
+            board.stageCell(cx, cy).phase = i == 0 ? CellPhase::Merging : CellPhase::RisingMember;
         }
         board.combineSquare(x, y);
-        board.cell(x, y).phase = CellPhase::Formed;
-        board.cell(x, y).lift = 0;
+        board.stageCell(x, y).phase = CellPhase::Formed;
+        board.stageCell(x, y).lift = 0;
     }
     void frame(float f = 1.f)
     {
-        board.busy = false;
+        board.clearBusy();
         board.findSquares();
         board.stepCells(f);
     }
@@ -62,7 +62,7 @@ protected:
         while (n < limit && quiet < 3) {
             frame();
             ++n;
-            quiet = board.busy ? 0 : quiet + 1;
+            quiet = board.busy() ? 0 : quiet + 1;
         }
         return n;
     }
@@ -87,7 +87,7 @@ TEST_F(BoardTest, SquaresMergeIntoTheColourOfTheTable)
         square(3, 3, k.a, k.b, k.c, k.d);
         for (int i = 0; i < 13 && board.cell(3, 3).state != CellState::Anchor; ++i)
             frame();
-        const Cell& a = board.cell(3, 3);
+        const Cell& a = board.stageCell(3, 3);
         ASSERT_EQ(a.state, CellState::Anchor);
         EXPECT_EQ(a.colour, k.result) << toInt(k.a) << toInt(k.b) << toInt(k.c) << toInt(k.d);
         EXPECT_EQ(a.radius, 1);
@@ -109,12 +109,12 @@ TEST_F(BoardTest, SquaresFormOnlyAmongLandedSingles)
     // A single that is not at lift exactly 0 does not count either.
     board.resetBoard();
     square(0, 0, R, R, R, R);
-    board.cell(1, 1).lift = 0.5f;
+    board.stageCell(1, 1).lift = 0.5f;
     board.findSquares();
     EXPECT_EQ(board.cell(0, 0).phase, CellPhase::Resting);
     EXPECT_EQ(sound.count(SoundCue::Combine), 0);
 
-    board.cell(1, 1).lift = 0;
+    board.stageCell(1, 1).lift = 0;
     board.findSquares();
     EXPECT_EQ(board.cell(0, 0).phase, CellPhase::RisingAnchor);
     EXPECT_EQ(board.cell(1, 1).phase, CellPhase::RisingMember);
@@ -128,12 +128,12 @@ TEST_F(BoardTest, SixBoxesInTwoByThreeMakeOverlappingSquares)
     single(0, 1, R);
     single(0, 2, R);
     single(1, 2, R);
-    board.queue[0] = R;
+    board.stageQueueHead(R);
     ASSERT_TRUE(board.placeBox(1, 1));
     for (int i = 0; i < 40; ++i)
         frame();
-    const Cell& first = board.cell(0, 0);
-    const Cell& second = board.cell(0, 1);
+    const Cell& first = board.stageCell(0, 0);
+    const Cell& second = board.stageCell(0, 1);
     EXPECT_EQ(first.state, CellState::Anchor);
     EXPECT_EQ(first.radius, 1);
     EXPECT_EQ(second.state, CellState::Anchor);
@@ -161,7 +161,7 @@ TEST_F(BoardTest, ReachCoversOneRingPerRadiusClippedAtTheEdge)
     // Radius 2 reaches two rings.
     board.resetBoard();
     largeBox(4, 4, R, G, G, R);
-    board.cell(4, 4).radius = 2;
+    board.stageCell(4, 4).radius = 2;
     single(2, 2, B);
     single(7, 7, B);
     single(8, 7, B);
@@ -202,16 +202,16 @@ TEST_F(BoardTest, FiringActivatesLargeBoxesOfTheTargetButNotRisingOrMerging)
     largeBox(4, 4, G, B, B, G);              // cyan: strikes red
     largeBox(6, 4, R, R, R, R);              // struck through its member at (6, 5)? anchor at 6,4 in reach
     largeBox(2, 2, R, R, R, R);              // reached through member (3, 3)
-    board.cell(2, 2).phase = CellPhase::Merging;
+    board.stageCell(2, 2).phase = CellPhase::Merging;
     single(3, 6, R);
-    board.cell(3, 6).phase = CellPhase::RisingMember; // lifting to merge: spared
-    board.cell(4, 4).chain = 2;
+    board.stageCell(3, 6).phase = CellPhase::RisingMember; // lifting to merge: spared
+    board.stageCell(4, 4).chain = 2;
     board.fireBox(4, 4);
     EXPECT_EQ(board.cell(6, 4).hit, 1);
     EXPECT_EQ(board.cell(6, 4).chain, 3);
     EXPECT_EQ(board.cell(2, 2).hit, 0);
     EXPECT_EQ(board.cell(3, 6).state, CellState::Single);
-    EXPECT_EQ(board.maxChain, 3);
+    EXPECT_EQ(board.maxChain(), 3);
     EXPECT_EQ(sound.count(SoundCue::Activate), 1);
 }
 
@@ -225,38 +225,38 @@ TEST_F(BoardTest, ChainScoresAtLevelOneAndInChainMode)
         for (int level : {1, 3})
             for (const Case& k : cases) {
                 board.resetBoard();
-                board.score = 0;
-                board.level = level;
-                board.puzzleMode = puzzle;
+                board.stageScore(0);
+                board.setLevel(level);
+                board.setPuzzleMode(puzzle);
                 largeBox(4, 4, R, R, R, R);
-                board.cell(4, 4).chain = k.chain;
+                board.stageCell(4, 4).chain = k.chain;
                 board.fireBox(4, 4);
                 const int large = puzzle ? k.large : k.large * level;
-                EXPECT_EQ(board.score, large) << "chain " << k.chain << " level " << level;
+                EXPECT_EQ(board.score(), large) << "chain " << k.chain << " level " << level;
 
                 board.resetBoard();
-                board.score = 0;
+                board.stageScore(0);
                 largeBox(4, 4, R, R, R, R);
-                board.cell(4, 4).chain = k.chain;
+                board.stageCell(4, 4).chain = k.chain;
                 single(3, 3, G);
                 board.fireBox(4, 4);
                 const int single = (k.single - 1) * level + 1;
-                EXPECT_EQ(board.score, large + single) << "chain " << k.chain << " level " << level;
+                EXPECT_EQ(board.score(), large + single) << "chain " << k.chain << " level " << level;
             }
 }
 
 TEST_F(BoardTest, AVeryDeepChainHoldsTheScoreAtItsLimit)
 {
-    board.puzzleMode = false;
-    board.level = 7;
-    board.score = 100;
+    board.setPuzzleMode(false);
+    board.setLevel(7);
+    board.stageScore(100);
     largeBox(4, 4, R, R, R, R);
-    board.cell(4, 4).chain = 120;
+    board.stageCell(4, 4).chain = 120;
     single(3, 3, G);
     board.fireBox(4, 4);
-    EXPECT_EQ(board.score, std::numeric_limits<int>::max());
-    EXPECT_EQ(board.maxChain, 121);
-    EXPECT_EQ(board.redCount, 1);
+    EXPECT_EQ(board.score(), std::numeric_limits<int>::max());
+    EXPECT_EQ(board.maxChain(), 121);
+    EXPECT_EQ(board.redCount(), 1);
 }
 
 TEST_F(BoardTest, OnlySingleColourBoxesCountAndOncePerBox)
@@ -266,7 +266,7 @@ TEST_F(BoardTest, OnlySingleColourBoxesCountAndOncePerBox)
     single(6, 6, G);
     single(3, 6, G);
     board.fireBox(4, 4);
-    EXPECT_EQ(board.redCount, 1);
+    EXPECT_EQ(board.redCount(), 1);
 
     largeBox(4, 4, R, G, G, R); // yellow
     board.fireBox(4, 4);
@@ -274,9 +274,9 @@ TEST_F(BoardTest, OnlySingleColourBoxesCountAndOncePerBox)
     board.fireBox(4, 4);
     largeBox(4, 4, G, B, B, G); // cyan
     board.fireBox(4, 4);
-    EXPECT_EQ(board.redCount, 1);
-    EXPECT_EQ(board.greenCount, 0);
-    EXPECT_EQ(board.blueCount, 0);
+    EXPECT_EQ(board.redCount(), 1);
+    EXPECT_EQ(board.greenCount(), 0);
+    EXPECT_EQ(board.blueCount(), 0);
 }
 
 TEST_F(BoardTest, MixedBoxChargesStrikesAndFiresASingleColourChain)
@@ -294,27 +294,27 @@ TEST_F(BoardTest, MixedBoxChargesStrikesAndFiresASingleColourChain)
     EXPECT_TRUE(shook);
     EXPECT_EQ(board.cell(3, 5).state, CellState::Empty);
     settle();
-    EXPECT_EQ(board.redCount, 1);
-    EXPECT_EQ(board.greenCount, 1);
-    EXPECT_EQ(board.maxChain, 3);
+    EXPECT_EQ(board.redCount(), 1);
+    EXPECT_EQ(board.greenCount(), 1);
+    EXPECT_EQ(board.maxChain(), 3);
     // 3 (cyan) + 2 (red single) + 3 (red, chain 1) + 5 (green, chain 2)
-    EXPECT_EQ(board.score, 13);
+    EXPECT_EQ(board.score(), 13);
     EXPECT_TRUE(board.cell(6, 4).state == CellState::Empty && board.cell(8, 6).state == CellState::Empty);
     EXPECT_FALSE(particles.bursts.empty());
 }
 
 TEST_F(BoardTest, PlacementsAreRefusedOnTakenCells)
 {
-    board.cell(0, 0).state = CellState::Blocked;
+    board.stageCell(0, 0).state = CellState::Blocked;
     single(1, 0, R);
     largeBox(4, 4, R, R, R, R);
     EXPECT_TRUE(board.placeBox(2, 0));
-    const int placed = board.placedCount;
-    const BoxColour head = board.queue[0];
+    const int placed = board.placedCount();
+    const BoxColour head = board.queue()[0];
     for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {5, 5}, {4, 4}, {2, 0}, {-1, 3}, {3, 10}})
         EXPECT_FALSE(board.placeBox(x, y)) << x << "," << y;
-    EXPECT_EQ(board.placedCount, placed);
-    EXPECT_EQ(board.queue[0], head);
+    EXPECT_EQ(board.placedCount(), placed);
+    EXPECT_EQ(board.queue()[0], head);
 }
 
 TEST_F(BoardTest, NoneBoxLandsThenIsClearedAndNeverMerges)
@@ -322,13 +322,13 @@ TEST_F(BoardTest, NoneBoxLandsThenIsClearedAndNeverMerges)
     single(0, 0, R);
     single(1, 0, R);
     single(1, 1, R);
-    board.queue[0] = BoxColour::None;
+    board.stageQueueHead(BoxColour::None);
     ASSERT_TRUE(board.placeBox(0, 1));
     int landed = 0;
     for (int i = 0; i < 10 && board.cell(0, 1).state != CellState::Single; ++i, ++landed)
         frame();
     EXPECT_EQ(board.cell(0, 1).state, CellState::Single);
-    EXPECT_FALSE(board.busy); // a None box in flight keeps nothing busy
+    EXPECT_FALSE(board.busy()); // a None box in flight keeps nothing busy
     frame();
     EXPECT_EQ(board.cell(0, 1).state, CellState::Empty);
     EXPECT_EQ(board.cell(0, 0).phase, CellPhase::Resting);
@@ -339,7 +339,7 @@ TEST_F(BoardTest, SpeedFactorScalesTheLiftButNotFlightOrSettling)
 {
     for (float f : {1.f, 2.f}) {
         board.resetBoard();
-        board.queue[0] = R;
+        board.stageQueueHead(R);
         ASSERT_TRUE(board.placeBox(5, 5));
         int flight = 0;
         while (board.cell(5, 5).state != CellState::Single && flight < 50) {
@@ -368,12 +368,12 @@ TEST_F(BoardTest, SpeedFactorScalesTheLiftButNotFlightOrSettling)
 
 TEST_F(BoardTest, BoardFullCountsBlockedCells)
 {
-    for (Cell& c : board.cells)
+    for (Cell& c : board.stageCells())
         c.state = CellState::Blocked;
     EXPECT_TRUE(board.boardFull());
-    board.cell(9, 9).state = CellState::Empty;
+    board.stageCell(9, 9).state = CellState::Empty;
     EXPECT_FALSE(board.boardFull());
-    board.cell(9, 9).state = static_cast<CellState>(27); // any other value is occupied
+    board.stageCell(9, 9).state = static_cast<CellState>(27); // any other value is occupied
     EXPECT_TRUE(board.boardFull());
 }
 
@@ -385,43 +385,41 @@ TEST_F(BoardTest, QueueDeliversExactlyTheListThenNone)
     std::istringstream level(text + "60 1 0 0 1 2 3 3 2");
     LevelHeader header;
     board.clearPieceList();
-    readLevel(level, header, board.pieces.data(), BoardGame::MaxPieces, board.piecesSize);
-    EXPECT_EQ(board.piecesSize, 6);
-    board.piecePos = 0;
-    board.fillQueue();
+    board.readLevel(level, header);
+    EXPECT_EQ(board.piecesSize(), 6);
+    board.restartQueue();
     const BoxColour expected[] = {R, G, B, B, G};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(board.queue[static_cast<std::size_t>(i)], expected[i]);
+        EXPECT_EQ(board.queue()[static_cast<std::size_t>(i)], expected[i]);
     for (int i = 5; i < BoardGame::QueueLength; ++i)
-        EXPECT_EQ(board.queue[static_cast<std::size_t>(i)], BoxColour::None);
+        EXPECT_EQ(board.queue()[static_cast<std::size_t>(i)], BoxColour::None);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(board.queue[0], expected[i]);
+        EXPECT_EQ(board.queue()[0], expected[i]);
         ASSERT_TRUE(board.placeBox(i, 0));
     }
-    EXPECT_EQ(board.queue[0], BoxColour::None);
-    EXPECT_GE(board.piecePos, board.piecesSize + 15);
+    EXPECT_EQ(board.queue()[0], BoxColour::None);
+    EXPECT_GE(board.piecePos(), board.piecesSize() + 15);
 
     // A long list: the sixteenth and later entries enter as the queue moves.
-    board.clearPieceList();
-    board.piecesSize = 21;
+    BoxColour list[20];
     for (int i = 0; i < 20; ++i)
-        board.pieces[static_cast<std::size_t>(i)] = i % 2 ? G : B;
-    board.piecePos = 0;
-    board.fillQueue();
+        list[i] = i % 2 ? G : B;
+    board.stagePieces(list, 20, 21);
+    board.restartQueue();
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(board.queue[0], i % 2 ? G : B) << i;
+        EXPECT_EQ(board.queue()[0], i % 2 ? G : B) << i;
         board.advanceQueue();
     }
-    EXPECT_EQ(board.queue[0], BoxColour::None);
+    EXPECT_EQ(board.queue()[0], BoxColour::None);
 }
 
 TEST_F(BoardTest, RandomQueueUsesTheThreeColours)
 {
-    board.randomPieces = true;
+    board.setRandomPieces(true);
     board.fillQueue();
     int seen[4] = {};
     for (int i = 0; i < 300; ++i) {
-        const int c = toInt(board.queue[0]);
+        const int c = toInt(board.queue()[0]);
         ASSERT_TRUE(c >= 1 && c <= 3);
         ++seen[c];
         board.advanceQueue();
@@ -434,11 +432,11 @@ TEST_F(BoardTest, RandomQueueUsesTheThreeColours)
 TEST_F(BoardTest, DissolvingBoxesLeaveTheLayoutBehind)
 {
     largeBox(4, 4, R, R, R, R);
-    board.levelLayout[4][4] = 9;
-    board.levelLayout[5][5] = 9;
-    board.cell(5, 5).dissolving = 1; // a wall appears under a member
+    board.stageLayout(4, 4, 9);
+    board.stageLayout(5, 5, 9);
+    board.stageCell(5, 5).dissolving = 1; // a wall appears under a member
     single(1, 1, G);
-    Cell& s = board.cell(1, 1);
+    Cell& s = board.stageCell(1, 1);
     s.hit = 1;
     s.timer = -1;
     s.dissolving = 1;
@@ -448,16 +446,16 @@ TEST_F(BoardTest, DissolvingBoxesLeaveTheLayoutBehind)
     EXPECT_EQ(board.cell(5, 5).state, CellState::Blocked);
     EXPECT_EQ(board.cell(5, 4).state, CellState::Empty);
     EXPECT_EQ(board.cell(1, 1).state, CellState::Blocked);
-    EXPECT_EQ(board.score, 0);
-    EXPECT_EQ(board.redCount, 0);
+    EXPECT_EQ(board.score(), 0);
+    EXPECT_EQ(board.redCount(), 0);
 }
 
 TEST_F(BoardTest, ResetKeepsSpinAndHomePositions)
 {
     largeBox(4, 4, R, R, R, R);
-    board.cell(4, 4).spin = 33;
+    board.stageCell(4, 4).spin = 33;
     board.resetBoard();
-    const Cell& c = board.cell(4, 4);
+    const Cell& c = board.stageCell(4, 4);
     EXPECT_EQ(c.state, CellState::Empty);
     EXPECT_EQ(c.radius, 0);
     EXPECT_FALSE(c.members[0].valid());

@@ -303,23 +303,23 @@ ChainRun playChain(int everyFrames, const std::function<int(const GameFlow&, Ran
         flow.stepFlow(1.f);
     };
     flow.clickAnywhere();
-    for (int i = 0; i < 100 && flow.transition != NoTransition; ++i)
+    for (int i = 0; i < 100 && flow.transition() != cubrix::Transition::None; ++i)
         frame();
     flow.clickOption(2);
-    for (int i = 0; i < 200 && flow.screen != Screen::Playing; ++i)
+    for (int i = 0; i < 200 && flow.screen() != Screen::Playing; ++i)
         frame();
     flow.clickAnywhere();
     ChainRun run;
-    for (int i = 0; i < minutes * 2000 && flow.screen == Screen::Playing; ++i) {
+    for (int i = 0; i < minutes * 2000 && flow.screen() == Screen::Playing; ++i) {
         if (i % everyFrames == 0) {
             const int k = pick(flow, random);
             if (k >= 0)
                 flow.clickCell(k % 10, k / 10);
         }
         frame();
-        run.level = std::max(run.level, flow.board.level);
+        run.level = std::max(run.level, flow.board().level());
     }
-    run.lost = flow.screen != Screen::Playing;
+    run.lost = flow.screen() != Screen::Playing;
     return run;
 }
 
@@ -327,7 +327,7 @@ ChainRun playChain(int everyFrames, const std::function<int(const GameFlow&, Ran
 int mashInTurn(const GameFlow& flow, RandomSource&)
 {
     for (int k = 0; k < BoardGame::CellCount; ++k) {
-        const Cell& c = flow.board.cells[static_cast<std::size_t>(k)];
+        const Cell& c = flow.board().cells()[static_cast<std::size_t>(k)];
         if (c.state == CellState::Empty && c.phase != CellPhase::Falling)
             return k;
     }
@@ -337,7 +337,7 @@ int mashAnywhere(const GameFlow& flow, RandomSource& random)
 {
     for (int tries = 0; tries < 200; ++tries) {
         const int k = static_cast<int>(random.next() % BoardGame::CellCount);
-        const Cell& c = flow.board.cells[static_cast<std::size_t>(k)];
+        const Cell& c = flow.board().cells()[static_cast<std::size_t>(k)];
         if (c.state == CellState::Empty && c.phase != CellPhase::Falling)
             return k;
     }
@@ -349,8 +349,8 @@ int mashAnywhere(const GameFlow& flow, RandomSource& random)
 // no cell helps while the board still has room.
 int aim(const GameFlow& flow, RandomSource&)
 {
-    const BoardGame& b = flow.board;
-    const int colour = toInt(b.queue[0]);
+    const BoardGame& b = flow.board();
+    const int colour = toInt(b.queue()[0]);
     auto resting = [](const Cell& c) { return c.state == CellState::Single && c.phase != CellPhase::Falling; };
     auto freeCell = [](const Cell& c) { return c.state == CellState::Empty && c.phase != CellPhase::Falling; };
     double best = 0;

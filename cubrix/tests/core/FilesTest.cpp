@@ -127,15 +127,15 @@ TEST(LevelFileTest, FilesAndThePieceListAlone)
     NoParticles particles;
     BoardGame board(sound, particles, random);
     LevelHeader header;
-    EXPECT_TRUE(readLevelFile(dir.file("l.box"), header, board).opened);
+    EXPECT_TRUE(board.readLevelFile(dir.file("l.box"), header).opened);
     board.clearPieceList();
-    board.piecesSize = 9;
-    readPieceList(dir.file("l.box"), board);
-    EXPECT_EQ(board.piecesSize, 4);
-    EXPECT_EQ(board.pieces[0], BoxColour::Blue);
-    EXPECT_EQ(board.pieces[2], BoxColour::Red);
-    EXPECT_FALSE(readLevelFile(dir.file("missing.box"), header, board).opened);
-    EXPECT_EQ(board.piecesSize, 0);
+    board.holdPiecesSize(9);
+    board.readPieceList(dir.file("l.box"));
+    EXPECT_EQ(board.piecesSize(), 4);
+    EXPECT_EQ(board.pieces()[0], BoxColour::Blue);
+    EXPECT_EQ(board.pieces()[2], BoxColour::Red);
+    EXPECT_FALSE(board.readLevelFile(dir.file("missing.box"), header).opened);
+    EXPECT_EQ(board.piecesSize(), 0);
 }
 
 TEST(ScriptFileTest, EntriesDueTimesAndPictures)
@@ -394,10 +394,12 @@ TEST(HighScoreTest, ResetRewritesTheDefaults)
     StdRandom random(1);
     DefaultDialogs dialogs;
     GameFlow flow({clock, sound, particles, random, dialogs, dialogs, GamePaths{content.path().string(), data.path().string()}});
-    flow.highScores.insert(0, "Someone", 50000);
-    records::saveHighScores(data.file(GamePaths::highScores()), flow.highScores);
+    HighScoreTable someone = flow.highScores();
+    someone.insert(0, "Someone", 50000);
+    flow.stageHighScores(someone);
+    records::saveHighScores(data.file(GamePaths::highScores()), flow.highScores());
     flow.resetHighScores();
-    EXPECT_EQ(flow.highScores, HighScoreTable::defaults());
+    EXPECT_EQ(flow.highScores(), HighScoreTable::defaults());
     EXPECT_EQ(readBytes(data.file(GamePaths::highScores())), records::highScoreBytes(HighScoreTable::defaults()));
 }
 
@@ -419,7 +421,7 @@ TEST(GamePathsTest, ReadsPreferThePlayersCopyAndPuzzlesAreCounted)
     DefaultDialogs dialogs;
     GameFlow flow({clock, sound, particles, random, dialogs, dialogs, paths});
     flow.countPuzzles();
-    EXPECT_EQ(flow.puzzleCount, 4);
+    EXPECT_EQ(flow.puzzleCount(), 4);
 }
 
 TEST(NumberTextTest, WholeNumbersWithoutSignAndZeroEmpty)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "TestSupport.h"
@@ -65,7 +66,7 @@ protected:
     }
     void untilSettled(int limit = 400)
     {
-        for (int i = 0; i < limit && flow->transition != NoTransition; ++i)
+        for (int i = 0; i < limit && flow->transition() != cubrix::Transition::None; ++i)
             frame();
     }
     // From start-up through the welcome screen and the menu into the chosen mode.
@@ -75,7 +76,7 @@ protected:
         flow->clickAnywhere();
         untilSettled();
         flow->clickOption(option);
-        for (int i = 0; i < 100 && (flow->screen == Screen::Choose || flow->transition != NoTransition); ++i)
+        for (int i = 0; i < 100 && (flow->screen() == Screen::Choose || flow->transition() != cubrix::Transition::None); ++i)
             frame();
     }
 
@@ -101,19 +102,19 @@ TEST_F(FlowTest, TitlesFollowTheScreens)
     frame();
     EXPECT_EQ(flow->titleText(), "Choose It GOOD!");
     flow->clickOption(1);
-    for (int i = 0; i < 100 && flow->screen != Screen::Playing; ++i)
+    for (int i = 0; i < 100 && flow->screen() != Screen::Playing; ++i)
         frame();
     frame();
     EXPECT_EQ(flow->titleText(), "Puzzle Number 1");
-    EXPECT_EQ(flow->status.redLabel, "Need Red");
+    EXPECT_EQ(flow->status().redLabel, "Need Red");
 
     play(2);
     frame();
     EXPECT_EQ(flow->titleText(), "Chain Level 1");
-    EXPECT_EQ(flow->status.redLabel, "Red Count");
+    EXPECT_EQ(flow->status().redLabel, "Red Count");
     play(3);
     frame();
-    EXPECT_EQ(flow->screen, Screen::Help);
+    EXPECT_EQ(flow->screen(), Screen::Help);
     EXPECT_EQ(flow->titleText(), "Guidly Helps!");
 }
 
@@ -123,7 +124,7 @@ TEST_F(FlowTest, SlidesScaleWithTheSpeedFactor)
         start();
         flow->clickAnywhere();
         int n = 0;
-        while (flow->transition != NoTransition && n < 100) {
+        while (flow->transition() != cubrix::Transition::None && n < 100) {
             clock.advance(30);
             flow->stepFlow(f);
             ++n;
@@ -135,33 +136,33 @@ TEST_F(FlowTest, SlidesScaleWithTheSpeedFactor)
         } else {
             EXPECT_EQ(n, 23);
         }
-        EXPECT_EQ(flow->screen, Screen::Choose);
+        EXPECT_EQ(flow->screen(), Screen::Choose);
     }
 }
 
 TEST_F(FlowTest, SolvingAPuzzleOpensTheNextAndRemembersIt)
 {
     play(1);
-    ASSERT_EQ(flow->screen, Screen::Playing);
+    ASSERT_EQ(flow->screen(), Screen::Playing);
     EXPECT_EQ(dialogs.levelDialogs, 1);
-    EXPECT_EQ(flow->runState, RunState::WaitingToBegin);
+    EXPECT_EQ(flow->runState(), RunState::WaitingToBegin);
     flow->clickAnywhere();
-    EXPECT_EQ(flow->runState, RunState::Running);
-    flow->board.redCount = 1;
+    EXPECT_EQ(flow->runState(), RunState::Running);
+    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount());
     frame();
-    EXPECT_EQ(flow->outcome, Outcome::Solved);
-    EXPECT_EQ(flow->board.level, 2);
-    EXPECT_EQ(flow->maxLevelReached, 2);
+    EXPECT_EQ(flow->outcome(), Outcome::Solved);
+    EXPECT_EQ(flow->board().level(), 2);
+    EXPECT_EQ(flow->maxLevelReached(), 2);
     EXPECT_EQ(readBytes(data.file(GamePaths::playerLevel())), std::string("\x02\0\0\0", 4));
     EXPECT_EQ(sound.count(SoundCue::NewLevel), 1);
     untilSettled();
-    EXPECT_EQ(flow->screen, Screen::Result);
+    EXPECT_EQ(flow->screen(), Screen::Result);
     flow->clickAnywhere();
     untilSettled();
-    EXPECT_EQ(flow->screen, Screen::Playing);
-    EXPECT_EQ(flow->goal.needRed, 2);
-    EXPECT_EQ(flow->outcome, Outcome::Open);
-    EXPECT_EQ(flow->board.redCount, 0);
+    EXPECT_EQ(flow->screen(), Screen::Playing);
+    EXPECT_EQ(flow->goal().needRed, 2);
+    EXPECT_EQ(flow->outcome(), Outcome::Open);
+    EXPECT_EQ(flow->board().redCount(), 0);
 }
 
 TEST_F(FlowTest, TheDeadlineDecidesBetweenSolvedAndTimeUp)
@@ -169,27 +170,27 @@ TEST_F(FlowTest, TheDeadlineDecidesBetweenSolvedAndTimeUp)
     // Goal met in the last frame before the deadline: solved.
     play(1);
     flow->clickAnywhere();
-    clock.set(flow->puzzleDeadline - 31);
-    flow->board.redCount = 1;
+    clock.set(flow->puzzleDeadline() - 31);
+    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount());
     frame();
-    EXPECT_EQ(flow->outcome, Outcome::Solved);
+    EXPECT_EQ(flow->outcome(), Outcome::Solved);
 
     // One frame late: time up, and meeting the goal afterwards changes nothing.
     play(1);
     flow->clickAnywhere();
-    clock.set(flow->puzzleDeadline - 29);
+    clock.set(flow->puzzleDeadline() - 29);
     frame();
-    EXPECT_EQ(flow->outcome, Outcome::TimeUp);
-    flow->board.redCount = 1;
+    EXPECT_EQ(flow->outcome(), Outcome::TimeUp);
+    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount());
     frame();
-    EXPECT_EQ(flow->outcome, Outcome::TimeUp);
+    EXPECT_EQ(flow->outcome(), Outcome::TimeUp);
     untilSettled();
-    EXPECT_EQ(flow->screen, Screen::Result);
-    EXPECT_EQ(flow->tryCount, 0); // time up does not count a try
+    EXPECT_EQ(flow->screen(), Screen::Result);
+    EXPECT_EQ(flow->tryCount(), 0); // time up does not count a try
     flow->clickAnywhere();
     untilSettled();
-    EXPECT_EQ(flow->board.level, 1);
-    EXPECT_EQ(flow->outcome, Outcome::Open);
+    EXPECT_EQ(flow->board().level(), 1);
+    EXPECT_EQ(flow->outcome(), Outcome::Open);
 }
 
 TEST_F(FlowTest, DeadlineIsHeldWhileWaitingAndPaused)
@@ -199,22 +200,22 @@ TEST_F(FlowTest, DeadlineIsHeldWhileWaitingAndPaused)
     frames(200); // waiting for the first click
     flow->clickAnywhere();
     frame();
-    EXPECT_NEAR(flow->timeLeft, full, 0.1);
+    EXPECT_NEAR(flow->timeLeft(), full, 0.1);
     frames(100);
-    EXPECT_NEAR(flow->timeLeft, full - 3.0, 0.1);
+    EXPECT_NEAR(flow->timeLeft(), full - 3.0, 0.1);
     flow->togglePause();
     EXPECT_TRUE(dialogs.pauseChecked);
-    EXPECT_EQ(flow->runState, RunState::Paused);
+    EXPECT_EQ(flow->runState(), RunState::Paused);
     flow->clickCell(5, 5); // ignored while paused
-    EXPECT_EQ(flow->board.cell(5, 5).phase, CellPhase::Resting);
+    EXPECT_EQ(flow->board().cell(5, 5).phase, CellPhase::Resting);
     frames(1000);
     flow->otherKey();
     frames(10);
     flow->togglePause();
     EXPECT_FALSE(dialogs.pauseChecked);
     frame();
-    EXPECT_NEAR(flow->timeLeft, full - 3.0, 0.15);
-    EXPECT_EQ(flow->outcome, Outcome::Open);
+    EXPECT_NEAR(flow->timeLeft(), full - 3.0, 0.15);
+    EXPECT_EQ(flow->outcome(), Outcome::Open);
 }
 
 TEST_F(FlowTest, PiecesUsedUpEndsThePuzzle)
@@ -222,13 +223,13 @@ TEST_F(FlowTest, PiecesUsedUpEndsThePuzzle)
     content.write(GamePaths::puzzleLevel(1), levelText({}, 60, 1, 0, 0, "RG"));
     play(1);
     flow->clickAnywhere();
-    EXPECT_EQ(flow->board.queue[2], BoxColour::None);
+    EXPECT_EQ(flow->board().queue()[2], BoxColour::None);
     flow->clickCell(0, 0);
     flow->clickCell(5, 5);
     flow->clickCell(9, 9); // a None box: uses up nothing but a queue entry
-    for (int i = 0; i < 40 && flow->outcome == Outcome::Open; ++i)
+    for (int i = 0; i < 40 && flow->outcome() == Outcome::Open; ++i)
         frame();
-    EXPECT_EQ(flow->outcome, Outcome::PiecesDone);
+    EXPECT_EQ(flow->outcome(), Outcome::PiecesDone);
 }
 
 TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
@@ -238,35 +239,35 @@ TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
     dialogs.levelChoice = {true, true, 2};
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 2);
     play(1);
-    ASSERT_EQ(flow->board.level, 2);
+    ASSERT_EQ(flow->board().level(), 2);
     EXPECT_EQ(dialogs.lastMaxLevel, 2);
     flow->clickAnywhere();
     flow->clickSolveButton();
-    EXPECT_EQ(flow->outcome, Outcome::Open);
+    EXPECT_EQ(flow->outcome(), Outcome::Open);
     for (int t = 1; t <= 3; ++t) {
         dialogs.restartAnswers.push_back(true);
         flow->newGame();
-        EXPECT_EQ(flow->tryCount, t);
-        EXPECT_EQ(flow->board.level, 2);
-        EXPECT_EQ(flow->screen, Screen::Playing);
+        EXPECT_EQ(flow->tryCount(), t);
+        EXPECT_EQ(flow->board().level(), 2);
+        EXPECT_EQ(flow->screen(), Screen::Playing);
     }
     EXPECT_EQ(readBytes(data.file(GamePaths::tryCount(2))), std::string("\x03\0\0\0", 4));
     flow->clickAnywhere();
     flow->clickSolveButton();
-    ASSERT_EQ(flow->outcome, Outcome::ShowingSolution);
+    ASSERT_EQ(flow->outcome(), Outcome::ShowingSolution);
     // The playback is watched from its start: no picture waits for a click over it.
-    EXPECT_EQ(flow->runState, RunState::Running);
+    EXPECT_EQ(flow->runState(), RunState::Running);
     frame();
-    EXPECT_EQ(flow->board.cell(6, 3).phase, CellPhase::Falling);
-    EXPECT_EQ(flow->board.queue[0], BoxColour::Red);
-    EXPECT_NEAR(flow->timeLeft, 60.f, 0.1f);
+    EXPECT_EQ(flow->board().cell(6, 3).phase, CellPhase::Falling);
+    EXPECT_EQ(flow->board().queue()[0], BoxColour::Red);
+    EXPECT_NEAR(flow->timeLeft(), 60.f, 0.1f);
     flow->clickAnywhere();
     dialogs.restartAnswers.push_back(true); // "Restart Puzzle?" after watching
-    for (int i = 0; i < 600 && flow->outcome == Outcome::ShowingSolution; ++i)
+    for (int i = 0; i < 600 && flow->outcome() == Outcome::ShowingSolution; ++i)
         frame();
-    EXPECT_EQ(flow->outcome, Outcome::Replay);
-    EXPECT_EQ(flow->board.level, 2);
-    EXPECT_EQ(flow->board.redCount, 1);
+    EXPECT_EQ(flow->outcome(), Outcome::Replay);
+    EXPECT_EQ(flow->board().level(), 2);
+    EXPECT_EQ(flow->board().redCount(), 1);
 }
 
 TEST_F(FlowTest, NewCountsATryOnlyForAPuzzle)
@@ -281,9 +282,9 @@ TEST_F(FlowTest, NewCountsATryOnlyForAPuzzle)
         std::filesystem::remove_all(data.path() / "Levels");
         play(k.option);
         flow->clickAnywhere();
-        flow->board.level = k.level;
+        flow->board().setLevel(k.level);
         flow->newGame();
-        EXPECT_EQ(flow->transition, GameToMenu) << k.option;
+        EXPECT_EQ(flow->transition(), Transition::GameToMenu) << k.option;
         EXPECT_EQ(readBytes(data.file(GamePaths::tryCount(k.level))), k.tries) << "option " << k.option;
     }
 }
@@ -294,14 +295,14 @@ TEST_F(FlowTest, ChainGamesAndTheHelpStartAtTheSlowCharge)
         play(1);
         flow->clickAnywhere();
         flow->clickFastButton();
-        ASSERT_EQ(flow->board.chargeRate, BoardGame::FastCharge);
+        ASSERT_EQ(flow->board().chargeRate(), BoardGame::FastCharge);
         flow->newGame();
         untilSettled();
-        ASSERT_EQ(flow->screen, Screen::Choose);
+        ASSERT_EQ(flow->screen(), Screen::Choose);
         flow->clickOption(option);
-        for (int i = 0; i < 100 && (flow->screen == Screen::Choose || flow->transition != NoTransition); ++i)
+        for (int i = 0; i < 100 && (flow->screen() == Screen::Choose || flow->transition() != cubrix::Transition::None); ++i)
             frame();
-        EXPECT_EQ(flow->board.chargeRate, BoardGame::SlowCharge) << "option " << option;
+        EXPECT_EQ(flow->board().chargeRate(), BoardGame::SlowCharge) << "option " << option;
     }
 }
 
@@ -318,9 +319,9 @@ TEST_F(FlowTest, LevelDialogChoosesOnlyReachedLevels)
         records::writePlayerLevel(data.file(GamePaths::playerLevel()), k.reached);
         dialogs.levelChoice = k.choice;
         play(1);
-        EXPECT_EQ(flow->board.level, k.level);
-        EXPECT_EQ(flow->goal.needRed, k.level);
-        EXPECT_EQ(flow->screen, Screen::Playing);
+        EXPECT_EQ(flow->board().level(), k.level);
+        EXPECT_EQ(flow->goal().needRed, k.level);
+        EXPECT_EQ(flow->screen(), Screen::Playing);
         EXPECT_EQ(dialogs.lastMaxLevel, std::min(k.reached, 3));
     }
 }
@@ -329,17 +330,17 @@ TEST_F(FlowTest, NewOnTheResultScreenGoesStraightToTheMenu)
 {
     play(1);
     flow->clickAnywhere();
-    flow->board.redCount = 1;
+    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount());
     frame();
-    ASSERT_EQ(flow->transition, GameToResult);
+    ASSERT_EQ(flow->transition(), Transition::GameToResult);
     flow->newGame(); // during the result slide: nothing
-    EXPECT_EQ(flow->transition, GameToResult);
+    EXPECT_EQ(flow->transition(), Transition::GameToResult);
     untilSettled();
-    ASSERT_EQ(flow->screen, Screen::Result);
+    ASSERT_EQ(flow->screen(), Screen::Result);
     flow->newGame();
-    EXPECT_EQ(flow->screen, Screen::Choose);
-    EXPECT_EQ(flow->transition, NoTransition);
-    EXPECT_EQ(flow->board.level, 1);
+    EXPECT_EQ(flow->screen(), Screen::Choose);
+    EXPECT_EQ(flow->transition(), cubrix::Transition::None);
+    EXPECT_EQ(flow->board().level(), 1);
 }
 
 TEST_F(FlowTest, AfterTheLastPuzzleComesGameOver)
@@ -347,61 +348,61 @@ TEST_F(FlowTest, AfterTheLastPuzzleComesGameOver)
     dialogs.levelChoice = {true, true, 3};
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 3);
     play(1);
-    ASSERT_EQ(flow->puzzleCount, 4);
+    ASSERT_EQ(flow->puzzleCount(), 4);
     flow->clickAnywhere();
-    flow->board.redCount = 3;
+    flow->board().stageCounts(3, flow->board().greenCount(), flow->board().blueCount());
     frame();
     untilSettled();
-    ASSERT_EQ(flow->screen, Screen::Result);
-    EXPECT_EQ(flow->board.level, flow->puzzleCount); // the all-puzzles-done picture
+    ASSERT_EQ(flow->screen(), Screen::Result);
+    EXPECT_EQ(flow->board().level(), flow->puzzleCount()); // the all-puzzles-done picture
     flow->clickAnywhere();
-    for (int i = 0; i < 100 && flow->screen != Screen::GameOver; ++i)
+    for (int i = 0; i < 100 && flow->screen() != Screen::GameOver; ++i)
         frame();
-    EXPECT_EQ(flow->screen, Screen::GameOver);
+    EXPECT_EQ(flow->screen(), Screen::GameOver);
 }
 
 TEST_F(FlowTest, WithoutPuzzlesTheLevelDialogLeadsToGameOver)
 {
     std::filesystem::remove_all(content.path() / "Levels/Puzzle");
     play(1);
-    EXPECT_EQ(flow->puzzleCount, 1);
+    EXPECT_EQ(flow->puzzleCount(), 1);
     EXPECT_EQ(dialogs.levelDialogs, 1);
     frames(20);
-    EXPECT_EQ(flow->screen, Screen::GameOver);
+    EXPECT_EQ(flow->screen(), Screen::GameOver);
 }
 
 TEST_F(FlowTest, ChainLevelRisesAtTwentyTimesTheLevel)
 {
     play(2);
-    ASSERT_EQ(flow->screen, Screen::Playing);
-    flow->board.redCount = 10;
-    flow->board.blueCount = 9;
+    ASSERT_EQ(flow->screen(), Screen::Playing);
+    flow->board().stageCounts(10, flow->board().greenCount(), flow->board().blueCount());
+    flow->board().stageCounts(flow->board().redCount(), flow->board().greenCount(), 9);
     frame();
-    EXPECT_EQ(flow->board.level, 1);
-    flow->board.greenCount = 1;
+    EXPECT_EQ(flow->board().level(), 1);
+    flow->board().stageCounts(flow->board().redCount(), 1, flow->board().blueCount());
     frame();
-    EXPECT_EQ(flow->board.level, 2);
-    EXPECT_TRUE(flow->newLevelBanner);
-    EXPECT_EQ(flow->runState, RunState::Running);
-    EXPECT_EQ(flow->board.cell(9, 0).state, CellState::Blocked); // level 2's wall, top left of the screen
-    flow->board.greenCount = 20;
+    EXPECT_EQ(flow->board().level(), 2);
+    EXPECT_TRUE(flow->newLevelBanner());
+    EXPECT_EQ(flow->runState(), RunState::Running);
+    EXPECT_EQ(flow->board().cell(9, 0).state, CellState::Blocked); // level 2's wall, top left of the screen
+    flow->board().stageCounts(flow->board().redCount(), 20, flow->board().blueCount());
     frame();
-    EXPECT_EQ(flow->board.level, 2);
-    flow->board.greenCount = 21;
+    EXPECT_EQ(flow->board().level(), 2);
+    flow->board().stageCounts(flow->board().redCount(), 21, flow->board().blueCount());
     frame();
-    EXPECT_EQ(flow->board.level, 3);
+    EXPECT_EQ(flow->board().level(), 3);
     // The banner crosses for 121 frames, then ends.
     frames(121);
-    EXPECT_FALSE(flow->newLevelBanner);
+    EXPECT_FALSE(flow->newLevelBanner());
 }
 
 TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
 {
     play(2);
-    BoardGame& b = flow->board;
+    BoardGame& b = flow->board();
     auto largeRed = [&](int x, int y) {
         for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-            Cell& c = b.cell(x + dx, y + dy);
+            Cell& c = b.stageCell(x + dx, y + dy);
             c.state = CellState::Single;
             c.colour = BoxColour::Red;
             c.lift = 0;
@@ -411,16 +412,16 @@ TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
             b.stepCells(1.f);
         ASSERT_EQ(b.cell(x, y).state, CellState::Anchor);
     };
-    b.cell(9, 0).state = CellState::Single; // wall under a single box
-    b.cell(9, 0).colour = BoxColour::Green;
-    b.cell(7, 0).state = CellState::Blocked; // a wall that stays
+    b.stageCell(9, 0).state = CellState::Single; // wall under a single box
+    b.stageCell(9, 0).colour = BoxColour::Green;
+    b.stageCell(7, 0).state = CellState::Blocked; // a wall that stays
     largeRed(5, 0);                          // wall under the anchor
     largeRed(1, 2);                          // wall under the member (2, 3)
-    b.cell(4, 5).state = CellState::Blocked; // a wall that goes
+    b.stageCell(4, 5).state = CellState::Blocked; // a wall that goes
     // Screen columns run from x = 9 on the left.
     content.write(GamePaths::chainLevel(2), levelText({"999.9.....", "..........", "..........", ".......9.."}, 0, 0, 0, 0, "RGB"));
     const int activations = sound.count(SoundCue::Activate);
-    b.level = 2;
+    b.setLevel(2);
     flow->loadLevel();
 
     EXPECT_EQ(b.cell(9, 0).hit, 1);
@@ -434,8 +435,8 @@ TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
     EXPECT_EQ(b.cell(2, 3).dissolving, 1);
     EXPECT_EQ(b.cell(1, 2).dissolving, 0); // follows its member at its next step
     EXPECT_EQ(b.cell(4, 5).state, CellState::Empty);
-    EXPECT_EQ(b.levelLayout[5][0], 9);
-    EXPECT_EQ(b.levelLayout[6][0], 0);
+    EXPECT_EQ(b.levelLayout(5, 0), 9);
+    EXPECT_EQ(b.levelLayout(6, 0), 0);
 
     frames(15);
     const struct {
@@ -448,21 +449,21 @@ TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
     };
     for (const auto& k : after)
         EXPECT_EQ(b.cell(k.x, k.y).state, k.state) << k.x << "," << k.y;
-    EXPECT_EQ(b.redCount, 0); // dissolving scores and counts nothing
-    EXPECT_EQ(b.score, 0);
+    EXPECT_EQ(b.redCount(), 0); // dissolving scores and counts nothing
+    EXPECT_EQ(b.score(), 0);
 }
 
 TEST_F(FlowTest, TimedDropsFallIntoTheInnerCellsAndStopWhenTheyAreFull)
 {
     play(2);
     flow->clickAnywhere();
-    const int placed = flow->board.placedCount;
+    const int placed = flow->board().placedCount();
     frames(23000 / 30);
-    EXPECT_EQ(flow->board.placedCount, placed);
+    EXPECT_EQ(flow->board().placedCount(), placed);
     frames(1100 / 30);
-    EXPECT_EQ(flow->board.placedCount, placed + 2);
+    EXPECT_EQ(flow->board().placedCount(), placed + 2);
     int falling = 0;
-    for (const Cell& c : flow->board.cells)
+    for (const Cell& c : flow->board().cells())
         if (c.phase == CellPhase::Falling || c.state == CellState::Single) {
             ++falling;
             EXPECT_GE(c.x, 1);
@@ -471,13 +472,13 @@ TEST_F(FlowTest, TimedDropsFallIntoTheInnerCellsAndStopWhenTheyAreFull)
     EXPECT_EQ(falling, 1);
 
     // Every candidate cell taken, the top row free: the drop is skipped.
-    for (Cell& c : flow->board.cells)
+    for (Cell& c : flow->board().stageCells())
         if (c.x >= 1 && c.y >= 1)
             c.state = CellState::Blocked;
-    flow->dropDeadline = clock.nowMs();
+    flow->stageDropDeadline(clock.nowMs());
     frame();
-    EXPECT_EQ(flow->screen, Screen::Playing);
-    for (const Cell& c : flow->board.cells) {
+    EXPECT_EQ(flow->screen(), Screen::Playing);
+    for (const Cell& c : flow->board().cells()) {
         if (c.x == 0 || c.y == 0) {
             EXPECT_EQ(c.state, CellState::Empty);
         }
@@ -488,38 +489,85 @@ TEST_F(FlowTest, AFullBoardEndsTheChainGameAndEntersTheScore)
 {
     play(2);
     flow->clickAnywhere();
-    flow->board.score = 5000;
-    for (Cell& c : flow->board.cells)
+    flow->board().stageScore(5000);
+    for (Cell& c : flow->board().stageCells())
         c.state = CellState::Blocked;
     frame();
-    EXPECT_EQ(flow->screen, Screen::GameOver);
+    EXPECT_EQ(flow->screen(), Screen::GameOver);
     untilSettled();
     flow->clickAnywhere();
     EXPECT_EQ(dialogs.nameDialogs, 1);
     EXPECT_EQ(dialogs.tableDialogs, 1);
-    EXPECT_EQ(flow->highScores.entries[7].name, "Tester");
-    EXPECT_EQ(flow->highScores.entries[7].score, 5000);
-    EXPECT_EQ(flow->board.score, 0);
+    EXPECT_EQ(flow->highScores().entries[7].name, "Tester");
+    EXPECT_EQ(flow->highScores().entries[7].score, 5000);
+    EXPECT_EQ(flow->board().score(), 0);
     const HighScoreTable saved = records::loadHighScores(data.file(GamePaths::highScores()));
-    EXPECT_EQ(saved, flow->highScores);
+    EXPECT_EQ(saved, flow->highScores());
     untilSettled();
-    EXPECT_EQ(flow->screen, Screen::Choose);
+    EXPECT_EQ(flow->screen(), Screen::Choose);
+}
+
+// New and the load of the next puzzle both start from the one level reset:
+// whatever the previous play left on the board and in its counts is gone.
+TEST_F(FlowTest, NewAndTheNextPuzzleStartFromTheSameLevelReset)
+{
+    struct Path {
+        const char* name;
+        int option;
+        std::function<void()> leave; // ends the play that left things behind
+        int level;                            // the level the reset leads to
+    };
+    const Path paths[] = {
+        {"New from a chain game", 2, [this] { flow->newGame(); }, 1},
+        {"next puzzle", 1,
+         [this] {
+             BoardGame& b = flow->board();
+             b.stageCounts(1, b.greenCount(), b.blueCount()); // puzzle 1 solved
+             frame();
+             untilSettled();
+             flow->clickAnywhere();
+             untilSettled();
+         },
+         2},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        dialogs = test::ScriptedDialogs{};
+        play(path.option);
+        flow->clickAnywhere();
+        for (int x = 2; x < 5; ++x)
+            flow->clickCell(x, 6);
+        frames(10);
+        BoardGame& b = flow->board();
+        b.stageCounts(b.redCount(), 2, 3);
+        ASSERT_GT(b.placedCount(), 0);
+
+        path.leave();
+        const BoardGame& after = flow->board();
+        EXPECT_EQ(after.level(), path.level);
+        EXPECT_EQ(after.redCount() + after.greenCount() + after.blueCount(), 0);
+        EXPECT_EQ(after.placedCount(), 0);
+        EXPECT_EQ(after.maxChain(), 0);
+        for (const Cell& c : after.cells())
+            EXPECT_EQ(c.state, CellState::Empty) << c.x << "," << c.y;
+        EXPECT_EQ(flow->stillNeeded(BoxColour::Red), path.level == 1 ? 0 : 2); // the goal of the file read
+    }
 }
 
 TEST_F(FlowTest, NewDuringAChainGameEntersTheScoreAndCountsATry)
 {
     play(2);
     flow->clickAnywhere();
-    flow->board.score = 20000;
+    flow->board().stageScore(20000);
     dialogs.name = "";
     flow->newGame();
-    EXPECT_EQ(flow->highScores.entries[0].name, "NoNameEntered");
-    EXPECT_EQ(flow->highScores.entries[1].name, "Vemokrat!");
-    EXPECT_EQ(flow->highScores.entries[1].score, 11000);
-    EXPECT_EQ(flow->transition, GameToMenu);
+    EXPECT_EQ(flow->highScores().entries[0].name, "NoNameEntered");
+    EXPECT_EQ(flow->highScores().entries[1].name, "Vemokrat!");
+    EXPECT_EQ(flow->highScores().entries[1].score, 11000);
+    EXPECT_EQ(flow->transition(), Transition::GameToMenu);
     EXPECT_EQ(dialogs.hides, 1);
     untilSettled();
-    EXPECT_EQ(flow->screen, Screen::Choose);
+    EXPECT_EQ(flow->screen(), Screen::Choose);
 }
 
 TEST_F(FlowTest, AChainGameThroughEveryLayoutEndsWhenTheBoardFills)
@@ -531,19 +579,19 @@ TEST_F(FlowTest, AChainGameThroughEveryLayoutEndsWhenTheBoardFills)
     play(2);
     flow->clickAnywhere();
     int dissolved = 0;
-    for (int i = 0; i < 30000 && flow->screen == Screen::Playing; ++i) {
+    for (int i = 0; i < 30000 && flow->screen() == Screen::Playing; ++i) {
         if (i % 40 == 0)
             flow->clickCell(static_cast<int>(random.next() % 10), static_cast<int>(random.next() % 10));
         if (i % 150 == 149)
-            flow->board.redCount = flow->board.level * 20; // on to the next level
-        for (const Cell& c : flow->board.cells)
+            flow->board().stageCounts(flow->board().level() * 20, flow->board().greenCount(), flow->board().blueCount()); // on to the next level
+        for (const Cell& c : flow->board().cells())
             dissolved += c.dissolving;
         frame(i % 3 ? 1.f : 2.75f);
     }
-    EXPECT_EQ(flow->screen, Screen::GameOver);
-    EXPECT_GT(flow->board.level, 12);
-    EXPECT_GT(dissolved, 0) << "level " << flow->board.level;
-    EXPECT_TRUE(flow->board.boardFull());
+    EXPECT_EQ(flow->screen(), Screen::GameOver);
+    EXPECT_GT(flow->board().level(), 12);
+    EXPECT_GT(dissolved, 0) << "level " << flow->board().level();
+    EXPECT_TRUE(flow->board().boardFull());
 }
 
 class HelpFlowTest : public FlowTest {
@@ -561,34 +609,34 @@ protected:
 TEST_F(HelpFlowTest, TheHelpScriptDemonstratesMergesAndAChain)
 {
     play(3);
-    ASSERT_EQ(flow->screen, Screen::Help);
-    ASSERT_FALSE(flow->helpScript.entries.empty());
-    EXPECT_EQ(flow->board.queue[0], flow->helpScript.entries[2].colour);
+    ASSERT_EQ(flow->screen(), Screen::Help);
+    ASSERT_FALSE(flow->helpScript().entries.empty());
+    EXPECT_EQ(flow->board().queue()[0], flow->helpScript().entries[2].colour);
     int placed = 0;
     int maxShown = 0;
-    for (int i = 0; i < 5000 && !flow->helpScript.atEnd(); ++i) {
+    for (int i = 0; i < 5000 && !flow->helpScript().atEnd(); ++i) {
         frame();
-        maxShown = std::max(maxShown, static_cast<int>(flow->shownPictures.size()));
-        for (const ScriptEntry& e : flow->shownPictures) {
+        maxShown = std::max(maxShown, static_cast<int>(flow->shownPictures().size()));
+        for (const ScriptEntry& e : flow->shownPictures()) {
             EXPECT_GE(e.slot, 1);
             EXPECT_LE(e.slot, 3);
             EXPECT_LE(e.slideFrames, 21);
         }
-        placed = std::max(placed, flow->board.placedCount);
+        placed = std::max(placed, flow->board().placedCount());
     }
-    EXPECT_TRUE(flow->helpScript.atEnd());
+    EXPECT_TRUE(flow->helpScript().atEnd());
     EXPECT_EQ(maxShown, 3);
-    EXPECT_GE(flow->board.redCount, 1);
-    EXPECT_GE(flow->board.greenCount, 1);
-    EXPECT_EQ(flow->runState, RunState::Running);
+    EXPECT_GE(flow->board().redCount(), 1);
+    EXPECT_GE(flow->board().greenCount(), 1);
+    EXPECT_EQ(flow->runState(), RunState::Running);
     EXPECT_GE(sound.count(SoundCue::Place), 10);
     // No timed drops on the help screen, though its timer runs.
     int boxes = 0;
-    for (const Cell& c : flow->board.cells)
+    for (const Cell& c : flow->board().cells())
         boxes += c.state != CellState::Empty && c.state != CellState::Blocked;
     frames(30000 / 30);
     int after = 0;
-    for (const Cell& c : flow->board.cells)
+    for (const Cell& c : flow->board().cells())
         after += c.state != CellState::Empty && c.state != CellState::Blocked;
     EXPECT_EQ(after, boxes);
 }
@@ -597,11 +645,11 @@ TEST_F(HelpFlowTest, AClickBringsTheNextHelpEntryAtOnce)
 {
     play(3);
     ASSERT_TRUE(flow->currentHelpPicture() != nullptr);
-    const std::size_t cursor = flow->helpScript.cursor;
+    const std::size_t cursor = flow->helpScript().cursor;
     flow->clickAnywhere();
     frame();
-    EXPECT_EQ(flow->helpScript.cursor, cursor + 1);
-    EXPECT_EQ(flow->shownPictures.size(), 1u);
+    EXPECT_EQ(flow->helpScript().cursor, cursor + 1);
+    EXPECT_EQ(flow->shownPictures().size(), 1u);
 }
 
 } // namespace
@@ -628,9 +676,9 @@ TEST_F(FlowTest, EveryKindOfBrokenPuzzleIsNamedAndTheDialogAsksAgain)
         EXPECT_NE(told.find(broken.reason), std::string::npos) << broken.kind << ": " << told;
         // Asked again, the player took puzzle 1, which plays as usual.
         EXPECT_EQ(dialogs.levelDialogs, 2) << broken.kind;
-        EXPECT_EQ(flow->board.level, 1);
-        EXPECT_EQ(flow->goal.needRed, 1);
-        EXPECT_EQ(flow->screen, Screen::Playing);
+        EXPECT_EQ(flow->board().level(), 1);
+        EXPECT_EQ(flow->goal().needRed, 1);
+        EXPECT_EQ(flow->screen(), Screen::Playing);
         EXPECT_EQ(readBytes(data.file(GamePaths::playerLevel())), std::string("\x02\0\0\0", 4));
     }
 }
@@ -642,21 +690,21 @@ TEST_F(FlowTest, ABrokenPuzzleIsNeverSolvedNorRaisesTheStoredLevel)
     dialogs.levelChoices = {okOn(1), cancelled};
     play(1);
     flow->clickAnywhere();
-    flow->board.redCount = 1; // puzzle 1 solved: on to puzzle 2
+    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount()); // puzzle 1 solved: on to puzzle 2
     frame();
     untilSettled();
-    ASSERT_EQ(flow->screen, Screen::Result);
-    EXPECT_EQ(flow->maxLevelReached, 2);
+    ASSERT_EQ(flow->screen(), Screen::Result);
+    EXPECT_EQ(flow->maxLevelReached(), 2);
     flow->clickAnywhere();
     untilSettled();
     // Puzzle 2 is named; the dialog, answered with Cancel, starts puzzle 1 again.
     ASSERT_EQ(dialogs.brokenLevels.size(), 1u);
     EXPECT_NE(dialogs.brokenLevels[0].find("Level2.box: the goal asks for no large box"), std::string::npos);
-    EXPECT_EQ(flow->board.level, 1);
-    EXPECT_EQ(flow->outcome, Outcome::Open);
+    EXPECT_EQ(flow->board().level(), 1);
+    EXPECT_EQ(flow->outcome(), Outcome::Open);
     frames(50);
-    EXPECT_EQ(flow->outcome, Outcome::Open);
-    EXPECT_EQ(flow->maxLevelReached, 2);
+    EXPECT_EQ(flow->outcome(), Outcome::Open);
+    EXPECT_EQ(flow->maxLevelReached(), 2);
     EXPECT_EQ(readBytes(data.file(GamePaths::playerLevel())), std::string("\x02\0\0\0", 4));
     EXPECT_EQ(sound.count(SoundCue::NewLevel), 1);
 }
@@ -670,7 +718,7 @@ TEST_F(FlowTest, CancelOnABrokenFirstPuzzleLeadsBackToTheMenu)
     EXPECT_NE(dialogs.brokenLevels[0].find("Level1.box: the board ends after 3 of its 100 cells"), std::string::npos);
     EXPECT_EQ(dialogs.levelDialogs, 1);
     untilSettled();
-    EXPECT_EQ(flow->screen, Screen::Choose);
+    EXPECT_EQ(flow->screen(), Screen::Choose);
     EXPECT_FALSE(std::filesystem::exists(data.file(GamePaths::playerLevel())));
 }
 
@@ -678,15 +726,15 @@ TEST_F(FlowTest, ABrokenChainLayoutIsNamedAtStartAndCountsAsMissing)
 {
     content.write(GamePaths::chainLevel(2), levelText({"9...3....."}, 0, 0, 0, 0, "RGB"));
     start();
-    ASSERT_EQ(flow->brokenLayouts.size(), 1u);
-    EXPECT_NE(flow->brokenLayouts[0].path.find("Levels/Cont/Level2.box"), std::string::npos);
-    EXPECT_EQ(flow->brokenLayouts[0].reason, "the cell at row 1, column 5 holds 3; a layout cell is 0 (free) or 9 (a wall)");
+    ASSERT_EQ(flow->brokenLayouts().size(), 1u);
+    EXPECT_NE(flow->brokenLayouts()[0].path.find("Levels/Cont/Level2.box"), std::string::npos);
+    EXPECT_EQ(flow->brokenLayouts()[0].reason, "the cell at row 1, column 5 holds 3; a layout cell is 0 (free) or 9 (a wall)");
     play(2);
     flow->clickAnywhere();
-    flow->board.redCount = 20;
+    flow->board().stageCounts(20, flow->board().greenCount(), flow->board().blueCount());
     frame();
-    ASSERT_EQ(flow->board.level, 2);
-    EXPECT_EQ(flow->board.cell(9, 0).state, CellState::Empty); // the wall of the broken file is not used
+    ASSERT_EQ(flow->board().level(), 2);
+    EXPECT_EQ(flow->board().cell(9, 0).state, CellState::Empty); // the wall of the broken file is not used
 }
 
 TEST_F(FlowTest, RecordsThatCannotBeWrittenAreToldAndKeptInMemory)
@@ -702,10 +750,10 @@ TEST_F(FlowTest, RecordsThatCannotBeWrittenAreToldAndKeptInMemory)
     dialogs.notSaved.clear();
 
     flow->clickAnywhere();
-    flow->board.redCount = 1;
+    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount());
     frame();
-    ASSERT_EQ(flow->outcome, Outcome::Solved);
-    EXPECT_EQ(flow->maxLevelReached, 2);
+    ASSERT_EQ(flow->outcome(), Outcome::Solved);
+    EXPECT_EQ(flow->maxLevelReached(), 2);
     ASSERT_EQ(dialogs.notSaved.size(), 1u);
     const RecordFailure& level = dialogs.notSaved[0];
     EXPECT_EQ(level.what, "the highest puzzle you reached");
@@ -717,9 +765,9 @@ TEST_F(FlowTest, RecordsThatCannotBeWrittenAreToldAndKeptInMemory)
     play(2);
     dialogs.notSaved.clear();
     flow->clickAnywhere();
-    flow->board.score = 20000;
+    flow->board().stageScore(20000);
     flow->newGame();
-    EXPECT_EQ(flow->highScores.entries[0].score, 20000);
+    EXPECT_EQ(flow->highScores().entries[0].score, 20000);
     const auto score = std::find_if(dialogs.notSaved.begin(), dialogs.notSaved.end(),
                                     [](const RecordFailure& f) { return f.what == "your high score"; });
     ASSERT_NE(score, dialogs.notSaved.end());

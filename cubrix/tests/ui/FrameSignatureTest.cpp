@@ -29,13 +29,13 @@ struct Game {
 TEST(FrameSignature, ChangesWithWhatMovesOnTheScreenOnly)
 {
     Game g;
-    g.flow.screen = cubrix::Screen::Playing;
-    g.flow.runState = cubrix::RunState::Running;
+    g.flow.stageScreen(cubrix::Screen::Playing);
+    g.flow.stageRunState(cubrix::RunState::Running);
     const std::uint64_t still = g.signature(1);
     EXPECT_EQ(g.signature(2), still) << "nothing moved";
 
     // A box that spins, a queue entry that turns, a panel's text: drawn anew.
-    cubrix::Cell &c = g.flow.board.cell(3, 4);
+    cubrix::Cell &c = g.flow.board().stageCell(3, 4);
     c.state = cubrix::CellState::Single;
     c.colour = cubrix::BoxColour::Red;
     const std::uint64_t placed = g.signature(3);
@@ -43,7 +43,7 @@ TEST(FrameSignature, ChangesWithWhatMovesOnTheScreenOnly)
     c.spin += 1.5f;
     EXPECT_NE(g.signature(3), placed);
     const std::uint64_t spun = g.signature(3);
-    g.flow.board.queueSpin[5] += 1.5f;
+    g.flow.board().spinQueue(1.f);
     EXPECT_NE(g.signature(3), spun);
     const std::uint64_t turned = g.signature(3);
     g.panels[0].setValue("12");
@@ -52,14 +52,14 @@ TEST(FrameSignature, ChangesWithWhatMovesOnTheScreenOnly)
     EXPECT_NE(g.signature(3), turned);
 
     // Behind the pause picture the board and the queue stand still.
-    g.flow.runState = cubrix::RunState::Paused;
+    g.flow.stageRunState(cubrix::RunState::Paused);
     const std::uint64_t paused = g.signature(4);
     c.spin += 1.5f;
-    g.flow.board.queueSpin[5] += 1.5f;
+    g.flow.board().spinQueue(1.f);
     EXPECT_EQ(g.signature(5), paused);
 
     // Live particles and shaking boxes move whatever the state says.
-    g.flow.runState = cubrix::RunState::Running;
+    g.flow.stageRunState(cubrix::RunState::Running);
     g.particles.burst(0, 10, 0, 0, -10, 1, 20);
     g.particles.step();
     EXPECT_NE(g.signature(6), g.signature(7));

@@ -72,7 +72,7 @@ protected:
     void toMenu()
     {
         click(view()->rect().center());
-        ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
+        ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; }));
     }
 
     QPoint optionPoint(int option) const
@@ -91,10 +91,10 @@ protected:
     void fromMenuToRunningChainGame()
     {
         click(optionPoint(2));
-        ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Playing && flow().transition == 0; }));
-        if (flow().runState == RunState::WaitingToBegin)
+        ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Playing && flow().transition() == cubrix::Transition::None; }));
+        if (flow().runState() == RunState::WaitingToBegin)
             click(view()->scenePoint(0, 0));
-        ASSERT_EQ(flow().runState, RunState::Running);
+        ASSERT_EQ(flow().runState(), RunState::Running);
     }
 
     QTemporaryDir data_;
@@ -108,7 +108,7 @@ protected:
 TEST_F(Window, StartsOnTheWelcomeScreenWithoutErrors)
 {
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join(" | ").toStdString();
-    EXPECT_EQ(flow().screen, Screen::Welcome);
+    EXPECT_EQ(flow().screen(), Screen::Welcome);
     ASSERT_TRUE(waitFor([this] { return frame_->windowTitle() == "Welcome! - Cubrix"; }));
     EXPECT_TRUE(sound_->isActive(cubrix::SoundCue::Intro));
     // The panels stay hidden until a game starts.
@@ -138,8 +138,8 @@ TEST_F(Window, MenuOptionsPickTheirChoice)
     // Away from the words nothing is picked.
     EXPECT_EQ(view()->pickAt(view()->scenePoint(0, 2.5f), false), PickNothing);
     click(optionPoint(3));
-    EXPECT_EQ(flow().choice, 3);
-    ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Help && flow().transition == 0; }));
+    EXPECT_EQ(flow().choice(), 3);
+    ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Help && flow().transition() == cubrix::Transition::None; }));
 }
 
 TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
@@ -156,9 +156,9 @@ TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
     const int left = 4 * 10 + 5 + 1, right = 4 * 10 + 4 + 1;
     EXPECT_TRUE(onLine == left || onLine == right) << onLine;
     // A real click drops the queue head into the cell.
-    const auto head = flow().board.queue[0];
+    const auto head = flow().board().queue()[0];
     click(view()->cellCentre(3, 4));
-    const cubrix::Cell &cell = flow().board.cell(3, 4);
+    const cubrix::Cell &cell = flow().board().cell(3, 4);
     EXPECT_EQ(cell.phase, cubrix::CellPhase::Falling);
     EXPECT_EQ(cell.colour, head);
     ASSERT_TRUE(waitFor([&] { return cell.state == cubrix::CellState::Single; }));
@@ -197,10 +197,10 @@ TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
 {
     toRunningChainGame();
     QTest::keyClick(view(), Qt::Key_P);
-    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_EQ(flow().runState(), RunState::Paused);
     EXPECT_TRUE(frame_->pauseAction()->isChecked());
     frame_->pauseAction()->trigger();
-    EXPECT_EQ(flow().runState, RunState::Running);
+    EXPECT_EQ(flow().runState(), RunState::Running);
     EXPECT_FALSE(frame_->pauseAction()->isChecked());
     // The panels are laid out over the playing screen.
     const StatusPanel *time = view()->panel(CubrixView::TimePanel);
@@ -211,21 +211,23 @@ TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
     QTest::keyClick(view(), Qt::Key_P);
     ASSERT_TRUE(frame_->pauseAction()->isChecked());
     QTest::keyClick(view(), Qt::Key_F2);
-    EXPECT_EQ(flow().screen, Screen::Choose);
-    EXPECT_NE(flow().runState, RunState::Paused);
+    EXPECT_EQ(flow().screen(), Screen::Choose);
+    EXPECT_NE(flow().runState(), RunState::Paused);
     EXPECT_TRUE(waitFor([this] { return !frame_->pauseAction()->isChecked(); }));
 }
 
 TEST_F(Window, ResetScoresAnsweredNoLeavesTheTable)
 {
-    flow().highScores.insert(0, "Keep", 99999);
-    const cubrix::HighScoreTable before = flow().highScores;
+    cubrix::HighScoreTable kept = flow().highScores();
+    kept.insert(0, "Keep", 99999);
+    flow().stageHighScores(kept);
+    const cubrix::HighScoreTable before = flow().highScores();
     QTimer::singleShot(0, [] {
         if (auto *q = qobject_cast<QuestionDialog *>(QApplication::activeModalWidget()))
             QTest::mouseClick(q->noButton(), Qt::LeftButton);
     });
     frame_->resetScores();
-    EXPECT_EQ(flow().highScores, before);
+    EXPECT_EQ(flow().highScores(), before);
 }
 
 TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
@@ -245,7 +247,7 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
         (void)QTest::qWaitFor([&] { return view()->framesRun() - frames >= 3; }, 5000);
         // The game start left the menu before asking (the game-over screen
         // when no puzzle files are installed).
-        sawPlaying = flow().screen != Screen::Choose && flow().transition == 0;
+        sawPlaying = flow().screen() != Screen::Choose && flow().transition() == cubrix::Transition::None;
         framesWhileOpen = static_cast<int>(view()->framesRun() - frames);
         d->spin(1);
         d->accept();
@@ -306,7 +308,7 @@ TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
     EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) > 0.1; }))
         << "the panel shows over the game";
     frame_->newAction()->trigger();
-    ASSERT_TRUE(waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; }));
+    ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; }));
     EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
     EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) < 0.01; }))
         << "the panel is gone from the menu: " << differs(background, onScreen(view(), time));
@@ -320,7 +322,7 @@ TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("0 0 0 0 0\n");
     broken.close();
-    flow().maxLevelReached = 2;
+    flow().stageMaxLevelReached(2);
     toMenu();
     QString message, details, secondStart;
     int dialogs = 0;
@@ -344,13 +346,13 @@ TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
     });
     answerer.start();
     click(optionPoint(1));
-    ASSERT_TRUE(waitFor([&] { return dialogs == 2 && flow().screen == Screen::Playing && flow().transition == 0; }));
+    ASSERT_TRUE(waitFor([&] { return dialogs == 2 && flow().screen() == Screen::Playing && flow().transition() == cubrix::Transition::None; }));
     EXPECT_EQ(message, "Puzzle 2 cannot be played: its file is damaged.");
     EXPECT_TRUE(details.contains(broken.fileName())) << details.toStdString();
     EXPECT_TRUE(details.contains("The board ends after 5 of its 100 cells.")) << details.toStdString();
     EXPECT_EQ(secondStart, "2"); // the dialog came back with the choice the player made
-    EXPECT_EQ(flow().board.level, 1);
-    EXPECT_EQ(flow().maxLevelReached, 2);
+    EXPECT_EQ(flow().board().level(), 1);
+    EXPECT_EQ(flow().maxLevelReached(), 2);
 }
 
 TEST_F(Window, ARecordThatCannotBeSavedIsToldOnce)
@@ -397,14 +399,14 @@ TEST_F(Window, AStillPictureIsNotDrawnAgainWhileTheLogicRuns)
     EXPECT_GE(view()->framesDrawn(), drawn + 5);
     // Paused, the picture stands still: drawn once more, then no longer.
     QTest::keyClick(view(), Qt::Key_P);
-    ASSERT_EQ(flow().runState, RunState::Paused);
+    ASSERT_EQ(flow().runState(), RunState::Paused);
     ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 25; }));
     run = view()->framesRun();
     drawn = view()->framesDrawn();
     ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 15; }));
     EXPECT_LE(view()->framesDrawn(), drawn + 1);
     // The clock still runs behind the picture: the pause holds the drop.
-    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_EQ(flow().runState(), RunState::Paused);
 }
 
 TEST_F(Window, MinimisingPausesAGameAndDrawsNothing)
@@ -412,7 +414,7 @@ TEST_F(Window, MinimisingPausesAGameAndDrawsNothing)
     toRunningChainGame();
     frame_->showMinimized();
     ASSERT_TRUE(waitFor([this] { return frame_->isMinimized(); }));
-    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_EQ(flow().runState(), RunState::Paused);
     EXPECT_TRUE(frame_->pauseAction()->isChecked());
     // What was asked for before is drawn; from then on nothing.
     long run = view()->framesRun();
@@ -424,10 +426,10 @@ TEST_F(Window, MinimisingPausesAGameAndDrawsNothing)
     // Shown again, it draws again and waits for the player to play on.
     frame_->showNormal();
     ASSERT_TRUE(waitFor([&] { return view()->framesDrawn() > drawn; }, 5000));
-    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_EQ(flow().runState(), RunState::Paused);
     // Hidden altogether, the same.
     QTest::keyClick(view(), Qt::Key_P);
-    ASSERT_EQ(flow().runState, RunState::Running);
+    ASSERT_EQ(flow().runState(), RunState::Running);
     frame_->hide();
-    EXPECT_EQ(flow().runState, RunState::Paused);
+    EXPECT_EQ(flow().runState(), RunState::Paused);
 }

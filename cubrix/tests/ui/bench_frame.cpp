@@ -168,9 +168,9 @@ int gameChild(int &argc, char **argv)
 
     cubrix::GameFlow &flow = view.flow();
     flow.clickAnywhere();
-    (void)QTest::qWaitFor([&] { return flow.screen == cubrix::Screen::Choose && flow.transition == 0; }, 10000);
+    (void)QTest::qWaitFor([&] { return flow.screen() == cubrix::Screen::Choose && flow.transition() == cubrix::Transition::None; }, 10000);
     flow.clickOption(2);
-    (void)QTest::qWaitFor([&] { return flow.screen == cubrix::Screen::Playing && flow.transition == 0; }, 10000);
+    (void)QTest::qWaitFor([&] { return flow.screen() == cubrix::Screen::Playing && flow.transition() == cubrix::Transition::None; }, 10000);
     flow.clickAnywhere();
     for (int i = 0; i < 6; ++i) {
         flow.clickCell(2 + i, 4);
@@ -187,21 +187,23 @@ int gameChild(int &argc, char **argv)
 void makeBusy(CubrixView &view)
 {
     cubrix::GameFlow &flow = view.flow();
-    cubrix::BoardGame &board = flow.board;
-    flow.screen = cubrix::Screen::Playing;
-    flow.transition = 0;
-    flow.runState = cubrix::RunState::Running;
+    cubrix::BoardGame &board = flow.board();
+    flow.stageScreen(cubrix::Screen::Playing);
+    flow.stageTransition(cubrix::Transition::None);
+    flow.stageRunState(cubrix::RunState::Running);
     // Puzzle mode, far from its deadline and goals: the board never fills up
     // into a game over and the side buttons and goals are drawn too.
-    board.puzzleMode = true;
-    flow.puzzleDeadline = view.nowMs() + 3600 * 1000;
-    flow.goal.needRed = flow.goal.needGreen = flow.goal.needBlue = 1000;
-    flow.outcome = cubrix::Outcome::Open;
-    board.piecesSize = cubrix::BoardGame::MaxPieces;
+    board.setPuzzleMode(true);
+    flow.stagePuzzleDeadline(view.nowMs() + 3600 * 1000);
+    cubrix::LevelHeader goal = flow.goal();
+    goal.needRed = goal.needGreen = goal.needBlue = 1000;
+    flow.stageGoal(goal);
+    flow.stageOutcome(cubrix::Outcome::Open);
+    board.holdPiecesSize(cubrix::BoardGame::MaxPieces);
     board.resetBoard();
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            cubrix::Cell &c = board.cell(x, y);
+            cubrix::Cell &c = board.stageCell(x, y);
             c.state = cubrix::CellState::Single;
             c.colour = static_cast<cubrix::BoxColour>(1 + (x + y) % 3);
             c.timer = (x + y) % 2 ? 1.2f : 0.f;
@@ -209,7 +211,7 @@ void makeBusy(CubrixView &view)
     }
     for (int y = 0; y < 10; y += 2) {
         for (int x = 5; x < 9; x += 2) {
-            cubrix::Cell &a = board.cell(x, y);
+            cubrix::Cell &a = board.stageCell(x, y);
             a.state = cubrix::CellState::Anchor;
             a.phase = cubrix::CellPhase::Formed;
             a.colour = static_cast<cubrix::BoxColour>(4 + (x + y) % 3);
@@ -219,15 +221,15 @@ void makeBusy(CubrixView &view)
             a.lift = 1.2f;
             a.hit = 1;
             for (auto [dx, dy] : {std::pair{1, 0}, {1, 1}, {0, 1}}) {
-                board.cell(x + dx, y + dy).state = cubrix::CellState::Member;
-                board.cell(x + dx, y + dy).anchor = {x, y};
+                board.stageCell(x + dx, y + dy).state = cubrix::CellState::Member;
+                board.stageCell(x + dx, y + dy).anchor = {x, y};
             }
         }
     }
     // Every emitter bursts as the game bursts them: a destroyed single box
     // gives 15 particles of life 20, a fired large box 43 of life 10.
     for (int i = 0; i < 100; ++i) {
-        const cubrix::Cell &c = board.cells[i];
+        const cubrix::Cell &c = board.cells()[i];
         const bool large = i % 4 == 0;
         view.burst(c.x, c.y, large ? 43 : 15, 0.325f - c.posX, 0.3f - c.posY,
                    static_cast<cubrix::BoxColour>(1 + i % 6), large ? 10 : 20);

@@ -63,9 +63,9 @@ struct Player {
     void clickCell(int x, int y) { click(view()->cellCentre(x, y)); }
     void toMenu()
     {
-        if (flow().screen == Screen::Welcome)
+        if (flow().screen() == Screen::Welcome)
             click(view()->rect().center());
-        waitFor([this] { return flow().screen == Screen::Choose && flow().transition == 0; });
+        waitFor([this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; });
     }
     // Answers the next modal dialog with f once it shows.
     void answer(std::function<bool(QWidget *)> f)
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         return true;
     });
     p.click(p.option(1));
-    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
+    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
     p.settle(400);
     p.shot("puzzle-waiting");
     p.click(p.view()->scenePoint(0, 0));
@@ -145,14 +145,14 @@ int main(int argc, char **argv)
             std::printf("CHECK FAILED: %s\n", what);
     };
     p.click(p.view()->scenePoint(-4.0f, 2.8f));
-    check(p.flow().board.chargeRate == cubrix::BoardGame::FastCharge, "fast button");
+    check(p.flow().board().chargeRate() == cubrix::BoardGame::FastCharge, "fast button");
     p.settle(200);
     p.shot("puzzle-fast");
     p.click(p.view()->scenePoint(-4.0f, 1.1f));
-    check(p.flow().board.chargeRate == cubrix::BoardGame::SlowCharge, "slow button");
+    check(p.flow().board().chargeRate() == cubrix::BoardGame::SlowCharge, "slow button");
     // From the third try the solve button shows the solution; its end asks
     // whether to restart (inside a frame, so frames run behind the question).
-    p.flow().tryCount = 3;
+    p.flow().stageTryCount(3);
     p.settle(200);
     p.shot("puzzle-solve-button");
     bool asked = false;
@@ -167,15 +167,15 @@ int main(int argc, char **argv)
         return true;
     });
     p.click(p.view()->scenePoint(-4.0f, -0.05f));
-    check(p.flow().outcome == cubrix::Outcome::ShowingSolution, "solve button");
-    p.waitFor([&] { return p.flow().screen == Screen::Result && p.flow().transition == 0; }, 30000);
+    check(p.flow().outcome() == cubrix::Outcome::ShowingSolution, "solve button");
+    p.waitFor([&] { return p.flow().screen() == Screen::Result && p.flow().transition() == cubrix::Transition::None; }, 30000);
     check(asked, "question after the solution");
-    check(p.flow().outcome == cubrix::Outcome::Solved, "solved after the solution");
+    check(p.flow().outcome() == cubrix::Outcome::Solved, "solved after the solution");
     p.settle(300);
     p.shot("result-solved");
     // On to level 2.
     p.click(p.view()->rect().center());
-    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
+    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
     p.click(p.view()->scenePoint(0, 0));
     p.settle(300);
     // A few boxes from the level's list.
@@ -192,8 +192,8 @@ int main(int argc, char **argv)
     QTest::keyClick(p.view(), Qt::Key_P);
 
     // Time up: move the deadline into the past and watch the result slide in.
-    p.flow().puzzleDeadline = p.view()->nowMs() - 10;
-    p.waitFor([&] { return p.flow().screen == Screen::Result && p.flow().transition == 0; });
+    p.flow().stagePuzzleDeadline(p.view()->nowMs() - 10);
+    p.waitFor([&] { return p.flow().screen() == Screen::Result && p.flow().transition() == cubrix::Transition::None; });
     p.settle(300);
     p.shot("result-time-up");
 
@@ -201,18 +201,20 @@ int main(int argc, char **argv)
     frame.newAction()->trigger();
     p.toMenu();
     p.click(p.option(2));
-    p.waitFor([&] { return p.flow().chooseFrames >= 14; }, 5000);
+    p.waitFor([&] { return p.flow().chooseFrames() >= 14; }, 5000);
     p.shot("menu-choice");
-    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0; });
-    if (p.flow().runState == RunState::WaitingToBegin)
+    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
+    if (p.flow().runState() == RunState::WaitingToBegin)
         p.click(p.view()->scenePoint(0, 0));
     // Build a chain, box by box as the help script drops them (the drop beat
     // held back meanwhile): large blue boxes around a square that will turn
     // yellow, red ones beyond them and green ones beyond those, and a few blue
     // singles within the yellow's reach.
-    auto &board = p.flow().board;
-    p.flow().goal.timeLimit = 600;
-    p.flow().dropDeadline = p.view()->nowMs() + 600000;
+    auto &board = p.flow().board();
+    cubrix::LevelHeader steady = p.flow().goal();
+    steady.timeLimit = 600;
+    p.flow().stageGoal(steady);
+    p.flow().stageDropDeadline(p.view()->nowMs() + 600000);
     auto square = [&](int x, int y, const char *colours) {
         const int cells[4][2] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
         for (int i = 0; i < 4; ++i)
@@ -236,22 +238,22 @@ int main(int argc, char **argv)
         return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.3f;
     }, 15000);
     p.shot("chain-charging");
-    p.waitFor([&] { return p.view()->particles().liveCount() > 60 && board.maxChain >= 2; }, 20000);
+    p.waitFor([&] { return p.view()->particles().liveCount() > 60 && board.maxChain() >= 2; }, 20000);
     p.settle(60);
     p.shot("chain-reaction");
-    p.waitFor([&] { return p.view()->particles().liveCount() == 0 && !board.busy; }, 20000);
+    p.waitFor([&] { return p.view()->particles().liveCount() == 0 && !board.busy(); }, 20000);
     p.shot("chain-after");
 
     // The new-level banner halfway across.
-    board.redCount = board.greenCount = 10;
-    p.waitFor([&] { return p.flow().newLevelBanner && p.flow().bannerFrames > 55; });
+    board.stageCounts(10, 10, board.blueCount());
+    p.waitFor([&] { return p.flow().newLevelBanner() && p.flow().bannerFrames() > 55; });
     p.shot("new-level");
 
     // A later level's walls, with a few boxes about.
-    board.level = 7;
-    board.redCount = 7 * 20;
-    p.waitFor([&] { return board.level == 8 && !p.flow().newLevelBanner; }, 20000);
-    p.flow().dropDeadline = p.view()->nowMs() + 600000;
+    board.setLevel(7);
+    board.stageCounts(7 * 20, board.greenCount(), board.blueCount());
+    p.waitFor([&] { return board.level() == 8 && !p.flow().newLevelBanner(); }, 20000);
+    p.flow().stageDropDeadline(p.view()->nowMs() + 600000);
     for (auto [x, y] : {std::pair{3, 3}, {3, 4}, {6, 1}, {5, 8}, {1, 5}, {8, 6}})
         if (board.cell(x, y).state == cubrix::CellState::Empty)
             board.dropBox(x, y, static_cast<cubrix::BoxColour>(1 + (x + y) % 3));
@@ -259,11 +261,11 @@ int main(int argc, char **argv)
     p.shot("chain-walls");
 
     // Game over: fill every free cell.
-    for (auto &cell : board.cells) {
+    for (auto &cell : board.stageCells()) {
         if (cell.state == cubrix::CellState::Empty && cell.phase != cubrix::CellPhase::Falling)
             cell.state = cubrix::CellState::Single, cell.colour = static_cast<cubrix::BoxColour>(1 + (cell.x + cell.y) % 3);
     }
-    p.waitFor([&] { return p.flow().screen == Screen::GameOver && p.flow().transition == 0; });
+    p.waitFor([&] { return p.flow().screen() == Screen::GameOver && p.flow().transition() == cubrix::Transition::None; });
     p.settle(300);
     p.shot("game-over");
     p.answer([&](QWidget *w) {
@@ -285,13 +287,13 @@ int main(int argc, char **argv)
         return true;
     });
     // A score good enough for the table.
-    board.score = 12500;
+    board.stageScore(12500);
     p.click(p.view()->rect().center());
-    p.waitFor([&] { return p.flow().screen == Screen::Choose && p.flow().transition == 0; });
+    p.waitFor([&] { return p.flow().screen() == Screen::Choose && p.flow().transition() == cubrix::Transition::None; });
 
     // The guided help.
     p.click(p.option(3));
-    p.waitFor([&] { return p.flow().screen == Screen::Help && p.flow().transition == 0; });
+    p.waitFor([&] { return p.flow().screen() == Screen::Help && p.flow().transition() == cubrix::Transition::None; });
     for (int i = 0; i < 6; ++i) {
         p.settle(400);
         p.click(p.view()->scenePoint(0, 0));
@@ -307,7 +309,7 @@ int main(int argc, char **argv)
     if (broken.open(QIODevice::WriteOnly))
         broken.write("0 0 0 0 0 0 0 0 0 0\n0 0 0 9 9 0\n");
     broken.close();
-    p.flow().maxLevelReached = std::max(2, p.flow().maxLevelReached);
+    p.flow().stageMaxLevelReached(std::max(2, p.flow().maxLevelReached()));
     int levelDialogs = 0;
     bool toldBroken = false;
     p.answer([&](QWidget *w) {
@@ -337,8 +339,8 @@ int main(int argc, char **argv)
         return true;
     });
     p.click(p.option(1));
-    p.waitFor([&] { return p.flow().screen == Screen::Playing && p.flow().transition == 0 && levelDialogs == 2; });
-    check(toldBroken && p.flow().board.level == 1, "broken puzzle named, then puzzle 1");
+    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None && levelDialogs == 2; });
+    check(toldBroken && p.flow().board().level() == 1, "broken puzzle named, then puzzle 1");
 
     // A record that cannot be written: the folder of the records is a file.
     QDir(data.path() + "/Levels").removeRecursively();

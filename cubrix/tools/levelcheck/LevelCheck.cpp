@@ -127,7 +127,7 @@ public:
     void frame(const BoardGame& board)
     {
         for (int i = 0; i < BoardGame::CellCount; ++i) {
-            const Cell& c = board.cells[static_cast<std::size_t>(i)];
+            const Cell& c = board.cells()[static_cast<std::size_t>(i)];
             if (c.state != CellState::Anchor) {
                 seen_[i] = false;
                 continue;
@@ -184,16 +184,16 @@ public:
     bool enter(int level, std::string& why)
     {
         flow_.clickAnywhere();
-        for (int i = 0; i < 60 && flow_.transition != NoTransition; ++i)
+        for (int i = 0; i < 60 && flow_.transition() != cubrix::Transition::None; ++i)
             frame();
         flow_.clickOption(1);
-        for (int i = 0; i < 200 && flow_.screen != Screen::Playing; ++i)
+        for (int i = 0; i < 200 && flow_.screen() != Screen::Playing; ++i)
             frame();
         if (!dialogs_.brokenPath.empty()) {
             why = dialogs_.brokenReason;
             return false;
         }
-        if (flow_.screen != Screen::Playing || flow_.board.level != level) {
+        if (flow_.screen() != Screen::Playing || flow_.board().level() != level) {
             why = "the game did not reach the puzzle";
             return false;
         }
@@ -204,25 +204,25 @@ public:
     {
         clock_.advance(FrameMs);
         flow_.stepFlow(1.f);
-        watch_.frame(flow_.board);
+        watch_.frame(flow_.board());
         ++frames_;
     }
     bool finished() const
     {
-        const Outcome o = flow_.outcome;
+        const Outcome o = flow_.outcome();
         return o == Outcome::Solved || o == Outcome::TimeUp || o == Outcome::PiecesDone || o == Outcome::Replay;
     }
     // Frames until the puzzle ends or the limit (its time and a margin) passes.
     void runOut(std::ostream* trace = nullptr, int traceEvery = 0)
     {
         const std::uint32_t start = clock_.nowMs();
-        const long long limit = static_cast<long long>(std::max(flow_.goal.timeLimit, 0)) * 1000 / FrameMs + 400;
+        const long long limit = static_cast<long long>(std::max(flow_.goal().timeLimit, 0)) * 1000 / FrameMs + 400;
         for (long long i = 0; i < limit && !finished(); ++i) {
             frame();
             if (trace && traceEvery > 0 && i % traceEvery == 0)
-                *trace << "t=" << (clock_.nowMs() - start) << " score " << flow_.board.score << " counts "
-                       << flow_.board.redCount << "/" << flow_.board.greenCount << "/" << flow_.board.blueCount << "\n"
-                       << boardPicture(flow_.board);
+                *trace << "t=" << (clock_.nowMs() - start) << " score " << flow_.board().score() << " counts "
+                       << flow_.board().redCount() << "/" << flow_.board().greenCount() << "/" << flow_.board().blueCount() << "\n"
+                       << boardPicture(flow_.board());
         }
     }
 
@@ -302,10 +302,10 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
         return fail(levelPath, why);
     GameFlow& flow = run.flow();
     result.loaded = true;
-    result.timeLimit = flow.goal.timeLimit;
-    result.needRed = flow.goal.needRed;
-    result.needGreen = flow.goal.needGreen;
-    result.needBlue = flow.goal.needBlue;
+    result.timeLimit = flow.goal().timeLimit;
+    result.needRed = flow.goal().needRed;
+    result.needGreen = flow.goal().needGreen;
+    result.needBlue = flow.goal().needBlue;
     flow.clickAnywhere(); // the first click starts the level
     if (withSolution) {
         flow.clickSolveButton();
@@ -313,12 +313,12 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
     }
     const std::uint32_t start = run.clock().nowMs();
     run.runOut(trace, traceEvery);
-    result.outcome = outcomeName(flow.outcome);
-    result.solved = flow.outcome == Outcome::Solved;
-    result.score = flow.board.score;
-    result.redCount = flow.board.redCount;
-    result.greenCount = flow.board.greenCount;
-    result.blueCount = flow.board.blueCount;
+    result.outcome = outcomeName(flow.outcome());
+    result.solved = flow.outcome() == Outcome::Solved;
+    result.score = flow.board().score();
+    result.redCount = flow.board().redCount();
+    result.greenCount = flow.board().greenCount();
+    result.blueCount = flow.board().blueCount();
     result.secondsUsed = static_cast<double>(run.clock().nowMs() - start) / 1000.0;
     result.frames = run.frames();
     result.largeBoxes = run.watch().boxes();
@@ -346,9 +346,9 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
             human.frame();
         if (human.finished())
             break;
-        const int before = play.board.placedCount;
+        const int before = play.board().placedCount();
         play.clickCell(e.x, e.y);
-        refused = refused || play.board.placedCount == before;
+        refused = refused || play.board().placedCount() == before;
         ++result.placements;
         // The solution's gap after this placement (its due time less the one
         // before), stretched to a player's pace.
@@ -356,7 +356,7 @@ LevelCheckResult checkLevel(const std::string& levelPath, const std::string& sol
         previousDue = e.due;
     }
     human.runOut();
-    result.humanSolved = play.outcome == Outcome::Solved && !refused;
+    result.humanSolved = play.outcome() == Outcome::Solved && !refused;
     result.humanSeconds = static_cast<double>(human.clock().nowMs() - humanStart) / 1000.0;
     return result;
 }
@@ -373,12 +373,12 @@ bool solvedByRandomPlay(const std::string& levelPath, int level, std::uint32_t s
     GameFlow& flow = run.flow();
     flow.clickAnywhere();
     // A click on a free cell every few frames until the boxes run out.
-    const long long limit = static_cast<long long>(std::max(flow.goal.timeLimit, 0)) * 1000 / FrameMs + 400;
+    const long long limit = static_cast<long long>(std::max(flow.goal().timeLimit, 0)) * 1000 / FrameMs + 400;
     for (long long i = 0; i < limit && !run.finished(); ++i) {
         if (i % (2 + static_cast<long long>(run.random().next() % 20)) == 0) {
             std::vector<int> free;
             for (int k = 0; k < BoardGame::CellCount; ++k)
-                if (flow.board.cells[static_cast<std::size_t>(k)].state == CellState::Empty)
+                if (flow.board().cells()[static_cast<std::size_t>(k)].state == CellState::Empty)
                     free.push_back(k);
             if (!free.empty()) {
                 const int k = free[run.random().next() % free.size()];
@@ -387,7 +387,7 @@ bool solvedByRandomPlay(const std::string& levelPath, int level, std::uint32_t s
         }
         run.frame();
     }
-    return flow.outcome == Outcome::Solved;
+    return flow.outcome() == Outcome::Solved;
 }
 
 double difficulty(const LevelCheckResult& r)

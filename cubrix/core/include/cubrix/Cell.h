@@ -47,4 +47,11 @@ struct Cell {
     int scriptedDrop = 0;             // dropped by a script: plays Place as it starts to fly in
 };
 
+// A large box charges (and glows) once a mixed box has formed, which charges on
+// its own, or once any large box has been struck. Meaningful for anchors only.
+constexpr bool isCharging(const Cell& c)
+{
+    return (isMixed(c.colour) && c.phase == CellPhase::Formed) || c.hit != 0;
+}
+
 } // namespace cubrix

@@ -18,9 +18,9 @@ namespace cubrix {
 
 enum class Screen { Welcome = 0, Choose = 1, Playing = 2, Help = 3, Result = 4, GameOver = 5 };
 
-// Slides between screens; 0 none.
-enum Transition : int {
-    NoTransition = 0,
+// The slide under way between two screens.
+enum class Transition {
+    None = 0,
     WelcomeToMenu = 1,
     MenuToGame = 2,
     GameToMenu = 3,
@@ -52,9 +52,9 @@ struct FlowServices {
 };
 
 // The screens, the game modes and their progression, advanced once per frame by
-// stepFlow. State is plain public data that the scene draws from; change it only
-// through the methods. Methods may be re-entered from frames that run while a
-// dialog the flow opened is showing.
+// stepFlow. The scene and the window read the state through the accessors; it
+// changes only through the methods. Methods may be re-entered from frames that
+// run while a dialog the flow opened is showing.
 class GameFlow {
 public:
     explicit GameFlow(const FlowServices& services);
@@ -101,52 +101,90 @@ public:
     // Counts the consecutive puzzle files from Level1 (start-up): puzzleCount.
     void countPuzzles();
 
+    // ---- what is on screen
+
     // The window title decided at the start of the last frame.
     const std::string& titleText() const { return title_; }
-
-    // True while the pause or waiting picture covers the board.
-    bool boardHidden() const { return runState != RunState::Running; }
+    // A slide brings the menu in: from the welcome, from a game or from game over.
+    bool slidingToMenu() const;
+    // The menu is on screen: the Choose screen, or a slide that brings it in.
+    bool menuOnScreen() const { return screen_ == Screen::Choose || slidingToMenu(); }
+    // The board and its queue are on screen: Playing, Help, or a slide into or out of a game.
+    bool playBlockOnScreen() const;
+    // The result picture is on screen: the Result screen or the slide onto it.
+    bool resultOnScreen() const;
+    // The title's cubes are on screen and turning: the welcome screen and the menu.
+    bool titleOnScreen() const { return screen_ == Screen::Welcome || menuOnScreen(); }
+    // The pause or waiting picture covers the board of the Playing screen.
+    bool boardCovered() const { return screen_ == Screen::Playing && runState_ != RunState::Running; }
     // The solve button is shown and works from the third try of a puzzle.
-    bool solveAvailable() const { return tryCount >= 3; }
+    bool solveAvailable() const { return tryCount_ >= 3; }
+    // Large boxes of a colour (Red, Green, Blue) the puzzle still needs fired;
+    // below 1 when that part of the goal is met.
+    int stillNeeded(BoxColour colour) const;
     // The help picture drawn large at the centre, or null.
     const ScriptEntry* currentHelpPicture() const;
-    // Whole seconds left as shown, never below zero.
-    double timeLeftSeconds() const { return timeLeft; }
 
-    BoardGame board;
+    // ---- the state, read-only
 
-    Screen screen = Screen::Welcome;
-    int transition = NoTransition;
-    float slide = 0;
-    RunState runState = RunState::WaitingToBegin;
-    int choice = 0;
-    int chooseFrames = 0;
-    Outcome outcome = Outcome::Open;
-    bool helpMode = false;
-    int puzzleCount = 1;
-    int maxLevelReached = 1;
-    int tryCount = 0;
-    LevelHeader goal;              // time limit and needs of the loaded level
-    std::uint32_t puzzleDeadline = 0, dropDeadline = 0, savedRemaining = 0;
-    float timeLeft = 0;
-    double helpStart = 0, solutionStart = 0;
-    int beatPlacements = 0;        // the player's boxes since the last steady drop (chain mode)
-    bool newLevelBanner = false;
-    int bannerFrames = 0;
-    Script helpScript, solutionScript;
-    std::vector<ScriptEntry> shownPictures; // slot 1..3
-    HighScoreTable highScores;
-    StatusValues status;
+    const BoardGame& board() const { return board_; }
+    // The board's own operations (dropping boxes, stepping); the flow's rules
+    // about it are kept by the flow's methods.
+    BoardGame& board() { return board_; }
+    Screen screen() const { return screen_; }
+    Transition transition() const { return transition_; }
+    // Progress of the transition, 0 up to 9 board units.
+    float slide() const { return slide_; }
+    RunState runState() const { return runState_; }
+    // The menu option picked (1 puzzle, 2 chain, 3 help), negative once acted on, 0 none.
+    int choice() const { return choice_; }
+    // Frames since the choice was clicked, 0 to 21.
+    int chooseFrames() const { return chooseFrames_; }
+    Outcome outcome() const { return outcome_; }
+    bool helpMode() const { return helpMode_; }
+    // 1 plus the number of puzzle files; a level at or beyond it means no puzzle is left.
+    int puzzleCount() const { return puzzleCount_; }
+    int maxLevelReached() const { return maxLevelReached_; }
+    int tryCount() const { return tryCount_; }
+    // Time limit and needs of the loaded level.
+    const LevelHeader& goal() const { return goal_; }
+    std::uint32_t puzzleDeadline() const { return puzzleDeadline_; }
+    std::uint32_t dropDeadline() const { return dropDeadline_; }
+    // Seconds left as shown, never below zero.
+    float timeLeft() const { return timeLeft_; }
+    bool newLevelBanner() const { return newLevelBanner_; }
+    int bannerFrames() const { return bannerFrames_; }
+    const Script& helpScript() const { return helpScript_; }
+    const Script& solutionScript() const { return solutionScript_; }
+    // Pictures the help script has shown, in slots 1..3.
+    const std::vector<ScriptEntry>& shownPictures() const { return shownPictures_; }
+    const HighScoreTable& highScores() const { return highScores_; }
+    const StatusValues& status() const { return status_; }
     // Chain-mode layout files found broken at start-up (each then counts as missing),
     // for the window to name once it shows.
     struct BrokenFile {
         std::string path, reason;
     };
-    std::vector<BrokenFile> brokenLayouts;
+    const std::vector<BrokenFile>& brokenLayouts() const { return brokenLayouts_; }
+
+    // ---- set-up for tests and tools (screenshots, benchmarks, fuzzing): a
+    // state put in place directly. The game never calls these.
+
+    void stageScreen(Screen screen) { screen_ = screen; }
+    void stageTransition(Transition transition) { transition_ = transition; }
+    void stageRunState(RunState state) { runState_ = state; }
+    void stageOutcome(Outcome outcome) { outcome_ = outcome; }
+    void stageTryCount(int tries) { tryCount_ = tries; }
+    void stageMaxLevelReached(int level) { maxLevelReached_ = level; }
+    void stageGoal(const LevelHeader& goal) { goal_ = goal; }
+    void stagePuzzleDeadline(std::uint32_t tick) { puzzleDeadline_ = tick; }
+    void stageDropDeadline(std::uint32_t tick) { dropDeadline_ = tick; }
+    void stageHelpScript(const Script& script) { helpScript_ = script; }
+    void stageSolutionScript(const Script& script) { solutionScript_ = script; }
+    void stageHighScores(const HighScoreTable& table) { highScores_ = table; }
 
 private:
     std::uint32_t now() { return services_.clock.nowMs(); }
-    bool menuOnScreen() const;
     void updateTitle();
     std::uint32_t modeDeadline() const;
     void setModeDeadline(std::uint32_t value);
@@ -156,6 +194,7 @@ private:
     void enterHighScore();
     void readTryCount();
     void writeTryCount();
+    void countTry();
     void notePlayerLevel();
     void startGame();
     // Loads puzzle `level`, first asking for it when ask is set. While the file
@@ -168,6 +207,10 @@ private:
     // Reads a level file of one mode; its values are checked for that mode, and a
     // broken file leaves the piece list empty.
     LevelData readModeLevel(const std::string& path, bool puzzle, int level, LevelHeader& header);
+    // The level reset that New and level loads share (see GameFlow.cpp).
+    LevelData resetLevel(bool newGame, std::string& path);
+    // The clocks of a freshly loaded puzzle level.
+    void startPuzzleClock();
     std::string tryCountPath() const;
     std::string tryCountName() const;
     void noteWrite(const records::WriteResult& result, const std::string& what, const std::string& path,
@@ -177,12 +220,43 @@ private:
     void stepSolution();
     void stepHelp();
     void testPuzzleSuccess();
+    void solvePuzzle();
     void updateStatus();
     void timedDropAtRandom();
     void setColourLabels();
     bool clickStartsPlay();
+    // A slide starts from 0.
+    void startSlide(Transition transition);
+    // The slide under way moves on by 0.2 f; true once it has reached its end.
+    bool advanceSlide(float f);
 
     FlowServices services_;
+    BoardGame board_;
+
+    Screen screen_ = Screen::Welcome;
+    Transition transition_ = Transition::None;
+    float slide_ = 0;
+    RunState runState_ = RunState::WaitingToBegin;
+    int choice_ = 0;
+    int chooseFrames_ = 0;
+    Outcome outcome_ = Outcome::Open;
+    bool helpMode_ = false;
+    int puzzleCount_ = 1;
+    int maxLevelReached_ = 1;
+    int tryCount_ = 0;
+    LevelHeader goal_;
+    std::uint32_t puzzleDeadline_ = 0, dropDeadline_ = 0, savedRemaining_ = 0;
+    float timeLeft_ = 0;
+    double helpStart_ = 0, solutionStart_ = 0;
+    int beatPlacements_ = 0;        // the player's boxes since the last steady drop (chain mode)
+    bool newLevelBanner_ = false;
+    int bannerFrames_ = 0;
+    Script helpScript_, solutionScript_;
+    std::vector<ScriptEntry> shownPictures_;
+    HighScoreTable highScores_;
+    StatusValues status_;
+    std::vector<BrokenFile> brokenLayouts_;
+
     std::string title_ = "Game";
     std::string brokenPath_, brokenReason_;
 };

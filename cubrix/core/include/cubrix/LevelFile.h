@@ -8,8 +8,6 @@
 
 namespace cubrix {
 
-class BoardGame;
-
 // What a level file gave. Whitespace-separated decimal integers: 100 cell values
 // (rows y = 0..9, each from x = 9 down to 0), the time limit, the red, green and
 // blue needs, then the piece list up to the end of the file.
@@ -44,9 +42,10 @@ struct LevelHeader {
 LevelData readLevel(std::istream& in, LevelHeader& header, BoxColour* pieces, int maxPieces, int& piecesSize);
 // The same from a file; a file that cannot be opened gives opened = false and
 // piecesSize 0.
-LevelData readLevelFile(const std::string& path, LevelHeader& header, BoardGame& board);
-// Reads only the piece list of a level file (skipping 104 values) into the board.
-void readPieceList(const std::string& path, BoardGame& board);
+LevelData readLevelFile(const std::string& path, LevelHeader& header, BoxColour* pieces, int maxPieces,
+                        int& piecesSize);
+// Reads only the piece list of a level file (skipping 104 values), as readLevel does.
+void readPieceList(const std::string& path, BoxColour* pieces, int maxPieces, int& piecesSize);
 
 // What makes a whole file unplayable as a puzzle, or empty: every cell 0 (free),
 // 1 to 3 (a box) or 9 (a wall), a time limit of at least a second, needs of 0 or

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cubrix::GameFlow flow({clock, sound, particles, random, dialogs, dialogs,
                            cubrix::GamePaths{(scratch.dir / "content").string(), (scratch.dir / "data").string()}});
     flow.countPuzzles();
-    flow.screen = cubrix::Screen::Playing;
-    flow.board.puzzleMode = true;
+    flow.stageScreen(cubrix::Screen::Playing);
+    flow.board().setPuzzleMode(true);
     flow.loadLevel();
     flow.clickAnywhere();
     for (int i = 0; i < 30; ++i) {
@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         flow.stepFlow(1.f + static_cast<float>(i % 3) * 0.8f);
     }
     // The same file as the next chain-mode level, over the board as it is.
-    flow.board.puzzleMode = false;
-    flow.board.randomPieces = true;
-    flow.board.level = 2;
+    flow.board().setPuzzleMode(false);
+    flow.board().setRandomPieces(true);
+    flow.board().setLevel(2);
     flow.loadLevel();
     for (int i = 0; i < 30; ++i) {
         clock.advance(30);

@@ -18,20 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cubrix::GameFlow flow({clock, sound, particles, random, dialogs, dialogs, cubrix::GamePaths{}});
 
     std::istringstream in(bytes);
-    cubrix::readScript(in, flow.helpScript);
-    flow.solutionScript = flow.helpScript;
-    flow.screen = cubrix::Screen::Help;
-    for (int i = 0; i < 60 && !flow.helpScript.atEnd(); ++i) {
+    cubrix::Script script;
+    cubrix::readScript(in, script);
+    flow.stageHelpScript(script);
+    flow.stageSolutionScript(script);
+    flow.stageScreen(cubrix::Screen::Help);
+    for (int i = 0; i < 60 && !flow.helpScript().atEnd(); ++i) {
         clock.advance(i % 7 == 0 ? 5000 : 30);
         flow.stepFlow(1.f);
         if (i % 5 == 0)
             flow.clickAnywhere();
         (void)flow.currentHelpPicture();
     }
-    flow.screen = cubrix::Screen::Playing;
-    flow.board.puzzleMode = true;
-    flow.outcome = cubrix::Outcome::ShowingSolution;
-    for (int i = 0; i < 60 && !flow.solutionScript.atEnd(); ++i) {
+    flow.stageScreen(cubrix::Screen::Playing);
+    flow.board().setPuzzleMode(true);
+    flow.stageOutcome(cubrix::Outcome::ShowingSolution);
+    for (int i = 0; i < 60 && !flow.solutionScript().atEnd(); ++i) {
         clock.advance(i % 5 == 0 ? 5000 : 30);
         flow.stepFlow(1.f);
     }
