@@ -218,6 +218,14 @@ void tmode::Idle()
     Redraw(true);
 }
 
+int tmode::IdleWaitMs()
+{
+    if (InputCount <= 0)
+        return -1;
+    // The caret changes on every 300 ms step of the clock.
+    return int(300 - NowMs() % 300);
+}
+
 void tmode::Activate()
 {
     LeftDown = false;
@@ -517,7 +525,7 @@ void RunModal(tWindowedMode* mode)
     InputEnabled = true;
     while (CurrentMode() == mode) {
         PumpMessages();
-        EngineSleep(5);
+        WaitForWork();
     }
     InputEnabled = false;
 }

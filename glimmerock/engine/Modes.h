@@ -84,6 +84,11 @@ public:
     virtual void ButtonAction(int index);
     // Called by the pump whenever nothing else waits, while the mode is current.
     virtual void Idle();
+    // Called by the main loop before it waits for input: how many
+    // milliseconds may pass before Idle has something to do (0: call it
+    // again at once; -1: nothing until input arrives). The default wakes for
+    // the input fields' caret and otherwise rests.
+    virtual int IdleWaitMs();
     // Called when the mode becomes current (push, replace or return by pop).
     virtual void Activate();
     // Called by every full redraw: puts the background onto the compose surface.

@@ -77,6 +77,27 @@ void EngineSleep(int ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+int IdleWaitMs()
+{
+    if (!AppActive || RestorePending || RedrawPending || (InputEnabled && !g_queue.empty()))
+        return 0;
+    if (!InputEnabled)
+        return -1;  // nested waits take in events only; idle ticks do not run
+    tmode* m = CurrentMode();
+    return m ? m->IdleWaitMs() : -1;
+}
+
+void WaitForWork()
+{
+    const int ms = IdleWaitMs();
+    if (ms == 0)
+        return;
+    if (g_platform)
+        g_platform->WaitForEvents(ms);
+    else
+        EngineSleep(ms < 0 ? 5 : std::min(ms, 5));
+}
+
 void DispatchInput(const InputEvent& e)
 {
     tmode* mode = CurrentMode();
@@ -141,8 +162,13 @@ void PumpMessages()
                 }
             }
         }
-        if (!AppActive)
-            EngineSleep(20);
+        if (!AppActive) {
+            // Inactive: rest until the window system has something for us.
+            if (g_platform)
+                g_platform->WaitForEvents(-1);
+            else
+                EngineSleep(20);
+        }
         if (messageArrived || !AppActive)
             continue;
         if (RestorePending) {

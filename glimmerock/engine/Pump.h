@@ -8,6 +8,7 @@
 // waits) take in window events but dispatch no queued input.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -51,8 +52,12 @@ public:
     // QueueInput, WindowActivated, WindowDestroyed). Returns true when any
     // input or activation event arrived, so the pump looks again.
     virtual bool ProcessWindowEvents() = 0;
-    // Called for the pump's and main loop's waits.
+    // Called for the pump's timed waits (animations, restore attempts).
     virtual void SleepMs(int ms) = 0;
+    // Called when the program has nothing to do: returns when a window event
+    // arrived or after timeoutMs (-1: no limit). The default polls, as a
+    // platform without a blocking wait must.
+    virtual void WaitForEvents(int timeoutMs) { SleepMs(timeoutMs < 0 ? 5 : std::min(timeoutMs, 5)); }
 };
 
 void SetPumpPlatform(PumpPlatform* platform);
@@ -76,6 +81,13 @@ void ClearPendingInput();
 
 // One run of the pump; returns when no window event waits.
 void PumpMessages();
+// How long the main loop may wait for window events before the pump has work:
+// 0 when input, a redraw or a restore waits, else the current mode's
+// IdleWaitMs (-1: until an event arrives).
+int IdleWaitMs();
+// Waits as IdleWaitMs allows: blocks in the window system, so a program with
+// nothing on the screen to move uses no processor time.
+void WaitForWork();
 // Hands one queued event to the current mode.
 void DispatchInput(const InputEvent& e);
 // Sleeps through the platform (a real sleep when none is set).

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -168,6 +169,21 @@ bool GameWindow::ProcessWindowEvents()
     arrived_ = 0;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return arrived_ > 0;
+}
+
+void GameWindow::WaitForEvents(int timeoutMs)
+{
+    if (timeoutMs == 0)
+        return;
+    // A precise single-shot timer ends the wait on time (the fall's steps
+    // keep their millisecond timing); any window event ends it earlier.
+    QTimer wake;
+    if (timeoutMs > 0) {
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.start(timeoutMs);
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void GameWindow::SleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); }

@@ -25,6 +25,7 @@ public:
 
     bool ProcessWindowEvents() override;
     void SleepMs(int ms) override;
+    void WaitForEvents(int timeoutMs) override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

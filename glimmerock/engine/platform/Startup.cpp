@@ -82,7 +82,7 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     StartDisplay(startMode);
     for (;;) {
         PumpMessages();
-        EngineSleep(5);
+        WaitForWork();
     }
     (void)app;
 }

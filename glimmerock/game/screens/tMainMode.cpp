@@ -147,6 +147,13 @@ void tMainMode::ButtonAction(int index)
 
 void tMainMode::Idle() { game_.idle(); }
 
+int tMainMode::IdleWaitMs()
+{
+    // Wakes for the next automatic fall step; rests while no game runs.
+    const std::int64_t wait = game_.msUntilFallStep();
+    return wait < 0 ? -1 : int(std::min<std::int64_t>(wait, 1000000));
+}
+
 void tMainMode::drawStone(Surface& target, int colour, int x, int y)
 {
     if (colour >= 1 && colour <= 6 && Stones[colour])

@@ -29,6 +29,7 @@ public:
     void KeyUp(int key) override;
     void ButtonAction(int index) override;
     void Idle() override;
+    int IdleWaitMs() override;
     void Activate() override;
     void DrawBackground() override;
     void DrawControls() override;

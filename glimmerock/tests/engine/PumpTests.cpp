@@ -20,6 +20,8 @@ public:
     void MouseUp(int b, int, int) override { trace.push_back("up " + std::to_string(b)); }
     void MouseMove(int x, int y) override { trace.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
     void Idle() override { trace.push_back(InputEnabled ? "idle (input on)" : "idle"); }
+    int idleWait = -1;
+    int IdleWaitMs() override { return idleWait; }
     void Redraw(bool) override { trace.push_back("redraw"); }
 };
 
@@ -37,6 +39,8 @@ public:
         return true;
     }
     void SleepMs(int) override { ++sleeps; }
+    std::vector<int> waits;
+    void WaitForEvents(int ms) override { waits.push_back(ms); }
 };
 
 class Pump : public EngineTest {
@@ -146,12 +150,43 @@ TEST_F(Pump, InactiveWindowWaitsAndRestoresFirst)
     platform_.batches = {[] {}, [] {}, [] { WindowActivated(true); }};
     RedrawPending = false;
     PumpMessages();
-    EXPECT_EQ(platform_.sleeps, 2);  // one per inactive pass
+    EXPECT_EQ(platform_.waits, (std::vector<int>{-1, -1}));  // one blocking wait per inactive pass
+    EXPECT_EQ(platform_.sleeps, 0);
     // Activation asked for a restore; it ran (redrawing the mode) before any input.
     EXPECT_FALSE(RestorePending);
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"redraw"}));
     PumpMessages();
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"redraw", "key 65"}));
+}
+
+TEST_F(Pump, WaitsOnlyAsLongAsTheModeHasNothingToDo)
+{
+    // Nothing to do: block in the window system until an event arrives.
+    WaitForWork();
+    mode_.idleWait = 250;
+    WaitForWork();
+    EXPECT_EQ(platform_.waits, (std::vector<int>{-1, 250}));
+    // Work already waiting: no wait at all.
+    platform_.waits.clear();
+    mode_.idleWait = 0;
+    WaitForWork();
+    mode_.idleWait = -1;
+    QueueInput(Key('A'));
+    WaitForWork();
+    ClearPendingInput();
+    RedrawPending = true;
+    WaitForWork();
+    EXPECT_TRUE(platform_.waits.empty());
+    EXPECT_EQ(mode_.trace, std::vector<std::string>{});
+}
+
+TEST_F(Pump, InputFieldsWakeForTheirCaretOnly)
+{
+    SetClockOverride([] { return 1000u; });
+    tmode plain("Plain");
+    EXPECT_EQ(plain.IdleWaitMs(), -1);
+    plain.InputCount = 1;
+    EXPECT_EQ(plain.IdleWaitMs(), 200);  // the caret turns at 1200
 }
 
 TEST_F(Pump, RedrawPendingRunsBeforeTheIdleTick)
