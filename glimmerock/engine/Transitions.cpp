@@ -123,35 +123,43 @@ int DissolvePass(uint8_t* work, int p)
 {
     Surface& dst = *PrimarySurface;
     const Surface& src = *NextScreenSurface;
-    int copied = 0;
     const uint8_t limit = static_cast<uint8_t>(std::clamp(p, 0, 254));
+    static_assert(ScreenWidth % 16 == 0);
+    // Sixteen pixels at a time, without branches per pixel: a map byte not
+    // above the limit selects the new pixel and becomes 255 (done); done
+    // bytes are above every limit, so they are never copied again.
     typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    Bytes16 limits;
-    for (int k = 0; k < 16; ++k)
-        limits[k] = limit;
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    const Bytes16 limits = Bytes16{} + limit;
+    int copied = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
         uint8_t* __restrict m = work + size_t(y) * ScreenWidth;
         const uint16_t* __restrict s = src.Line(y);
         uint16_t* __restrict d = dst.Line(y);
-        unsigned rowCopied = 0;
-        // Sixteen map bytes at a time: runs with nothing due (not yet, or
-        // already done) are skipped whole.
-        for (int x0 = 0; x0 < ScreenWidth; x0 += 16) {
+        Bytes16 counts{};  // per lane, at most 50 a row
+        for (int x = 0; x < ScreenWidth; x += 16) {
             Bytes16 v;
-            std::memcpy(&v, m + x0, 16);
+            std::memcpy(&v, m + x, 16);
             const Bytes16 due = v <= limits;
-            uint64_t halves[2];
-            std::memcpy(halves, &due, 16);
-            if ((halves[0] | halves[1]) == 0)
-                continue;
-            for (int x = x0; x < x0 + 16; ++x) {
-                const bool take = m[x] <= limit;
-                d[x] = take ? s[x] : d[x];
-                m[x] = take ? uint8_t(255) : m[x];
-                rowCopied += take;
-            }
+            v |= due;
+            std::memcpy(m + x, &v, 16);
+            counts -= due;
+            const Pixels8 lo = reinterpret_cast<Pixels8>(
+                __builtin_shuffle(due, Bytes16{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
+            const Pixels8 hi = reinterpret_cast<Pixels8>(
+                __builtin_shuffle(due, Bytes16{8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15}));
+            Pixels8 s0, s1, d0, d1;
+            std::memcpy(&s0, s + x, 16);
+            std::memcpy(&s1, s + x + 8, 16);
+            std::memcpy(&d0, d + x, 16);
+            std::memcpy(&d1, d + x + 8, 16);
+            d0 = (s0 & lo) | (d0 & ~lo);
+            d1 = (s1 & hi) | (d1 & ~hi);
+            std::memcpy(d + x, &d0, 16);
+            std::memcpy(d + x + 8, &d1, 16);
         }
-        copied += int(rowCopied);
+        for (int k = 0; k < 16; ++k)
+            copied += counts[k];
     }
     return copied;
 }

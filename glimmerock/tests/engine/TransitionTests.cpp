@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include <cmath>
+#include <random>
 
 class Transitions : public EngineTest {};
 
@@ -79,6 +80,38 @@ TEST_F(Transitions, DissolveProgressAndPasses)
     for (int y = 0; y < 600; y += 37)
         for (int x = 0; x < 800; x += 41)
             ASSERT_EQ(PrimarySurface->PixelAt(x, y), 0xFFFF);
+}
+
+TEST_F(Transitions, DissolvePassesMatchThePixelByPixelRule)
+{
+    // Random pictures and a map with every value, done bytes (255) included;
+    // passes at rising and repeated progress, as a slow or fast machine makes them.
+    std::mt19937 rng(7);
+    std::vector<uint8_t> map(MapSize);
+    for (auto& v : map)
+        v = uint8_t(rng() % 7 == 0 ? 255 : rng() % 256);
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+            NextScreenSurface->SetPixel(x, y, uint16_t(rng()));
+            PrimarySurface->SetPixel(x, y, uint16_t(rng()));
+        }
+    std::vector<uint16_t> want(MapSize);
+    for (int i = 0; i < MapSize; ++i)
+        want[size_t(i)] = PrimarySurface->PixelAt(i % ScreenWidth, i / ScreenWidth);
+    std::vector<uint8_t> wantMap = map;
+    for (int p : {-3, 0, 1, 17, 17, 90, 200, 253, 254, 300}) {
+        int wantCopied = 0;
+        for (int i = 0; i < MapSize; ++i)
+            if (wantMap[size_t(i)] <= std::clamp(p, 0, 254)) {
+                want[size_t(i)] = NextScreenSurface->PixelAt(i % ScreenWidth, i / ScreenWidth);
+                wantMap[size_t(i)] = 255;
+                ++wantCopied;
+            }
+        ASSERT_EQ(DissolvePass(map.data(), p), wantCopied) << p;
+        ASSERT_EQ(map, wantMap) << p;
+        for (int i = 0; i < MapSize; ++i)
+            ASSERT_EQ(PrimarySurface->PixelAt(i % ScreenWidth, i / ScreenWidth), want[size_t(i)]) << p << " " << i;
+    }
 }
 
 TEST_F(Transitions, BandSlideEasesAndInterleaves)

@@ -1,4 +1,8 @@
 // glimmerock-bench: prints the engine's speed figures, one "name: value" a line.
+// Each time is the best of a few rounds (the machine is shared), and the pixel
+// loops are also given as a ratio to the machine's own limit measured in the
+// same run: a memcpy of one 800 x 600 16-bit frame.
+//   frame_copy_ms       memcpy of one 800 x 600 frame of 16-bit pixels
 //   redraw_present_ms   one full redraw of an 800 x 600 mode and its flip
 //   window_scale_ms     drawing the 16-bit picture scaled onto a 1280 x 960 window image
 //   dissolve_pass_ms    one pass of a dissolve over the whole screen
@@ -19,21 +23,63 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
 namespace {
 
-double MsPer(int runs, const std::function<void()>& f)
+double MsOf(int runs, const std::function<void()>& f)
 {
-    f();  // warm up
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < runs; ++i)
         f();
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / runs;
+}
+
+// Milliseconds per call of f, the best of five rounds of `runs` calls.
+double MsPer(int runs, const std::function<void()>& f)
+{
+    f();  // warm up
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round)
+        best = std::min(best, MsOf(runs, f));
+    return best;
+}
+
+// The machine's own limit: a memcpy of one 800 x 600 frame of 16-bit pixels.
+struct FrameCopy {
+    std::vector<uint16_t> a = std::vector<uint16_t>(size_t(ScreenWidth) * ScreenHeight, 0x1234);
+    std::vector<uint16_t> b = std::vector<uint16_t>(a.size());
+    void operator()()
+    {
+        std::memcpy(b.data(), a.data(), a.size() * 2);
+        asm volatile("" : : "r"(b.data()) : "memory");
+    }
+};
+
+struct Timed {
+    double ms;
+    double copyMs;
+};
+
+// f against the frame copy, in alternating rounds so that both see the same
+// load; the best round of each.
+Timed AgainstCopy(int runs, const std::function<void()>& f)
+{
+    FrameCopy copy;
+    f();
+    copy();
+    Timed t{1e300, 1e300};
+    for (int round = 0; round < 7; ++round) {
+        t.copyMs = std::min(t.copyMs, MsOf(200, copy));
+        t.ms = std::min(t.ms, MsOf(runs, f));
+    }
+    return t;
 }
 
 void WriteBmp(const std::string& path, int w, int h)
@@ -69,6 +115,7 @@ int main(int argc, char** argv)
     InitModes();
     CreateDisplaySurfaces();
     std::printf("transition_maps_ms: %.3f\n", MsPer(3, [] { InitTransitions(); }));
+    std::printf("frame_copy_ms: %.4f\n", MsPer(200, FrameCopy()));
 
     // A full-screen mode with a background and ten idle buttons.
     WriteBmp((dir.path() + "/P.bmp").toStdString(), 320, 240);
@@ -98,13 +145,15 @@ int main(int argc, char** argv)
 
     std::vector<uint8_t> work(MapSize);
     const uint8_t* noise = TransitionMapData(TransitionMap::Noise);
-    int p = 0;
-    std::printf("dissolve_pass_ms: %.3f\n", MsPer(300, [&] {
-        if (p == 0)
-            std::copy(noise, noise + MapSize, work.begin());
-        DissolvePass(work.data(), p);
-        p = (p + 20) % 220;
-    }));
+    // Eleven passes from p = 0 to 200 over a fresh copy of the noise map (the
+    // copy of the map, 480 kB, is part of the figure).
+    const Timed dissolve = AgainstCopy(10, [&] {
+        std::copy(noise, noise + MapSize, work.begin());
+        for (int p = 0; p <= 200; p += 20)
+            DissolvePass(work.data(), p);
+    });
+    std::printf("dissolve_pass_ms: %.4f\n", dissolve.ms / 11);
+    std::printf("dissolve_pass_ratio: %.2f\n", dissolve.ms / 11 / dissolve.copyMs);
 
     std::vector<uint8_t> raw(8u << 20);
     uint32_t s = 1;
