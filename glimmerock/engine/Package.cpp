@@ -29,7 +29,7 @@ struct Reader {
 Reader g_reader;
 std::unique_ptr<LzwNode[]> g_dict;
 std::unique_ptr<uint16_t[]> g_dictLen;
-size_t g_maxUnpacked = 64u * 1024u * 1024u;
+size_t g_maxUnpacked = DefaultMaxUnpackedSize;
 
 // Messages of the package reader, stored in code page 866.
 const char* const kMsgReadError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
@@ -245,9 +245,16 @@ bool OpenPackage(const std::string& fileName, uint16_t seed)
     if (name.find('.') == std::string::npos)
         name += ".dat";
     auto path = FindReadFile(name);
-    if (!path)
+    if (!path || !OpenPackageFile(*path, seed))
         return false;
-    std::ifstream in(*path, std::ios::binary);
+    g_reader.name = name;
+    return true;
+}
+
+bool OpenPackageFile(const std::string& path, uint16_t seed)
+{
+    ClosePackage();
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     in.seekg(0, std::ios::end);
@@ -281,8 +288,8 @@ bool OpenPackage(const std::string& fileName, uint16_t seed)
         entries.push_back(std::move(pe));
     }
     g_reader.open = true;
-    g_reader.name = name;
-    g_reader.path = *path;
+    g_reader.name = path.substr(0, 60);
+    g_reader.path = path;
     g_reader.scrambled = header[11];
     g_reader.seed = seed;
     g_reader.entries = std::move(entries);

@@ -50,6 +50,9 @@ constexpr int LzwMinWidth = 9;
 constexpr int LzwMaxWidth = 12;
 constexpr int LzwMaxCode = 4095;
 constexpr int LzwDictionarySize = 4100;
+
+// The largest entry (unpacked) the reader takes unless told otherwise.
+constexpr size_t DefaultMaxUnpackedSize = 64u * 1024u * 1024u;
 } // namespace package_format
 
 struct PackageEntry {
@@ -89,6 +92,9 @@ void InitPackageReader();
 // Opens a package by game file name (".dat" appended when the name has no
 // "."). Any previously open package is closed. Returns the open flag.
 bool OpenPackage(const std::string& fileName, uint16_t seed);
+// Opens the package at a file-system path as it is given (no lookup in the
+// game's directories, nothing appended); for tools that inspect packages.
+bool OpenPackageFile(const std::string& path, uint16_t seed);
 bool PackageIsOpen();
 void ClosePackage();
 
