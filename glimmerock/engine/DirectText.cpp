@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace glimmerock::engine {
+
 namespace {
 
 constexpr size_t FntHeaderSize = 240;
@@ -310,3 +312,5 @@ void DrawAAText(int x, int y, const std::string& text)
         x += g_spacing;
     }
 }
+
+} // namespace glimmerock::engine

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
 constexpr int MaxBitmapFonts = 10;
 constexpr int MaxAAFonts = 20;
 
@@ -69,3 +71,5 @@ void DrawBitmapText(int x, int y, const std::string& text);
 void DrawCentredText(int x, int y, const std::string& text);
 // Anti-aliased text; the target must have 4 bytes per pixel.
 void DrawAAText(int x, int y, const std::string& text);
+
+} // namespace glimmerock::engine

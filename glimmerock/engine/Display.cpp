@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+namespace glimmerock::engine {
+
 SurfacePtr PrimarySurface;
 SurfacePtr BackSurface;
 SurfacePtr ComposeSurface;
@@ -460,3 +462,5 @@ void StartDisplay(tmode* startMode)
     FrameCounter = 0;
     FrameCounterStart = NowMs() - 1;
 }
+
+} // namespace glimmerock::engine

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+namespace glimmerock::engine {
+
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 
@@ -113,3 +115,5 @@ void StartDisplay(tmode* startMode);
 // Creates the 800 x 600 surfaces and the cursor surfaces without starting a
 // mode; StartDisplay does this too. Used where no window exists.
 void CreateDisplaySurfaces();
+
+} // namespace glimmerock::engine

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace glimmerock::engine {
+
 namespace {
 
 int g_canvasLimit = 4096;
@@ -496,3 +498,5 @@ SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string&
     LogLine("All OK");
     return result;
 }
+
+} // namespace glimmerock::engine

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
 // Runs a script and returns its picture.
 SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
 
@@ -39,3 +41,5 @@ uint32_t ParseLayerColor(const std::string& value);
 
 // Largest canvas side a script may create (bigger sizes are cut to it).
 void SetLayerCanvasLimit(int maxSide);
+
+} // namespace glimmerock::engine

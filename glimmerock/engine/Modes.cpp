@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace glimmerock::engine {
+
 bool DrawingAllowed = true;
 bool EnteredByPush = false;
 int LastPointerX = 0, LastPointerY = 0;
@@ -529,3 +531,5 @@ void RunModal(tWindowedMode* mode)
     }
     InputEnabled = false;
 }
+
+} // namespace glimmerock::engine

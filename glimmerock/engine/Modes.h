@@ -14,12 +14,14 @@
 
 #include "engine/Surface.h"
 
-class PictureCheck;
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace glimmerock::engine {
+
+class PictureCheck;
 
 constexpr int MaxButtons = 32;
 constexpr int MaxInputs = 32;
@@ -158,3 +160,5 @@ void RunModal(tWindowedMode* mode);
 
 // Darkens the drop shadow of a w x h window at (x, y) into the surface.
 void DarkenShadow(Surface& s, int x, int y, int w, int h);
+
+} // namespace glimmerock::engine

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 
+namespace glimmerock::engine {
+
 using namespace package_format;
 
 namespace {
@@ -410,3 +412,5 @@ std::vector<uint8_t> ReadEntry(int index)
         LogLine(line);
     FatalStop(message);
 }
+
+} // namespace glimmerock::engine

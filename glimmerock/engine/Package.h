@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
 namespace package_format {
 constexpr uint8_t Signature0 = 0x94;
 constexpr uint8_t Signature1 = 0x80;
@@ -125,3 +127,5 @@ std::vector<uint8_t> ReadEntry(int index);
 
 // Limit of a single entry's unpacked size; larger entries count as damaged.
 void SetMaxUnpackedSize(size_t bytes);
+
+} // namespace glimmerock::engine

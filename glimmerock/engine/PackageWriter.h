@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
 // LZW-encodes bytes (at least one) into a stream LzwDecode reads back.
 std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data);
 
@@ -32,3 +34,5 @@ bool BuildPackage(const std::vector<PackageInput>& inputs, bool scrambled, uint1
 
 // Kind byte for a file name's extension: .bmp 0, .jpg/.jpeg 1, .lay 2, else none.
 uint8_t KindForFileName(const std::string& fileName);
+
+} // namespace glimmerock::engine

@@ -17,6 +17,8 @@
 
 #include <jpeglib.h>
 
+namespace glimmerock::engine {
+
 namespace {
 
 struct CacheEntry {
@@ -596,3 +598,5 @@ std::string PictureCheck::CheckLayerScript(const std::vector<uint8_t>& data, con
     }
     return std::string();
 }
+
+} // namespace glimmerock::engine

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
 // The surface for a resource name; fatal when it cannot be found or decoded.
 SurfacePtr LoadImage(const std::string& name);
 // True when a plain file or package entry exists for the name.
@@ -63,3 +65,5 @@ private:
 // Largest picture width or height accepted from outside data (8192 unless changed).
 int MaxPictureSide();
 void SetMaxPictureSide(int side);
+
+} // namespace glimmerock::engine

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+namespace glimmerock::engine {
+
 bool InputEnabled = true;
 bool AppActive = true;
 bool RestorePending = false;
@@ -179,3 +181,5 @@ void PumpMessages()
         return;
     }
 }
+
+} // namespace glimmerock::engine

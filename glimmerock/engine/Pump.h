@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 
+namespace glimmerock::engine {
+
 // Input messages queued by the window.
 enum class InputMessage : uint16_t {
     KeyDown = 1,
@@ -92,3 +94,5 @@ void WaitForWork();
 void DispatchInput(const InputEvent& e);
 // Sleeps through the platform (a real sleep when none is set).
 void EngineSleep(int ms);
+
+} // namespace glimmerock::engine

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace glimmerock::engine {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -168,3 +170,5 @@ WriteResult WriteFileSafely(const std::string& pathName, const uint8_t* data, si
         return Failed(WriteStep::SyncFolder, e);
     return WriteResult{};
 }
+
+} // namespace glimmerock::engine

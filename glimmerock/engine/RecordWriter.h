@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+namespace glimmerock::engine {
+
 enum class WriteStep { CreateFolder, Open, Write, Sync, Close, Rename, SyncFolder };
 
 struct WriteResult {
@@ -37,3 +39,5 @@ WriteResult WriteFileSafely(const std::string& path, const uint8_t* data, size_t
 void SetWriteFaultHook(std::function<int(WriteStep)> hook);
 
 const char* WriteStepName(WriteStep step);
+
+} // namespace glimmerock::engine

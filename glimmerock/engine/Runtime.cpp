@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace glimmerock::engine {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -330,3 +332,5 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
         FatalStop(problem);
     return values;
 }
+
+} // namespace glimmerock::engine

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
 // Milliseconds from a monotonic clock, truncated to 32 bits.
 uint32_t NowMs();
 // Replaces the clock (tests); an empty function restores the real clock.
@@ -101,3 +103,5 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
 // would stop with, when the line does not start with `expected` numbers.
 bool TryParseIntegers(const std::string& line, size_t expected, const std::string& fileName, std::vector<int>& values,
                       std::string& problem);
+
+} // namespace glimmerock::engine

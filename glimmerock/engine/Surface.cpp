@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace glimmerock::engine {
+
 Surface::Surface(int width, int height)
     : image_(std::max(1, width), std::max(1, height),
              DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555)
@@ -60,3 +62,5 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src, const SurfaceRe
         }
     }
 }
+
+} // namespace glimmerock::engine

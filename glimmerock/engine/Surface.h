@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace glimmerock::engine {
+
 // A rectangle of pixels; right and bottom are exclusive.
 struct SurfaceRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -68,3 +70,5 @@ void FillRectPixels(Surface& s, SurfaceRect r, uint16_t pixel);
 // pixels of value 0 are skipped.
 void CopySurface(Surface& dst, int x, int y, const Surface& src, const SurfaceRect* srcRect = nullptr,
                  bool blackTransparent = false);
+
+} // namespace glimmerock::engine

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace glimmerock::engine {
+
 namespace {
 
 std::vector<uint8_t> g_noise, g_angle, g_cross, g_map8, g_map9, g_work;
@@ -230,3 +232,5 @@ void RunTransition(int kind, int durationMs)
     DrawCursor();
     NotifyPresent(true);
 }
+
+} // namespace glimmerock::engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace glimmerock::engine {
+
 constexpr int MapSize = 800 * 600;
 
 // Builds the noise, angle, cross maps and maps 8 and 9 (once at start-up).
@@ -30,3 +32,5 @@ int DissolveProgress(uint32_t elapsedMs, int durationMs);
 int BandSlideOffset(uint32_t elapsedMs, int durationMs);
 // Draws the band slide at offset f onto PrimarySurface.
 void BandSlideStep(int f);
+
+} // namespace glimmerock::engine

@@ -16,6 +16,8 @@
 #define GLIMMEROCK_HAS_XCB 1
 #endif
 
+namespace glimmerock::engine {
+
 GameWindow::GameWindow()
 {
     setWindowTitle(QStringLiteral("Glimmerock"));
@@ -187,3 +189,5 @@ void GameWindow::WaitForEvents(int timeoutMs)
 }
 
 void GameWindow::SleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); }
+
+} // namespace glimmerock::engine

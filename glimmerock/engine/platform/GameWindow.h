@@ -11,6 +11,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QWidget>
 
+namespace glimmerock::engine {
+
 class GameWindow : public QWidget, public PumpPlatform, private QAbstractNativeEventFilter {
 public:
     GameWindow();
@@ -51,3 +53,5 @@ private:
     KeyboardState keyboard_;
     int arrived_ = 0;  // input or activation events since ProcessWindowEvents began
 };
+
+} // namespace glimmerock::engine

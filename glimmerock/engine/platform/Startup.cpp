@@ -20,6 +20,8 @@
 #include <ctime>
 #include <filesystem>
 
+namespace glimmerock::engine {
+
 void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constructModes)
 {
     static QApplication* app = new QApplication(argc, argv);
@@ -86,3 +88,5 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     }
     (void)app;
 }
+
+} // namespace glimmerock::engine

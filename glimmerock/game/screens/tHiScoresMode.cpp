@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 // The name as it fits in maxWidth pixels of bitmap font 1: cut, with "...",

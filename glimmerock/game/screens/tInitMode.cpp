@@ -16,6 +16,8 @@
 #include <malloc.h>
 #endif
 
+using namespace glimmerock::engine;
+
 tInitMode::tInitMode() : tmode("Init") {}
 
 void tInitMode::Load()

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <string>
 
+using namespace glimmerock::engine;
+
 using glimmerock::Cell;
 using glimmerock::GameMessage;
 

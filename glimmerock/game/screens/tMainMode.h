@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <random>
 
+using namespace glimmerock::engine;
+
 class tMainMode : public tmode, private glimmerock::StonesView {
 public:
     // Seeds the random generator and prepares a first game.

@@ -3,6 +3,8 @@
 #include "engine/DirectText.h"
 #include "engine/Display.h"
 
+using namespace glimmerock::engine;
+
 tMesMode::tMesMode() : tWindowedMode("Message") {}
 
 void tMesMode::Load()

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace glimmerock::engine;
+
 tnewnamemode::tnewnamemode() : tWindowedMode("NewName") {}
 
 void tnewnamemode::Load()

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace glimmerock::engine;
+
 // Thrown instead of ending the process.
 struct ProgramEnded {
     int code;

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 const Rgb Grey{100, 100, 100}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255};

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace glimmerock::engine;
+
 TEST(KeyMapping, QtKeysBecomeVirtualKeys)
 {
     struct Case {

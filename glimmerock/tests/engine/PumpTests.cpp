@@ -2,6 +2,8 @@
 
 #include "engine/VirtualKeys.h"
 
+using namespace glimmerock::engine;
+
 namespace {
 
 class TraceMode : public tmode {

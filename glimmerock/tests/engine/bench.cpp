@@ -30,6 +30,8 @@
 #include <fstream>
 #include <functional>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 double MsOf(int runs, const std::function<void()>& f)

@@ -29,6 +29,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace glimmerock::engine;
+
 namespace glimmerock::testing {
 
 struct ProgramEnded : std::runtime_error {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 const char* const Help =

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <iostream>
 
+using namespace glimmerock::engine;
+
 void ToolCli::HelpIfAsked(int argc, char** argv) const
 {
     for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,8 @@
 
 #include "engine/Runtime.h"
 
+using namespace glimmerock::engine;
+
 std::string RequestName(const std::string& entryName)
 {
     const size_t n = entryName.size();

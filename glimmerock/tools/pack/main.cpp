@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace glimmerock::engine;
+
 namespace fs = std::filesystem;
 using namespace package_format;
 

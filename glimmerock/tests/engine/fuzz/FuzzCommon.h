@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+using namespace glimmerock::engine;
+
 struct FuzzEnded {};
 
 inline const std::string& FuzzDirectory()
