@@ -313,4 +313,70 @@ void DrawAAText(int x, int y, const std::string& text)
     }
 }
 
+void DrawFontText(Surface& s, int x, int y, bool centred, const std::string& text, int font)
+{
+    uint8_t* bits = s.Lock();
+    SelectFont(font);
+    SetTextTarget(bits, s.Width(), s.Height(), 2, s.Pitch());
+    SetTextSpacing(0);
+    if (centred)
+        DrawCentredText(x, y, text);
+    else
+        DrawBitmapText(x, y, text);
+    s.Unlock();
+}
+
+void DrawGlowText(Surface& target, int x, int y, const std::string& text, int font)
+{
+    SelectFont(font);
+    const int w = TextWidth(text);
+    const int h = FontHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    Surface textSurface(w, h, target.Format());
+    uint8_t* bits = textSurface.Lock();
+    SetTextTarget(bits, w, h, 2, textSurface.Pitch());
+    DrawBitmapText(0, 0, text);
+    textSurface.Unlock();
+    textSurface.ColorKeyed = true;
+
+    const int mw = w + 8, mh = h + 8;
+    std::vector<int> mask(size_t(mw) * mh, 0);
+    auto at = [&](int r, int c) -> int& { return mask[size_t(r) * mw + c]; };
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                if (textSurface.PixelAt(c, r) != 0)
+                    at(r + 4, c + 4) = 32;
+        for (int r = 1; r <= h + 6; ++r)
+            for (int c = 1; c <= w + 6; ++c)
+                if (at(r, c) < 32)
+                    at(r, c) = (at(r, c - 1) + at(r, c + 1) + at(r - 1, c) + at(r + 1, c)) / 4;
+    }
+    const PixelFormat format = target.Format();
+    const int glowR = 8, glowB = 8, glowG = format.Is565() ? 16 : 8;
+    target.Lock();
+    for (int r = 1; r <= h + 6; ++r) {
+        const int ty = y + r - 4;
+        if (ty < 0 || ty >= target.Height())
+            continue;
+        for (int c = 1; c <= w + 6; ++c) {
+            const int v = at(r, c);
+            const int tx = x + c - 4;
+            if (v <= 3 || v >= 32 || tx < 0 || tx >= target.Width())
+                continue;
+            const int st = std::min(v, 25);
+            const uint16_t p = target.PixelAt(tx, ty);
+            int pr, pg, pb;
+            format.Unpack(p, pr, pg, pb);
+            pr = (glowR * st + (32 - st) * pr) / 32;
+            pg = (glowG * st + (32 - st) * pg) / 32;
+            pb = (glowB * st + (32 - st) * pb) / 32;
+            target.SetPixel(tx, ty, format.Pack(pr, pg, pb));
+        }
+    }
+    target.Unlock();
+    CopySurface(target, x, y, textSurface, nullptr, true);
+}
+
 } // namespace glimmerock::engine

@@ -1,9 +1,9 @@
 #include "engine/LayerScript.h"
 
-#include "engine/Display.h"
+#include "engine/Colors.h"
+#include "engine/Drawing.h"
 #include "engine/DirectText.h"
 #include "engine/Pictures.h"
-#include "engine/Pump.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -481,7 +481,7 @@ SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string&
         }
     }
 
-    PumpMessages();
+    KeepAlive();
     const int w = std::max(1, L.canvas ? L.canvas->width : L.canvasWidth);
     const int h = std::max(1, L.canvas ? L.canvas->height : L.canvasHeight);
     SurfacePtr result = CreateSystemSurface(w, h);
@@ -494,7 +494,7 @@ SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string&
             }
         }
     }
-    PumpMessages();
+    KeepAlive();
     LogLine("All OK");
     return result;
 }

@@ -18,6 +18,9 @@
 // transparent ("FILL=0 TRANSPBLACK TEXT=Hello X=10 Y=10 DIRECT").
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
 #include "engine/Surface.h"
 
 #include <cstdint>

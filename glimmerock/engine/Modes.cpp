@@ -1,8 +1,6 @@
 #include "engine/Modes.h"
 
-#include "engine/Display.h"
 #include "engine/Pictures.h"
-#include "engine/Pump.h"
 #include "engine/Runtime.h"
 #include "engine/Transitions.h"
 #include "engine/VirtualKeys.h"
@@ -10,6 +8,15 @@
 #include <algorithm>
 
 namespace glimmerock::engine {
+
+bool InputEnabled = true;
+bool AppActive = true;
+bool RestorePending = false;
+bool LoadRestorePending = false;
+bool RedrawPending = false;
+bool LeftDown = false;
+bool RightDown = false;
+bool PressSeen = false;
 
 bool DrawingAllowed = true;
 bool EnteredByPush = false;
@@ -21,6 +28,8 @@ namespace {
 std::array<tmode*, MaxModeDepth + 1> g_stack{};
 int g_depth = 0;
 std::function<short(int)> g_keyState;
+// While a mode prepares its entrance, the surface it composes on.
+Surface* g_frameTarget = nullptr;
 
 std::string ModeFile(const tmode& m, const std::string& file) { return "modes\\" + m.Name + "\\" + file; }
 std::string SizeFile(const std::string& modeName) { return "Modes\\" + modeName + "\\size.inf"; }
@@ -80,14 +89,6 @@ std::string ReadSizeFile(const std::string& sizeName, int& width, int& height)
     return std::string();
 }
 
-// The transition into `to` coming from `from`.
-void TransitionFor(const tmode* from, const tmode& to, int& kind, int& ms)
-{
-    if (to.Name == "NagScreen") { kind = 8; ms = 500; }
-    else if (to.Name == "Init") { kind = 7; ms = 500; }
-    else if (!from || from->Name != "Init") { kind = 1; ms = 300; }
-    else { kind = 9; ms = 500; }
-}
 } // namespace
 
 void SetKeyStateHandler(std::function<short(int)> handler) { g_keyState = std::move(handler); }
@@ -248,21 +249,30 @@ void tmode::EnterWithTransition()
     if (!BackSurface || !NextScreenSurface)
         return;
     DrawBackground();
-    SurfacePtr realBack = BackSurface;
-    BackSurface = NextScreenSurface;
+    g_frameTarget = NextScreenSurface.get();
     DrawControls();
-    PumpMessages();
+    KeepAlive();
     DrawingAllowed = false;
     MouseMove(CursorX, CursorY);
     DrawingAllowed = true;
     if (HoverButton > 0)
         DrawButton(Buttons[HoverButton].HoverImage, *NextScreenSurface, HoverButton);
-    BackSurface = realBack;
+    g_frameTarget = nullptr;
     CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
     int kind, ms;
-    TransitionFor(PreviousMode, *this, kind, ms);
+    EntryTransition(PreviousMode, kind, ms);
     RunTransition(kind, ms);
 }
+
+void tmode::EntryTransition(const tmode* from, int& kind, int& ms) const
+{
+    if (Name == "NagScreen") { kind = 8; ms = 500; }
+    else if (Name == "Init") { kind = 7; ms = 500; }
+    else if (!from || from->Name != "Init") { kind = 1; ms = 300; }
+    else { kind = 9; ms = 500; }
+}
+
+Surface& tmode::FrameTarget() const { return g_frameTarget ? *g_frameTarget : *BackSurface; }
 
 void tmode::DrawBackground()
 {
@@ -274,7 +284,7 @@ void tmode::DrawControls()
 {
     if (!BackSurface || !ComposeSurface)
         return;
-    Surface& back = *BackSurface;
+    Surface& back = FrameTarget();
     CopySurface(back, 0, 0, *ComposeSurface);
     for (int i = 1; i <= std::min(ButtonCount, MaxButtons); ++i)
         if (i != HoverButton && Buttons[i].IdleImage)
@@ -463,8 +473,26 @@ void tWindowedMode::DrawBackground()
 
 // ---- The mode stack ----
 
+void RestoreSurfaces()
+{
+    if (!RestoreDisplaySurfaces())
+        return;
+    tmode* m = CurrentMode();
+    if ((InputEnabled || LoadRestorePending) && m && m->Loaded)
+        m->Redraw(true);
+    else
+        RedrawPending = true;
+    LoadRestorePending = false;
+    RestorePending = false;
+}
+
 void InitModes()
 {
+    // The hand cursor shows while the pointer rests on a button that asks for it.
+    SetHandCursorQuery([] {
+        const tmode* m = CurrentMode();
+        return m && m->HoverButton >= 1 && m->HoverButton <= MaxButtons && m->Buttons[m->HoverButton].HandCursor;
+    });
     g_stack.fill(nullptr);
     g_depth = 0;
     CaretChar = '-';
@@ -521,15 +549,5 @@ void PopMode()
     FatalStop();
 }
 
-void RunModal(tWindowedMode* mode)
-{
-    PushMode(mode);
-    InputEnabled = true;
-    while (CurrentMode() == mode) {
-        PumpMessages();
-        WaitForWork();
-    }
-    InputEnabled = false;
-}
 
 } // namespace glimmerock::engine

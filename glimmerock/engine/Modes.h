@@ -12,7 +12,11 @@
 // modes, "size.inf" (width height).
 #pragma once
 
-#include "engine/Surface.h"
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
+
+#include "engine/Display.h"
+
 
 #include <array>
 #include <cstdint>
@@ -111,6 +115,14 @@ public:
     // Called by Activate: draws the mode into the next-screen surface and runs
     // the transition that brings it onto the screen.
     virtual void EnterWithTransition();
+    // Called by EnterWithTransition: the transition that brings this mode in
+    // after `from` (null when nothing was shown): kind (see Transitions.h)
+    // and duration. By default the start screen slides in, the nag screen
+    // cross-dissolves, leaving the start screen sweeps, all else dissolves.
+    virtual void EntryTransition(const tmode* from, int& kind, int& ms) const;
+    // The surface DrawControls and DrawButton compose the frame on: the back
+    // surface, or the next screen while the mode prepares its entrance.
+    Surface& FrameTarget() const;
 
     // Index of the visible button hit by (x, y), 0 for none.
     int ButtonAt(int x, int y) const;
@@ -134,6 +146,20 @@ public:
     std::string CheckFiles(PictureCheck& pictures) const override;
 };
 
+// ---- Engine flags ----
+// InputEnabled guards against re-entrancy: it is cleared while a dispatched
+// operation or idle tick runs, so nested pumps take in window events but
+// dispatch no queued input.
+extern bool InputEnabled;
+extern bool AppActive;
+extern bool RestorePending;
+extern bool LoadRestorePending;  // deactivated before the display started
+extern bool RedrawPending;
+extern bool EngineRunning;
+extern bool LeftDown;
+extern bool RightDown;
+extern bool PressSeen;
+
 // ---- Mode framework state ----
 extern bool DrawingAllowed;
 extern bool EnteredByPush;
@@ -155,8 +181,9 @@ void SetOnlyMode(tmode* mode);
 // Pops the current mode; popping the last one ends the program (closing
 // transition, then FatalStop without a message).
 void PopMode();
-// Pushes a windowed mode and pumps until it has been popped.
-void RunModal(tWindowedMode* mode);
+// Restores lost surfaces and redraws the current mode (after re-activation);
+// the redraw waits for the pump when input is disabled.
+void RestoreSurfaces();
 
 // Darkens the drop shadow of a w x h window at (x, y) into the surface.
 void DarkenShadow(Surface& s, int x, int y, int w, int h);

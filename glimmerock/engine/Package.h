@@ -16,6 +16,9 @@
 // or, through TryReadEntry, is reported to the caller.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -2,6 +2,9 @@
 // the package tool, the font package maker and tests.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
 #include "engine/Package.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "engine/Pictures.h"
 
-#include "engine/Display.h"
+#include "engine/Colors.h"
+#include "engine/Drawing.h"
 #include "engine/DirectText.h"
 #include "engine/LayerScript.h"
 #include "engine/Package.h"
-#include "engine/Pump.h"
 #include "engine/Runtime.h"
 
 #include <QImage>
@@ -265,10 +265,10 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
     if (data.empty())
         return nullptr;
     JpegPixels px;
-    PumpMessages();
+    KeepAlive();
     if (!ReadJpeg(data, true, px) || (px.components != 1 && px.components != 3))
         return nullptr;
-    PumpMessages();
+    KeepAlive();
     SurfacePtr result = CreateSystemSurface(px.width, px.height);
     result->Lock();
     for (int y = 0; y < px.height; ++y) {
@@ -283,7 +283,7 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
         }
     }
     result->Unlock();
-    PumpMessages();
+    KeepAlive();
     return result;
 }
 
@@ -324,7 +324,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
             }
         }
         s->Unlock();
-        PumpMessages();
+        KeepAlive();
         return s;
     }
     // Other depths and encodings: let the platform convert, without gamma.
@@ -333,11 +333,11 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
         return nullptr;
     if (img.width() > MaxPictureSide() || img.height() > MaxPictureSide())
         return nullptr;
-    img = img.convertToFormat(DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555);
+    img = img.convertToFormat(CurrentPixelFormat().ImageFormat());
     SurfacePtr s = CreateSystemSurface(img.width(), img.height());
     for (int y = 0; y < img.height(); ++y)
         std::memcpy(s->Line(y), img.constScanLine(y), size_t(img.width()) * 2);
-    PumpMessages();
+    KeepAlive();
     return s;
 }
 

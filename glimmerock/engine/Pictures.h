@@ -8,6 +8,9 @@
 // and text cards (".txt": a coloured panel with centred lines of text).
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
 #include "engine/Surface.h"
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "engine/Pump.h"
 
 #include "engine/Display.h"
-#include "engine/Modes.h"
 #include "engine/Runtime.h"
 
 #include <chrono>
@@ -9,15 +8,6 @@
 
 namespace glimmerock::engine {
 
-bool InputEnabled = true;
-bool AppActive = true;
-bool RestorePending = false;
-bool LoadRestorePending = false;
-bool RedrawPending = false;
-bool EngineRunning = false;
-bool LeftDown = false;
-bool RightDown = false;
-bool PressSeen = false;
 
 namespace {
 std::deque<InputEvent> g_queue;
@@ -31,7 +21,14 @@ public:
 };
 } // namespace
 
-void SetPumpPlatform(PumpPlatform* platform) { g_platform = platform; }
+void SetPumpPlatform(PumpPlatform* platform)
+{
+    g_platform = platform;
+    if (platform)
+        SetSleepHandler([platform](int ms) { platform->SleepMs(ms); });
+    else
+        SetSleepHandler(nullptr);
+}
 
 void InitPump()
 {
@@ -70,14 +67,6 @@ void WindowDestroyed() { FatalStop(); }
 const std::deque<InputEvent>& PendingInput() { return g_queue; }
 
 void ClearPendingInput() { g_queue.clear(); }
-
-void EngineSleep(int ms)
-{
-    if (g_platform)
-        g_platform->SleepMs(ms);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 int IdleWaitMs()
 {
@@ -180,6 +169,17 @@ void PumpMessages()
         }
         return;
     }
+}
+
+void RunModal(tWindowedMode* mode)
+{
+    PushMode(mode);
+    InputEnabled = true;
+    while (CurrentMode() == mode) {
+        PumpMessages();
+        WaitForWork();
+    }
+    InputEnabled = false;
 }
 
 } // namespace glimmerock::engine

@@ -8,6 +8,11 @@
 // waits) take in window events but dispatch no queued input.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(6, "pump");
+
+#include "engine/Modes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -32,16 +37,6 @@ struct InputEvent {
     uint32_t param2 = 0; // mouse: x in the low half, y in the high half
 };
 
-// Engine flags (see the module comment).
-extern bool InputEnabled;
-extern bool AppActive;
-extern bool RestorePending;
-extern bool LoadRestorePending;  // deactivated before the display started
-extern bool RedrawPending;
-extern bool EngineRunning;
-extern bool LeftDown;
-extern bool RightDown;
-extern bool PressSeen;
 
 constexpr size_t InputQueueCapacity = 1024;
 
@@ -87,12 +82,12 @@ void PumpMessages();
 // 0 when input, a redraw or a restore waits, else the current mode's
 // IdleWaitMs (-1: until an event arrives).
 int IdleWaitMs();
+// Pushes a windowed mode and pumps until it has been popped.
+void RunModal(tWindowedMode* mode);
 // Waits as IdleWaitMs allows: blocks in the window system, so a program with
 // nothing on the screen to move uses no processor time.
 void WaitForWork();
 // Hands one queued event to the current mode.
 void DispatchInput(const InputEvent& e);
-// Sleeps through the platform (a real sleep when none is set).
-void EngineSleep(int ms);
 
 } // namespace glimmerock::engine

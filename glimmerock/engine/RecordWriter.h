@@ -9,6 +9,9 @@
 // by the next write into that folder.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

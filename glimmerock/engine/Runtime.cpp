@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 namespace glimmerock::engine {
 
@@ -332,5 +333,28 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
         FatalStop(problem);
     return values;
 }
+
+namespace {
+std::function<void()> g_keepAlive;
+std::function<void(int)> g_sleep;
+} // namespace
+
+void KeepAlive()
+{
+    if (g_keepAlive)
+        g_keepAlive();
+}
+
+void SetKeepAlive(std::function<void()> keepAlive) { g_keepAlive = std::move(keepAlive); }
+
+void EngineSleep(int ms)
+{
+    if (g_sleep)
+        g_sleep(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetSleepHandler(std::function<void(int)> sleep) { g_sleep = std::move(sleep); }
 
 } // namespace glimmerock::engine

@@ -12,6 +12,9 @@
 // directory only.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
+
 #include "engine/RecordWriter.h"
 
 #include <cstdint>
@@ -26,6 +29,16 @@ namespace glimmerock::engine {
 uint32_t NowMs();
 // Replaces the clock (tests); an empty function restores the real clock.
 void SetClockOverride(std::function<uint32_t()> clock);
+
+// Keeps the program answering during long work (loading a big picture):
+// runs what the engine installed (the message pump), or nothing.
+void KeepAlive();
+void SetKeepAlive(std::function<void()> keepAlive);
+
+// Sleeps for ms milliseconds through the installed sleep (the window
+// system's), or a plain sleep of the thread when none is installed.
+void EngineSleep(int ms);
+void SetSleepHandler(std::function<void(int ms)> sleep);
 
 // Appends one line to "Log.txt" in the writable directory.
 void LogLine(const std::string& text);

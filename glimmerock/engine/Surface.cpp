@@ -1,15 +1,12 @@
 #include "engine/Surface.h"
 
-#include "engine/Display.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace glimmerock::engine {
 
-Surface::Surface(int width, int height)
-    : image_(std::max(1, width), std::max(1, height),
-             DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555)
+Surface::Surface(int width, int height, PixelFormat format)
+    : image_(std::max(1, width), std::max(1, height), format.ImageFormat()), format_(format)
 {
     image_.fill(0);
 }

@@ -3,6 +3,9 @@
 // Kinds: 1 noise dissolve, 7 band slide, 8 cross dissolve, 9 sweep dissolve.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
+
 #include <cstdint>
 
 namespace glimmerock::engine {

@@ -2,6 +2,9 @@
 // upper-case codes ('A' = 65, '0' = 48).
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
+
 namespace glimmerock::engine {
 
 namespace vk {

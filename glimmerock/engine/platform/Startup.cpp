@@ -1,5 +1,6 @@
 #include "engine/platform/Startup.h"
 
+#include "engine/Engine.h"
 #include "engine/Display.h"
 #include "engine/DirectText.h"
 #include "engine/Modes.h"
@@ -34,16 +35,9 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
         QStringLiteral("../share/glimmerock"));
     SetBaseDirectories(writable.toStdString(), QDir::cleanPath(content).toStdString());
 
-    // Module start, in order.
-    ResetFontEngine();
-    InitPackageReader();
-    InitPump();
-    InitTransitions();
-    InitColors();
-    StartLog();
-    InitModes();
+    // Every subsystem, in its start order; lives as long as the program.
+    static Engine* engine = new Engine();
     tmode* startMode = constructModes ? constructModes() : nullptr;
-    InitDisplayDefaults();
 
     std::error_code ec;
     std::filesystem::remove(WritablePath("Error.rep"), ec);
@@ -81,7 +75,7 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     window->activateWindow();
     QCoreApplication::processEvents();
 
-    StartDisplay(startMode);
+    engine->Start(startMode);
     for (;;) {
         PumpMessages();
         WaitForWork();

@@ -187,7 +187,7 @@ void tMainMode::DrawBackground()
 void tMainMode::DrawControls()
 {
     tmode::DrawControls();
-    Surface& back = *BackSurface;
+    Surface& back = FrameTarget();
     for (int r = kFirstRow; r <= kLastRow; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
             if (game_.moving(r, c))

@@ -17,44 +17,18 @@ void EngineTest::SetUp()
     SetEndProgramHandler([](int code, const std::string& reason) { throw ProgramEnded{code, reason}; });
     SetClockOverride(nullptr);
     SetLoggingEnabled(true);
-    SetPumpPlatform(nullptr);
-    SetPresentHandler(nullptr);
-    SetKeyStateHandler(nullptr);
+    engine_ = std::make_unique<Engine>();
     SelectPixelFormat(0x7E0, 0x1F);
     BuildGammaTable(0);
-    ResetFontEngine();
-    InitPackageReader();
-    ClosePackage();
-    InitPump();
-    InitModes();
-    InitDisplayDefaults();
-    ClearSurfaceCache();
-    for (auto& p : CursorPictures)
-        p.reset();
-    HandSurface.reset();
-    CreateDisplaySurfaces();
-    EngineRunning = false;
+    engine_->CreateSurfaces();
     InputEnabled = true;
-    RestorePending = RedrawPending = LeftDown = RightDown = PressSeen = false;
-    StartLog();
 }
 
 void EngineTest::TearDown()
 {
-    ClosePackage();
-    ClearSurfaceCache();
+    engine_.reset();
     SetClockOverride(nullptr);
     SetEndProgramHandler(nullptr);
-    SetPresentHandler(nullptr);
-    SetKeyStateHandler(nullptr);
-    PrimarySurface.reset();
-    BackSurface.reset();
-    ComposeSurface.reset();
-    SnapshotSurface.reset();
-    NextScreenSurface.reset();
-    CursorSurface.reset();
-    CursorSaveSurface.reset();
-    InitModes();
 }
 
 void EngineTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes, bool content)

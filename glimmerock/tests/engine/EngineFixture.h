@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Display.h"
+#include "engine/Engine.h"
 #include "engine/LayerScript.h"
 #include "engine/DirectText.h"
 #include "engine/Modes.h"
@@ -18,6 +19,7 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ protected:
 
     QTemporaryDir writable_;
     QTemporaryDir content_;
+    std::unique_ptr<Engine> engine_;  // a fresh engine for every test
 };
 
 // A 24-bit BMP (bottom-up) from rows of colours.

@@ -12,6 +12,7 @@
 #include "tnewnamemode.h"
 
 #include "engine/DirectText.h"
+#include "engine/Engine.h"
 #include "engine/Display.h"
 #include "engine/Modes.h"
 #include "engine/Package.h"
@@ -73,22 +74,16 @@ public:
         if (options.prepare)
             options.prepare(writable());
         try {
-            ResetFontEngine();
-            InitPackageReader();
-            InitPump();
-            InitTransitions();
-            InitColors();
-            StartLog();
-            InitModes();
+            engine_ = std::make_unique<Engine>();
             CreateGameScreens();
-            InitDisplayDefaults();
-            StartDisplay(Screens().init);
+            engine_->Start(Screens().init);
         } catch (const ProgramEnded& e) {
             startFailure = std::make_unique<ProgramEnded>(e);
         }
     }
     ~HeadlessGame()
     {
+        engine_.reset();
         SetClockOverride(nullptr);
         SetWebPageOpener(nullptr);
         SetEndProgramHandler(nullptr);
@@ -130,6 +125,7 @@ public:
 
 private:
     QTemporaryDir home_;
+    std::unique_ptr<Engine> engine_;
     uint32_t now_ = 1000;
 };
 
