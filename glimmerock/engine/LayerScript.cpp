@@ -3,7 +3,6 @@
 #include "engine/Colors.h"
 #include "engine/Drawing.h"
 #include "engine/DirectText.h"
-#include "engine/Pictures.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -42,6 +41,7 @@ enum Transparency : uint8_t { TranspNone = 0, TranspBlack = 1, TranspAlpha = 2 }
 enum Align : uint8_t { Left = 0, Right = 1, Centre = 2, Justify = 3 };
 
 struct TLayer {
+    const LayerPictureSource* pictures = nullptr;  // SRC= pictures by name
     int canvasWidth = 0, canvasHeight = 0;
     int layerWidth = 0, layerHeight = 0;
     std::unique_ptr<Bitmap32> canvas;
@@ -244,7 +244,7 @@ void Blt(TLayer& L)
 
 void SetSource(TLayer& L, const std::string& value)
 {
-    SurfacePtr s = CachedSurface(value);
+    SurfacePtr s = (*L.pictures)(value);
     LogLine("Surface " + value + " loaded");
     const int w = s->Width(), h = s->Height();
     if (!L.canvas) {
@@ -459,10 +459,12 @@ std::vector<std::string> LayerScriptTokens(const std::string& line)
     return tokens;
 }
 
-SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name)
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name,
+                          const LayerPictureSource& pictures)
 {
     LogLine("Processing " + name);
     TLayer L;
+    L.pictures = &pictures;
     for (std::string line : LayerScriptLines(script)) {
         if (UpperAscii(line).find("BLT") == std::string::npos)
             line += " BLT ";

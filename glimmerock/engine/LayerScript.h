@@ -24,13 +24,19 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 #include "engine/Surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace glimmerock::engine {
 
+// Where a script's SRC= pictures come from: the surface for a picture name
+// (Pictures.h hands down the surface cache). It never returns null.
+using LayerPictureSource = std::function<SurfacePtr(const std::string& name)>;
+
 // Runs a script and returns its picture.
-SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name,
+                          const LayerPictureSource& pictures);
 
 // The script's lines as they are run: CR and LF runs end a line, and a last
 // line of a single character without a line end is not read.

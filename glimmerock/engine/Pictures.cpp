@@ -599,4 +599,9 @@ std::string PictureCheck::CheckLayerScript(const std::vector<uint8_t>& data, con
     return std::string();
 }
 
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name)
+{
+    return RunLayerScript(script, name, LayerPictureSource(CachedSurface));
+}
+
 } // namespace glimmerock::engine

@@ -11,6 +11,7 @@
 #include "engine/EngineLayer.h"
 GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 
+#include "engine/LayerScript.h"
 #include "engine/Surface.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ SurfacePtr CachedSurface(const std::string& name);
 void ClearSurfaceCache();
 int SurfaceCacheCount();
 constexpr int SurfaceCacheCapacity = 128;
+
+// Runs a layer script whose SRC= pictures come from the surface cache.
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
 
 // Decoders for data already in memory. They return null when the data cannot
 // be decoded (LoadImage turns that into a fatal stop).
