@@ -36,7 +36,6 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     ResetFontEngine();
     InitPackageReader();
     InitPump();
-    InitTransitions();
     InitColors();
     StartLog();
     InitModes();
@@ -80,6 +79,9 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     QCoreApplication::processEvents();
 
     StartDisplay(startMode);
+    // The threshold maps of the dissolves are made while the start screen is
+    // up, not before it: the start screen comes in with the band slide.
+    InitTransitions();
     for (;;) {
         PumpMessages();
         EngineSleep(5);
