@@ -9,7 +9,7 @@
 //   frame_to_window_ms  a full redraw, its flip and the scale to the window: what
 //                       one frame costs before the window system has it
 //   dissolve_pass_ms    one pass of a dissolve over the whole screen
-//   lzw_decode_mb_s     LZW decoding speed
+//   lzw_decode_mb_s     LZW decoding speed (and its ratio: time per byte against the copy's)
 //   layer_script_ms     an 800 x 600 layer script with linear scaling and alpha
 //   transition_maps_ms  building the transition maps at start-up
 #include "engine/Display.h"
@@ -176,8 +176,11 @@ int main(int argc, char** argv)
     }
     const auto packed = LzwEncode(raw);
     std::vector<uint8_t> out(raw.size());
-    const double ms = MsPer(5, [&] { LzwDecode(packed.data(), packed.size(), out); });
-    std::printf("lzw_decode_mb_s: %.1f\n", (double(raw.size()) / (1 << 20)) / (ms / 1000.0));
+    const Timed lzw = AgainstCopy(3, [&] { LzwDecode(packed.data(), packed.size(), out); });
+    std::printf("lzw_decode_mb_s: %.1f\n", (double(raw.size()) / (1 << 20)) / (lzw.ms / 1000.0));
+    // Decoding time per byte over copying time per byte.
+    std::printf("lzw_decode_ratio: %.1f\n",
+                (lzw.ms / double(raw.size())) / (lzw.copyMs / double(size_t(ScreenWidth) * ScreenHeight * 2)));
     if (out != raw)
         std::printf("lzw_roundtrip: FAILED\n");
 
