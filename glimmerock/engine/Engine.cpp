@@ -14,7 +14,6 @@ Engine::Engine()
     ResetFontEngine();
     InitPackageReader();
     InitPump();
-    InitTransitions();
     InitColors();
     StartLog();
     InitModes();
@@ -52,6 +51,9 @@ void Engine::Start(tmode* startMode)
         SetOnlyMode(startMode);
     DisplayRunning();
     InputEnabled = true;
+    // The threshold maps of the dissolves are made while the start screen is
+    // up, not before it: the start screen comes in with the band slide.
+    InitTransitions();
 }
 
 void Engine::CreateSurfaces() { CreateDisplaySurfaces(); }

@@ -18,7 +18,7 @@ namespace glimmerock::engine {
 class Engine {
 public:
     // The module start: the font engine, the package reader, the pump, the
-    // transition maps, the colours ("inf\gamma.inf"), the log, the mode
+    // colours ("inf\gamma.inf"), the log, the mode
     // stack and the display's start values, in that order. Long loads keep
     // the program answering by running the pump.
     Engine();
@@ -27,7 +27,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Starts the display (fonts, surfaces, cursor pictures), enters the start
-    // mode and enables input. The window, if any, is registered first.
+    // mode, enables input and builds the transition maps. The window, if any,
+    // is registered first.
     void Start(tmode* startMode);
 
     // Only the display's surfaces, for work without a start mode (tests,

@@ -2,6 +2,10 @@
 
 #include "engine/Runtime.h"
 
+#include <endian.h>
+
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -88,44 +92,71 @@ void ScrambleBytes(uint8_t* data, size_t n, uint16_t seed)
 size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
 {
     EnsureDictionary();
-    LzwNode* dict = g_dict.get();
-    uint16_t* len = g_dictLen.get();
-    for (int i = 0; i < 256; ++i) {
-        dict[i] = LzwNode{static_cast<uint8_t>(i), static_cast<uint8_t>(i), -1};
-        len[i] = 1;
-    }
+    // Every string in the dictionary has been written out before, whole:
+    // a code's entry is where its string first appears in the output and
+    // how long it is, and writing the code out is a copy from there. A new
+    // entry is the previous code's string plus the next byte written, so it
+    // starts where that string was written.
+    uint32_t at[LzwDictionarySize];
+    uint16_t length[LzwDictionarySize];
     const size_t outSize = out.size();
-    uint8_t* o = out.data();
+    uint8_t* const o = out.data();
     size_t written = 0;
-    const uint64_t totalBits = uint64_t(inSize) * 8;
-    uint64_t pos = 0;
-    int width = LzwMinWidth;
-    int last = LzwEndCode;
 
+    // Codes come least significant bit first; bits past the end read as 0.
+    uint64_t bits = 0;
+    int bitCount = 0;
+    size_t next = 0;
+    int width = LzwMinWidth;
     auto readCode = [&]() -> int {
-        if (pos >= totalBits)
-            return -1;
-        int c = static_cast<int>(ReadBits(in, inSize, pos, width));
-        pos += width;
+        if (bitCount < width) {
+            if (next + 8 <= inSize) {
+                uint64_t word;
+                std::memcpy(&word, in + next, 8);
+                word = le64toh(word);
+                bits |= word << bitCount;
+                next += size_t(63 - bitCount) >> 3;
+                bitCount |= 56;
+            } else {
+                while (bitCount <= 56 && next < inSize) {
+                    bits |= uint64_t(in[next++]) << bitCount;
+                    bitCount += 8;
+                }
+            }
+            if (bitCount <= 0)
+                return -1;
+        }
+        const int c = static_cast<int>(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount = std::max(bitCount - width, 0);
         return c;
     };
-    // Writes the string of a code known to be in the dictionary.
-    auto emit = [&](int code) {
-        size_t n = len[code];
-        if (n > outSize - written) {
-            // Only the prefix that fits is written: walk down to the fitting prefix.
-            size_t room = outSize - written;
-            int c = code;
-            for (size_t k = n; k > room; --k)
-                c = dict[c].prefix;
-            n = room;
-            code = c;
-        }
-        size_t p = written + n;
-        int c = code;
-        while (p > written) {
-            o[--p] = dict[c].ch;
-            c = dict[c].prefix;
+    // Writes the string at `from` of length n (or what fits) at the end of
+    // the output; `from` may be the last n - 1 bytes written (the string
+    // then repeats its own first byte).
+    auto copy = [&](size_t from, size_t n) {
+        n = std::min(n, outSize - written);
+        uint8_t* d = o + written;
+        const uint8_t* s = o + from;
+        if (written - from >= n) {
+            // Short strings are the rule: two overlapping word copies
+            // instead of a call, writing exactly n bytes.
+            if (n >= 8 && n <= 16) {
+                std::memcpy(d, s, 8);
+                std::memcpy(d + n - 8, s + n - 8, 8);
+            } else if (n >= 4 && n < 8) {
+                std::memcpy(d, s, 4);
+                std::memcpy(d + n - 4, s + n - 4, 4);
+            } else if (n > 0 && n < 4) {
+                d[0] = s[0];
+                d[n / 2] = s[n / 2];
+                d[n - 1] = s[n - 1];
+            } else {
+                std::memcpy(d, s, n);
+            }
+        } else {
+            for (size_t k = 0; k < n; ++k)
+                d[k] = s[k];
         }
         written += n;
     };
@@ -136,10 +167,12 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
         return b;
     };
 
+    int last = LzwEndCode;
     int code = readCode();
     if (code < 0)
         return 0;
     int prev = literal(code);
+    size_t prevAt = 0, prevLength = 1;  // where prev's string was written
     code = readCode();
     while (code >= 0 && written < outSize) {
         if (code == LzwEndCode)
@@ -153,25 +186,33 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
                 code = readCode();
                 if (code < 0)
                     break;
+                prevAt = written;
+                prevLength = 1;
                 prev = literal(code);
             }
             code = readCode();
             continue;
         }
-        uint8_t firstChar;
+        const size_t start = written;
+        size_t codeLength;
         if (code <= last) {
-            emit(code);
-            firstChar = dict[code].first;
+            if (code < 256) {
+                o[written++] = static_cast<uint8_t>(code);
+                codeLength = 1;
+            } else {
+                codeLength = length[code];
+                copy(at[code], codeLength);
+            }
         } else {
-            firstChar = dict[prev].first;
-            emit(prev);
-            if (written < outSize)
-                o[written++] = firstChar;
+            // The string of a code not yet defined: prev's string and its
+            // own first byte.
+            copy(prevAt, prevLength + 1);
+            codeLength = prevLength + 1;
         }
         if (last + 1 < LzwDictionarySize) {
             const int added = last + 1;
-            dict[added] = LzwNode{firstChar, dict[prev].first, static_cast<int16_t>(prev)};
-            len[added] = static_cast<uint16_t>(len[prev] + 1 > 0xFFFF ? 0xFFFF : len[prev] + 1);
+            at[added] = static_cast<uint32_t>(prevAt);
+            length[added] = static_cast<uint16_t>(prevLength + 1);
             last = added;
             if (code > added) {
                 std::fputs("Error1 \n", stdout);
@@ -180,8 +221,11 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
         } else if (code > last) {
             std::fputs("Error1 \n", stdout);
             code = prev;
+            codeLength = prevLength;
         }
         prev = code;
+        prevAt = start;
+        prevLength = codeLength;
         code = readCode();
     }
     return written;

@@ -196,9 +196,12 @@ void BandSlideStep(int f)
 
 void RunTransition(int kind, int durationMs)
 {
-    EnsureMaps();
     if (!PrimarySurface || !NextScreenSurface)
         return;
+    // The band slide needs no map; a dissolve builds them if start-up has
+    // not yet (before its clock starts, so it keeps its length).
+    if (kind != 7)
+        EnsureMaps();
     if (CursorShown && SnapshotSurface && CursorSaveSurface) {
         SurfaceRect screen, pic;
         CursorRects(CursorX, CursorY, screen, pic);

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 #include <QTimer>
 
@@ -79,11 +81,27 @@ void GameWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = PictureRect();
-    painter.fillRect(rect(), Qt::black);
-    if (PrimarySurface) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(r, PrimarySurface->Image());
+    if (!PrimarySurface) {
+        painter.fillRect(rect(), Qt::black);
+        return;
     }
+    // The bars beside or above and below the picture.
+    const QRegion bars = QRegion(rect()) - QRegion(r);
+    for (const QRect& bar : bars)
+        painter.fillRect(bar, Qt::black);
+    // The picture goes straight into the window's buffer when it is a plain
+    // 32-bit image at this widget's own scale; otherwise QPainter scales it,
+    // to the same pixels.
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (device && device->devType() == QInternal::Image && toDevice.type() <= QTransform::TxTranslate) {
+        QImage& buffer = *static_cast<QImage*>(device);
+        const QRect at = r.translated(int(toDevice.dx()), int(toDevice.dy()));
+        if (scaler_.Draw(*PrimarySurface, buffer, at))
+            return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(r, PrimarySurface->Image());
 }
 
 uint16_t GameWindow::Buttons(Qt::MouseButtons b) const

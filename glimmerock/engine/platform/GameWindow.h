@@ -5,6 +5,7 @@
 // the window is closed or destroyed.
 #pragma once
 
+#include "engine/PictureScaler.h"
 #include "engine/Pump.h"
 #include "engine/platform/KeyMap.h"
 
@@ -51,6 +52,7 @@ private:
     void QueueKey(QKeyEvent* e, bool pressed);
 
     KeyboardState keyboard_;
+    PictureScaler scaler_;
     int arrived_ = 0;  // input or activation events since ProcessWindowEvents began
 };
 

@@ -14,7 +14,7 @@ set(modules
   # resources
   Package PackageWriter DirectText LayerScript Pictures
   # display
-  Display
+  PictureScaler Display
   # modes
   VirtualKeys Transitions Modes
   # pump

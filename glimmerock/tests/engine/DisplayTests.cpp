@@ -1,5 +1,9 @@
 #include "EngineFixture.h"
 
+#include "engine/PictureScaler.h"
+
+#include <QPainter>
+
 class DisplayColours : public EngineTest {};
 
 TEST_F(DisplayColours, PixelFormatsGammaAndDarkening)
@@ -179,4 +183,45 @@ TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
     probe.HoverButton = 0;
     MoveCursor(60, 60);
     EXPECT_EQ(PrimarySurface->PixelAt(60, 60), 0xF800);
+}
+
+TEST(PictureScaler, ShowsTheSamePixelsAsQPainter)
+{
+    // Random pixels in both 16-bit formats, onto windows larger, smaller and
+    // odd-sized, placed inside, at an offset and partly outside the target.
+    struct Case {
+        QSize target;
+        QRect dest;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, {0, 32, 1280, 960}},  {{1280, 960}, {0, 0, 1280, 960}}, {{1920, 1080}, {240, 0, 1440, 1080}},
+        {{1003, 757}, {3, 2, 997, 751}},     {{800, 600}, {0, 0, 800, 600}},   {{640, 480}, {0, 0, 640, 480}},
+        {{900, 700}, {-37, -11, 1000, 750}}, {{64, 48}, {2, 1, 801, 601}},
+    };
+    uint32_t seed = 12345;
+    for (QImage::Format format : {QImage::Format_RGB16, QImage::Format_RGB555}) {
+        SelectPixelFormat(format == QImage::Format_RGB16 ? 0x7E0 : 0x3E0, 0x1F);
+        Surface picture(800, 600);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture.SetPixel(x, y, uint16_t(seed >> 16) & (format == QImage::Format_RGB16 ? 0xFFFF : 0x7FFF));
+            }
+        PictureScaler scaler;
+        for (const Case& c : cases) {
+            QImage want(c.target, QImage::Format_RGB32), got(c.target, QImage::Format_RGB32);
+            want.fill(0xFF102030);
+            got.fill(0xFF102030);
+            {
+                QPainter p(&want);
+                p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                p.drawImage(c.dest, picture.Image());
+            }
+            ASSERT_TRUE(scaler.Draw(picture, got, c.dest));
+            ASSERT_EQ(got, want) << format << " " << c.dest.width() << "x" << c.dest.height();
+        }
+        QImage wrongKind(100, 100, QImage::Format_RGB16);
+        EXPECT_FALSE(scaler.Draw(picture, wrongKind, {0, 0, 100, 100}));
+    }
+    SelectPixelFormat(0x7E0, 0x1F);
 }

@@ -5,8 +5,11 @@
 //   frame_copy_ms       memcpy of one 800 x 600 frame of 16-bit pixels
 //   redraw_present_ms   one full redraw of an 800 x 600 mode and its flip
 //   window_scale_ms     drawing the 16-bit picture scaled onto a 1280 x 960 window image
+//   window_scale_qpainter_ms  the same with QPainter::drawImage (the same pixels)
+//   frame_to_window_ms  a full redraw, its flip and the scale to the window: what
+//                       one frame costs before the window system has it
 //   dissolve_pass_ms    one pass of a dissolve over the whole screen
-//   lzw_decode_mb_s     LZW decoding speed
+//   lzw_decode_mb_s     LZW decoding speed (and its ratio: time per byte against the copy's)
 //   layer_script_ms     an 800 x 600 layer script with linear scaling and alpha
 //   transition_maps_ms  building the transition maps at start-up
 #include "engine/Display.h"
@@ -15,6 +18,7 @@
 #include "engine/Package.h"
 #include "engine/PackageWriter.h"
 #include "engine/Pictures.h"
+#include "engine/PictureScaler.h"
 #include "engine/Runtime.h"
 #include "engine/Transitions.h"
 
@@ -140,10 +144,19 @@ int main(int argc, char** argv)
     std::printf("redraw_present_ms: %.3f\n", MsPer(300, [&] { mode.Redraw(true); }));
 
     QImage window(1280, 960, QImage::Format_RGB32);
-    std::printf("window_scale_ms: %.3f\n", MsPer(100, [&] {
+    PictureScaler scaler;
+    const QRect picture(0, 0, 1280, 960);
+    std::printf("window_scale_ms: %.3f\n", MsPer(100, [&] { scaler.Draw(*PrimarySurface, window, picture); }));
+    std::printf("window_scale_qpainter_ms: %.3f\n", MsPer(20, [&] {
         QPainter p(&window);
-        p.drawImage(QRect(0, 0, 1280, 960), PrimarySurface->Image());
+        p.drawImage(picture, PrimarySurface->Image());
     }));
+    const Timed frame = AgainstCopy(100, [&] {
+        mode.Redraw(true);
+        scaler.Draw(*PrimarySurface, window, picture);
+    });
+    std::printf("frame_to_window_ms: %.3f\n", frame.ms);
+    std::printf("frame_to_window_ratio: %.2f\n", frame.ms / frame.copyMs);
 
     std::vector<uint8_t> work(MapSize);
     const uint8_t* noise = TransitionMapData(TransitionMap::Noise);
@@ -165,8 +178,11 @@ int main(int argc, char** argv)
     }
     const auto packed = LzwEncode(raw);
     std::vector<uint8_t> out(raw.size());
-    const double ms = MsPer(5, [&] { LzwDecode(packed.data(), packed.size(), out); });
-    std::printf("lzw_decode_mb_s: %.1f\n", (double(raw.size()) / (1 << 20)) / (ms / 1000.0));
+    const Timed lzw = AgainstCopy(3, [&] { LzwDecode(packed.data(), packed.size(), out); });
+    std::printf("lzw_decode_mb_s: %.1f\n", (double(raw.size()) / (1 << 20)) / (lzw.ms / 1000.0));
+    // Decoding time per byte over copying time per byte.
+    std::printf("lzw_decode_ratio: %.1f\n",
+                (lzw.ms / double(raw.size())) / (lzw.copyMs / double(size_t(ScreenWidth) * ScreenHeight * 2)));
     if (out != raw)
         std::printf("lzw_roundtrip: FAILED\n");
 
