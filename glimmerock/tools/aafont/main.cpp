@@ -106,7 +106,6 @@ BuiltFont BuildAAFont(const FontRequest& request)
 int main(int argc, char** argv)
 {
     cli.HelpIfAsked(argc, argv);
-    StartGlyphRendering(argc, argv);
     if (argc < 2 || (argv[1][0] == '-' && argv[1][1] != '\0'))
         cli.Refuse("OUT.dat", "missing; give the package to write first");
     const std::string outPath = argv[1];
@@ -140,6 +139,7 @@ int main(int argc, char** argv)
     if (requests.size() > 1)
         cli.Warn("the game registers only the first of the " + std::to_string(requests.size()) +
                  " fonts in the package; the others are stored but the game does not load them");
+    StartGlyphRendering(argc, argv);
     std::vector<PackageInput> inputs;
     for (size_t i = 0; i < requests.size(); ++i) {
         const FontRequest& r = requests[i];

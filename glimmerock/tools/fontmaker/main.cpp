@@ -182,7 +182,6 @@ void MakeFont(const FontRequest& request, bool warn)
 int main(int argc, char** argv)
 {
     cli.HelpIfAsked(argc, argv);
-    StartGlyphRendering(argc, argv);
     if (argc < 2)
         cli.Refuse("OUT.fnt", "missing; give the font file to write, or --standard DIR");
     std::vector<FontRequest> requests;
@@ -208,6 +207,7 @@ int main(int argc, char** argv)
         add("font12.fnt", 13, false, false, false, "DejaVu Sans");
         add("font14.fnt", 16, true, true, false, "DejaVu Sans");
         add("Decor.fnt", 26, true, true, true, "DejaVu Serif");
+        StartGlyphRendering(argc, argv);
         for (const auto& r : requests)
             MakeFont(r, false);
         return 0;
@@ -239,6 +239,7 @@ int main(int argc, char** argv)
     if (s.family.trimmed().isEmpty())
         cli.Refuse("--family ''", "give a font family, such as \"DejaVu Sans\"");
     cli.CheckOutput(s.file);
+    StartGlyphRendering(argc, argv);
     MakeFont(s, true);
     return 0;
 }
