@@ -1,6 +1,7 @@
 #include "engine/Display.h"
 
 #include "engine/DirectText.h"
+#include "engine/EngineParts.h"
 #include "engine/Package.h"
 #include "engine/Pictures.h"
 #include "engine/Runtime.h"
@@ -10,35 +11,20 @@
 
 namespace glimmerock::engine {
 
-SurfacePtr PrimarySurface;
-SurfacePtr BackSurface;
-SurfacePtr ComposeSurface;
-SurfacePtr SnapshotSurface;
-SurfacePtr NextScreenSurface;
-SurfacePtr CursorSurface;
-SurfacePtr CursorSaveSurface;
-SurfacePtr CursorPictures[10];
-SurfacePtr HandSurface;
-bool EngineRunning = false;
-
-bool CursorShown = false;
-int CursorPictureIndex = 1;
-int CursorX = 0, CursorY = 0;
-uint32_t FrameCounter = 0;
-uint32_t FrameCounterStart = 0;
+DisplayState& TheDisplay()
+{
+    if (!Parts().display)
+        NoEngine("display");
+    return *Parts().display;
+}
 
 namespace {
 
-std::function<void(bool)> g_present;
-std::function<bool()> g_wantsHand;
 
 constexpr int CursorSize = 48;
 constexpr int CursorHotX = 16;
 constexpr int CursorHotY = 16;
 
-// Where the cursor was drawn (and its saved pixels belong).
-bool g_cursorDrawn = false;
-SurfaceRect g_savedScreen, g_savedPicture;
 
 
 
@@ -49,24 +35,24 @@ SurfaceRect g_savedScreen, g_savedPicture;
 
 
 
-void SetHandCursorQuery(std::function<bool()> wantsHand) { g_wantsHand = std::move(wantsHand); }
+void SetHandCursorQuery(std::function<bool()> wantsHand) { TheDisplay().wantsHand = std::move(wantsHand); }
 
-void SetPresentHandler(std::function<void(bool)> handler) { g_present = std::move(handler); }
+void SetPresentHandler(std::function<void(bool)> handler) { TheDisplay().present = std::move(handler); }
 
 void NotifyPresent(bool immediate)
 {
-    if (g_present)
-        g_present(immediate);
+    if (TheDisplay().present)
+        TheDisplay().present(immediate);
 }
 
 void PresentFrame()
 {
-    ++FrameCounter;
-    if (!PrimarySurface || !BackSurface)
+    ++TheDisplay().FrameCounter;
+    if (!TheDisplay().PrimarySurface || !TheDisplay().BackSurface)
         return;
     // The cursor's saved pixels belong to the picture being replaced.
-    g_cursorDrawn = false;
-    PrimarySurface->SwapPixels(*BackSurface);
+    TheDisplay().cursorDrawn = false;
+    TheDisplay().PrimarySurface->SwapPixels(*TheDisplay().BackSurface);
     DrawCursor();
     NotifyPresent(false);
 }
@@ -83,54 +69,54 @@ void CursorRects(int x, int y, SurfaceRect& screen, SurfaceRect& picture)
 
 void DrawCursor()
 {
-    if (!CursorShown || !PrimarySurface || !CursorSaveSurface)
+    if (!TheDisplay().CursorShown || !TheDisplay().PrimarySurface || !TheDisplay().CursorSaveSurface)
         return;
     SurfaceRect screen, pic;
-    CursorRects(CursorX, CursorY, screen, pic);
+    CursorRects(TheDisplay().CursorX, TheDisplay().CursorY, screen, pic);
     if (screen.Empty() || pic.Empty())
         return;
-    CopySurface(*CursorSaveSurface, pic.left, pic.top, *PrimarySurface, &screen, false);
-    g_savedScreen = screen;
-    g_savedPicture = pic;
-    g_cursorDrawn = true;
-    const Surface* picture = CursorSurface.get();
-    if (HandSurface && g_wantsHand && g_wantsHand())
-        picture = HandSurface.get();
+    CopySurface(*TheDisplay().CursorSaveSurface, pic.left, pic.top, *TheDisplay().PrimarySurface, &screen, false);
+    TheDisplay().savedScreen = screen;
+    TheDisplay().savedPicture = pic;
+    TheDisplay().cursorDrawn = true;
+    const Surface* picture = TheDisplay().CursorSurface.get();
+    if (TheDisplay().HandSurface && TheDisplay().wantsHand && TheDisplay().wantsHand())
+        picture = TheDisplay().HandSurface.get();
     if (picture)
-        CopySurface(*PrimarySurface, screen.left, screen.top, *picture, &pic, true);
+        CopySurface(*TheDisplay().PrimarySurface, screen.left, screen.top, *picture, &pic, true);
 }
 
 void EraseCursor()
 {
-    if (!CursorShown || !PrimarySurface || !CursorSaveSurface || !g_cursorDrawn)
+    if (!TheDisplay().CursorShown || !TheDisplay().PrimarySurface || !TheDisplay().CursorSaveSurface || !TheDisplay().cursorDrawn)
         return;
-    CopySurface(*PrimarySurface, g_savedScreen.left, g_savedScreen.top, *CursorSaveSurface, &g_savedPicture, false);
-    g_cursorDrawn = false;
+    CopySurface(*TheDisplay().PrimarySurface, TheDisplay().savedScreen.left, TheDisplay().savedScreen.top, *TheDisplay().CursorSaveSurface, &TheDisplay().savedPicture, false);
+    TheDisplay().cursorDrawn = false;
 }
 
 void MoveCursor(int x, int y)
 {
-    if (EngineRunning) {
+    if (TheDisplay().EngineRunning) {
         EraseCursor();
-        CursorX = x;
-        CursorY = y;
+        TheDisplay().CursorX = x;
+        TheDisplay().CursorY = y;
         DrawCursor();
         NotifyPresent(false);
     } else {
-        CursorX = x;
-        CursorY = y;
+        TheDisplay().CursorX = x;
+        TheDisplay().CursorY = y;
     }
 }
 
 void SetCursorPicture(int n)
 {
-    if (n < 1 || n > 9 || !CursorPictures[n] || !CursorSurface)
+    if (n < 1 || n > 9 || !TheDisplay().CursorPictures[n] || !TheDisplay().CursorSurface)
         return;
     EraseCursor();
     CurrentColor = 0;
-    FillSurface(*CursorSurface);
-    CopySurface(*CursorSurface, 0, 0, *CursorPictures[n], nullptr, true);
-    CursorPictureIndex = n;
+    FillSurface(*TheDisplay().CursorSurface);
+    CopySurface(*TheDisplay().CursorSurface, 0, 0, *TheDisplay().CursorPictures[n], nullptr, true);
+    TheDisplay().CursorPictureIndex = n;
     DrawCursor();
     NotifyPresent(false);
 }
@@ -145,7 +131,7 @@ bool RestoreOne(Surface* s, bool resetCursor)
         EngineSleep(50);
         const bool ok = s->Restore();
         if (resetCursor)
-            SetCursorPicture(CursorPictureIndex);
+            SetCursorPicture(TheDisplay().CursorPictureIndex);
         if (ok)
             return true;
     }
@@ -155,31 +141,31 @@ bool RestoreOne(Surface* s, bool resetCursor)
 
 bool RestoreDisplaySurfaces()
 {
-    return RestoreOne(PrimarySurface.get(), false) && RestoreOne(CursorSurface.get(), true)
-           && RestoreOne(CursorSaveSurface.get(), false);
+    return RestoreOne(TheDisplay().PrimarySurface.get(), false) && RestoreOne(TheDisplay().CursorSurface.get(), true)
+           && RestoreOne(TheDisplay().CursorSaveSurface.get(), false);
 }
 
 void InitDisplayDefaults()
 {
     ResetPen();
-    CursorShown = false;
-    CursorPictureIndex = 1;
-    CursorX = CursorY = 0;
-    FrameCounter = 0;
-    g_cursorDrawn = false;
+    TheDisplay().CursorShown = false;
+    TheDisplay().CursorPictureIndex = 1;
+    TheDisplay().CursorX = TheDisplay().CursorY = 0;
+    TheDisplay().FrameCounter = 0;
+    TheDisplay().cursorDrawn = false;
 }
 
 void CreateDisplaySurfaces()
 {
-    PrimarySurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    BackSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    ComposeSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    SnapshotSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    NextScreenSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    CursorSurface = CreateCursorSurface(64, 64);
-    CursorSurface->ColorKeyed = true;
-    CursorSaveSurface = CreateCursorSurface(64, 64);
-    g_cursorDrawn = false;
+    TheDisplay().PrimarySurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
+    TheDisplay().BackSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
+    TheDisplay().ComposeSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
+    TheDisplay().SnapshotSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
+    TheDisplay().NextScreenSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
+    TheDisplay().CursorSurface = CreateCursorSurface(64, 64);
+    TheDisplay().CursorSurface->ColorKeyed = true;
+    TheDisplay().CursorSaveSurface = CreateCursorSurface(64, 64);
+    TheDisplay().cursorDrawn = false;
 }
 
 void StartDisplay()
@@ -202,25 +188,25 @@ void StartDisplay()
     SelectPixelFormat(0x7E0, 0x1F);
     CreateDisplaySurfaces();
     CurrentColor = 0;
-    FillSurface(*PrimarySurface);
+    FillSurface(*TheDisplay().PrimarySurface);
 
     for (int n = 1; n <= 9; ++n) {
         const std::string name = "Mouse\\mouse" + std::to_string(n) + ".bmp";
-        CursorPictures[n] = PlainFileExists(name) ? LoadImage(name) : nullptr;
-        if (CursorPictures[n])
-            CursorPictures[n]->ColorKeyed = true;
+        TheDisplay().CursorPictures[n] = PlainFileExists(name) ? LoadImage(name) : nullptr;
+        if (TheDisplay().CursorPictures[n])
+            TheDisplay().CursorPictures[n]->ColorKeyed = true;
     }
-    HandSurface = PlainFileExists("Mouse\\hand.bmp") ? LoadImage("Mouse\\hand.bmp") : nullptr;
-    if (HandSurface)
-        HandSurface->ColorKeyed = true;
+    TheDisplay().HandSurface = PlainFileExists("Mouse\\hand.bmp") ? LoadImage("Mouse\\hand.bmp") : nullptr;
+    if (TheDisplay().HandSurface)
+        TheDisplay().HandSurface->ColorKeyed = true;
 
 }
 
 void DisplayRunning()
 {
-    EngineRunning = true;
-    FrameCounter = 0;
-    FrameCounterStart = NowMs() - 1;
+    TheDisplay().EngineRunning = true;
+    TheDisplay().FrameCounter = 0;
+    TheDisplay().FrameCounterStart = NowMs() - 1;
 }
 
 } // namespace glimmerock::engine

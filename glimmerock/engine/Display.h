@@ -25,25 +25,39 @@ namespace glimmerock::engine {
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 
-// ---- Surfaces (all live for the whole run once the display has started) ----
-extern SurfacePtr PrimarySurface;     // what the player sees; the cursor is drawn on it
-extern SurfacePtr BackSurface;        // where each frame is composed before a flip
-extern SurfacePtr ComposeSurface;     // the current mode's background
-extern SurfacePtr SnapshotSurface;    // copy of the old screen for a transition
-extern SurfacePtr NextScreenSurface;  // the new screen for a transition
-extern SurfacePtr CursorSurface;      // 64 x 64, the current cursor picture
-extern SurfacePtr CursorSaveSurface;  // 64 x 64, the screen pixels under the cursor
-extern SurfacePtr CursorPictures[10]; // 1..9, "Mouse\mouse<n>.bmp"; empty slots stay null
-extern SurfacePtr HandSurface;        // "Mouse\hand.bmp" or null
-// The display has started: cursor moves are drawn and shown at once.
-extern bool EngineRunning;
+// The display's state, owned by the Engine (see TheDisplay).
+struct DisplayState {
+    // ---- Surfaces (all live for the whole run once the display has started) ----
+    SurfacePtr PrimarySurface;     // what the player sees; the cursor is drawn on it
+    SurfacePtr BackSurface;        // where each frame is composed before a flip
+    SurfacePtr ComposeSurface;     // the current mode's background
+    SurfacePtr SnapshotSurface;    // copy of the old screen for a transition
+    SurfacePtr NextScreenSurface;  // the new screen for a transition
+    SurfacePtr CursorSurface;      // 64 x 64, the current cursor picture
+    SurfacePtr CursorSaveSurface;  // 64 x 64, the screen pixels under the cursor
+    SurfacePtr CursorPictures[10]; // 1..9, "Mouse\mouse<n>.bmp"; empty slots stay null
+    SurfacePtr HandSurface;        // "Mouse\hand.bmp" or null
+    // The display has started: cursor moves are drawn and shown at once.
+    bool EngineRunning = false;
 
-// ---- Cursor and frame state ----
-extern bool CursorShown;        // the software cursor is drawn
-extern int CursorPictureIndex;  // last picture copied into CursorSurface (1 at start)
-extern int CursorX, CursorY;    // pointer position in screen coordinates
-extern uint32_t FrameCounter;   // frames presented since the display started
-extern uint32_t FrameCounterStart;
+    // ---- Cursor and frame state ----
+    bool CursorShown = false;        // the software cursor is drawn
+    int CursorPictureIndex = 1;      // last picture copied into CursorSurface (1 at start)
+    int CursorX = 0, CursorY = 0;    // pointer position in screen coordinates
+    uint32_t FrameCounter = 0;       // frames presented since the display started
+    uint32_t FrameCounterStart = 0;
+
+    // ---- Handed down from above ----
+    std::function<void(bool immediate)> present;  // SetPresentHandler
+    std::function<bool()> wantsHand;              // SetHandCursorQuery
+
+    // Where the cursor was drawn (and its saved pixels belong).
+    bool cursorDrawn = false;
+    SurfaceRect savedScreen, savedPicture;
+};
+
+// The display of the Engine that is alive.
+DisplayState& TheDisplay();
 
 
 // ---- Surfaces and drawing ----

@@ -2,6 +2,7 @@
 
 #include "engine/DirectText.h"
 #include "engine/Display.h"
+#include "engine/EngineParts.h"
 #include "engine/Package.h"
 #include "engine/Pictures.h"
 #include "engine/Runtime.h"
@@ -11,6 +12,7 @@ namespace glimmerock::engine {
 
 Engine::Engine()
 {
+    SetParts({&display_, &modes_, &pump_});
     ResetFontEngine();
     InitPackageReader();
     InitPump();
@@ -18,7 +20,7 @@ Engine::Engine()
     StartLog();
     InitModes();
     InitDisplayDefaults();
-    InputEnabled = false;
+    TheModes().InputEnabled = false;
     SetKeepAlive(PumpMessages);
 }
 
@@ -26,22 +28,13 @@ Engine::~Engine()
 {
     SetKeepAlive(nullptr);
     SetPumpPlatform(nullptr);
-    SetPresentHandler(nullptr);
-    SetKeyStateHandler(nullptr);
     SetStopRescue(nullptr);
     SetFatalMessageHandler(nullptr);
-    InitModes();
-    SetHandCursorQuery(nullptr);
     ClosePackage();
     ClearSurfaceCache();
     ResetFontEngine();
-    for (SurfacePtr* s : {&PrimarySurface, &BackSurface, &ComposeSurface, &SnapshotSurface, &NextScreenSurface,
-                          &CursorSurface, &CursorSaveSurface, &HandSurface})
-        s->reset();
-    for (SurfacePtr& s : CursorPictures)
-        s.reset();
-    EngineRunning = false;
-    RestorePending = RedrawPending = LeftDown = RightDown = false;
+    // The display, the mode stack and the pump go with their parts.
+    SetParts({});
 }
 
 void Engine::Start(tmode* startMode)
@@ -50,7 +43,7 @@ void Engine::Start(tmode* startMode)
     if (startMode)
         SetOnlyMode(startMode);
     DisplayRunning();
-    InputEnabled = true;
+    TheModes().InputEnabled = true;
     // The threshold maps of the dissolves are made while the start screen is
     // up, not before it: the start screen comes in with the band slide.
     InitTransitions();

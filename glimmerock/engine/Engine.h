@@ -34,6 +34,11 @@ public:
     // Only the display's surfaces, for work without a start mode (tests,
     // benchmarks): the 800 x 600 surfaces and the cursor surfaces.
     void CreateSurfaces();
+
+private:
+    DisplayState display_;
+    ModeState modes_;
+    PumpState pump_;
 };
 
 } // namespace glimmerock::engine

@@ -1,5 +1,6 @@
 #include "engine/Modes.h"
 
+#include "engine/EngineParts.h"
 #include "engine/Pictures.h"
 #include "engine/Runtime.h"
 #include "engine/Transitions.h"
@@ -9,27 +10,14 @@
 
 namespace glimmerock::engine {
 
-bool InputEnabled = true;
-bool AppActive = true;
-bool RestorePending = false;
-bool LoadRestorePending = false;
-bool RedrawPending = false;
-bool LeftDown = false;
-bool RightDown = false;
-bool PressSeen = false;
-
-bool DrawingAllowed = true;
-bool EnteredByPush = false;
-int LastPointerX = 0, LastPointerY = 0;
-char CaretChar = '-';
-tmode* PreviousMode = nullptr;
+ModeState& TheModes()
+{
+    if (!Parts().modes)
+        NoEngine("mode stack");
+    return *Parts().modes;
+}
 
 namespace {
-std::array<tmode*, MaxModeDepth + 1> g_stack{};
-int g_depth = 0;
-std::function<short(int)> g_keyState;
-// While a mode prepares its entrance, the surface it composes on.
-Surface* g_frameTarget = nullptr;
 
 std::string ModeFile(const tmode& m, const std::string& file) { return "modes\\" + m.Name + "\\" + file; }
 std::string SizeFile(const std::string& modeName) { return "Modes\\" + modeName + "\\size.inf"; }
@@ -91,8 +79,8 @@ std::string ReadSizeFile(const std::string& sizeName, int& width, int& height)
 
 } // namespace
 
-void SetKeyStateHandler(std::function<short(int)> handler) { g_keyState = std::move(handler); }
-short GetKeyState(int key) { return g_keyState ? g_keyState(key) : 0; }
+void SetKeyStateHandler(std::function<short(int)> handler) { TheModes().keyState = std::move(handler); }
+short GetKeyState(int key) { return TheModes().keyState ? TheModes().keyState(key) : 0; }
 
 tmode::tmode(std::string name) : Name(std::move(name)) {}
 
@@ -123,9 +111,9 @@ void tmode::MouseDown(int button, int x, int y)
     const int c = ButtonAt(x, y);
     if (const int f = InputAt(x, y))
         FocusedInput = f;
-    if (c != 0 && BackSurface) {
+    if (c != 0 && TheDisplay().BackSurface) {
         DrawControls();
-        DrawButton(Buttons[c].PressedImage, *BackSurface, c);
+        DrawButton(Buttons[c].PressedImage, *TheDisplay().BackSurface, c);
         PresentFrame();
     }
 }
@@ -138,9 +126,9 @@ void tmode::MouseUp(int button, int x, int y)
     if (const int i = InputAt(x, y))
         FocusedInput = i;
     if (f != 0) {
-        if (BackSurface) {
+        if (TheDisplay().BackSurface) {
             DrawControls();
-            DrawButton(Buttons[f].HoverImage, *BackSurface, f);
+            DrawButton(Buttons[f].HoverImage, *TheDisplay().BackSurface, f);
             PresentFrame();
         }
         ButtonAction(f);
@@ -149,17 +137,17 @@ void tmode::MouseUp(int button, int x, int y)
 
 void tmode::MouseMove(int x, int y)
 {
-    LastPointerX = x;
-    LastPointerY = y;
+    TheModes().LastPointerX = x;
+    TheModes().LastPointerY = y;
     const int i = ButtonAt(x, y);
     if (i == HoverButton)
         return;
     HoverButton = i;
-    if (!DrawingAllowed || !BackSurface)
+    if (!TheModes().DrawingAllowed || !TheDisplay().BackSurface)
         return;
     DrawControls();
     if (HoverButton != 0)
-        DrawButton(LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *BackSurface,
+        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *TheDisplay().BackSurface,
                    HoverButton);
     PresentFrame();
 }
@@ -217,7 +205,7 @@ void tmode::Idle()
     if (InputCount <= 0)
         return;
     static const char carets[3] = {'-', '\\', '/'};
-    CaretChar = carets[(NowMs() / 300) % 3];
+    TheModes().CaretChar = carets[(NowMs() / 300) % 3];
     Redraw(true);
 }
 
@@ -231,9 +219,9 @@ int tmode::IdleWaitMs()
 
 void tmode::Activate()
 {
-    LeftDown = false;
-    RightDown = false;
-    PressSeen = false;
+    TheModes().LeftDown = false;
+    TheModes().RightDown = false;
+    TheModes().PressSeen = false;
     if (!Loaded)
         Load();
     CurrentColor = 0;
@@ -246,21 +234,21 @@ void tmode::Activate()
 
 void tmode::EnterWithTransition()
 {
-    if (!BackSurface || !NextScreenSurface)
+    if (!TheDisplay().BackSurface || !TheDisplay().NextScreenSurface)
         return;
     DrawBackground();
-    g_frameTarget = NextScreenSurface.get();
+    TheModes().frameTarget = TheDisplay().NextScreenSurface.get();
     DrawControls();
     KeepAlive();
-    DrawingAllowed = false;
-    MouseMove(CursorX, CursorY);
-    DrawingAllowed = true;
+    TheModes().DrawingAllowed = false;
+    MouseMove(TheDisplay().CursorX, TheDisplay().CursorY);
+    TheModes().DrawingAllowed = true;
     if (HoverButton > 0)
-        DrawButton(Buttons[HoverButton].HoverImage, *NextScreenSurface, HoverButton);
-    g_frameTarget = nullptr;
-    CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
+        DrawButton(Buttons[HoverButton].HoverImage, *TheDisplay().NextScreenSurface, HoverButton);
+    TheModes().frameTarget = nullptr;
+    CopySurface(*TheDisplay().SnapshotSurface, 0, 0, *TheDisplay().PrimarySurface);
     int kind, ms;
-    EntryTransition(PreviousMode, kind, ms);
+    EntryTransition(TheModes().PreviousMode, kind, ms);
     RunTransition(kind, ms);
 }
 
@@ -272,20 +260,20 @@ void tmode::EntryTransition(const tmode* from, int& kind, int& ms) const
     else { kind = 9; ms = 500; }
 }
 
-Surface& tmode::FrameTarget() const { return g_frameTarget ? *g_frameTarget : *BackSurface; }
+Surface& tmode::FrameTarget() const { return TheModes().frameTarget ? *TheModes().frameTarget : *TheDisplay().BackSurface; }
 
 void tmode::DrawBackground()
 {
-    if (ComposeSurface && Background)
-        CopySurface(*ComposeSurface, 0, 0, *Background);
+    if (TheDisplay().ComposeSurface && Background)
+        CopySurface(*TheDisplay().ComposeSurface, 0, 0, *Background);
 }
 
 void tmode::DrawControls()
 {
-    if (!BackSurface || !ComposeSurface)
+    if (!TheDisplay().BackSurface || !TheDisplay().ComposeSurface)
         return;
     Surface& back = FrameTarget();
-    CopySurface(back, 0, 0, *ComposeSurface);
+    CopySurface(back, 0, 0, *TheDisplay().ComposeSurface);
     for (int i = 1; i <= std::min(ButtonCount, MaxButtons); ++i)
         if (i != HoverButton && Buttons[i].IdleImage)
             DrawButton(Buttons[i].IdleImage, back, i);
@@ -301,7 +289,7 @@ void tmode::DrawControls()
         CurrentColor = f.TextColor;
         std::string text = f.Text;
         if (i == FocusedInput)
-            text += CaretChar;
+            text += TheModes().CaretChar;
         // A long name stays inside its box instead of running over the buttons.
         DrawGdiTextClipped(back, f.X + f.TextDX, f.Y + f.TextDY, text, f.FontHeight,
                            {f.X + 2, f.Y + 2, f.X + f.Width - 2, f.Y + f.Height - 2});
@@ -311,7 +299,7 @@ void tmode::DrawControls()
 void tmode::Load()
 {
     LogLine(Name + " loading");
-    if (LoadRestorePending)
+    if (TheModes().LoadRestorePending)
         RestoreSurfaces();
     Loaded = true;
     Background = LoadImage(ModeFile(*this, "Image"));
@@ -385,15 +373,15 @@ void tmode::DrawButton(const SurfacePtr& picture, Surface& target, int i)
 
 void tmode::Redraw(bool full)
 {
-    if (!DrawingAllowed || !BackSurface)
+    if (!TheModes().DrawingAllowed || !TheDisplay().BackSurface)
         return;
     if (full)
         DrawBackground();
     DrawControls();
     if (full)
-        HoverButton = ButtonAt(LastPointerX, LastPointerY);
+        HoverButton = ButtonAt(TheModes().LastPointerX, TheModes().LastPointerY);
     if (HoverButton != 0)
-        DrawButton(LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *BackSurface,
+        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *TheDisplay().BackSurface,
                    HoverButton);
     PresentFrame();
 }
@@ -446,13 +434,13 @@ void tWindowedMode::Activate()
     if (!Loaded)
         Load();
     if (Backdrop) {
-        if (EnteredByPush && PrimarySurface) {
-            CopySurface(*Backdrop, 0, 0, *PrimarySurface);
+        if (TheModes().EnteredByPush && TheDisplay().PrimarySurface) {
+            CopySurface(*Backdrop, 0, 0, *TheDisplay().PrimarySurface);
             // The cursor drawn on the screen is not part of the picture behind.
-            if (CursorShown && CursorSaveSurface) {
+            if (TheDisplay().CursorShown && TheDisplay().CursorSaveSurface) {
                 SurfaceRect screen, pic;
-                CursorRects(CursorX, CursorY, screen, pic);
-                CopySurface(*Backdrop, screen.left, screen.top, *CursorSaveSurface, &pic);
+                CursorRects(TheDisplay().CursorX, TheDisplay().CursorY, screen, pic);
+                CopySurface(*Backdrop, screen.left, screen.top, *TheDisplay().CursorSaveSurface, &pic);
             }
             if (Shadow)
                 DarkenShadow(*Backdrop, X, Y, Width, Height);
@@ -467,8 +455,8 @@ void tWindowedMode::Activate()
 
 void tWindowedMode::DrawBackground()
 {
-    if (ComposeSurface && Backdrop)
-        CopySurface(*ComposeSurface, 0, 0, *Backdrop);
+    if (TheDisplay().ComposeSurface && Backdrop)
+        CopySurface(*TheDisplay().ComposeSurface, 0, 0, *Backdrop);
 }
 
 // ---- The mode stack ----
@@ -478,12 +466,12 @@ void RestoreSurfaces()
     if (!RestoreDisplaySurfaces())
         return;
     tmode* m = CurrentMode();
-    if ((InputEnabled || LoadRestorePending) && m && m->Loaded)
+    if ((TheModes().InputEnabled || TheModes().LoadRestorePending) && m && m->Loaded)
         m->Redraw(true);
     else
-        RedrawPending = true;
-    LoadRestorePending = false;
-    RestorePending = false;
+        TheModes().RedrawPending = true;
+    TheModes().LoadRestorePending = false;
+    TheModes().RestorePending = false;
 }
 
 void InitModes()
@@ -493,57 +481,57 @@ void InitModes()
         const tmode* m = CurrentMode();
         return m && m->HoverButton >= 1 && m->HoverButton <= MaxButtons && m->Buttons[m->HoverButton].HandCursor;
     });
-    g_stack.fill(nullptr);
-    g_depth = 0;
-    CaretChar = '-';
-    PreviousMode = nullptr;
-    DrawingAllowed = true;
-    EnteredByPush = false;
-    LastPointerX = LastPointerY = 0;
+    TheModes().stack.fill(nullptr);
+    TheModes().depth = 0;
+    TheModes().CaretChar = '-';
+    TheModes().PreviousMode = nullptr;
+    TheModes().DrawingAllowed = true;
+    TheModes().EnteredByPush = false;
+    TheModes().LastPointerX = TheModes().LastPointerY = 0;
 }
 
-tmode* CurrentMode() { return g_depth > 0 ? g_stack[g_depth] : nullptr; }
-int ModeDepth() { return g_depth; }
+tmode* CurrentMode() { return TheModes().depth > 0 ? TheModes().stack[TheModes().depth] : nullptr; }
+int ModeDepth() { return TheModes().depth; }
 
 void PushMode(tmode* mode)
 {
-    if (g_depth >= MaxModeDepth)
+    if (TheModes().depth >= MaxModeDepth)
         FatalStop("Mode stack overflow");
-    EnteredByPush = true;
-    PreviousMode = CurrentMode();
-    ++g_depth;
-    g_stack[g_depth] = mode;
+    TheModes().EnteredByPush = true;
+    TheModes().PreviousMode = CurrentMode();
+    ++TheModes().depth;
+    TheModes().stack[TheModes().depth] = mode;
     mode->Activate();
 }
 
 void SetOnlyMode(tmode* mode)
 {
-    EnteredByPush = true;
-    PreviousMode = CurrentMode();
-    g_depth = 1;
-    g_stack[1] = mode;
+    TheModes().EnteredByPush = true;
+    TheModes().PreviousMode = CurrentMode();
+    TheModes().depth = 1;
+    TheModes().stack[1] = mode;
     mode->Activate();
 }
 
 void PopMode()
 {
-    EnteredByPush = false;
-    PreviousMode = CurrentMode();
-    if (g_depth > 0)
-        --g_depth;
-    if (g_depth > 0) {
-        g_stack[g_depth]->Activate();
+    TheModes().EnteredByPush = false;
+    TheModes().PreviousMode = CurrentMode();
+    if (TheModes().depth > 0)
+        --TheModes().depth;
+    if (TheModes().depth > 0) {
+        TheModes().stack[TheModes().depth]->Activate();
         return;
     }
     // The last mode has gone: fade to black and end.
     CurrentColor = 0;
-    if (BackSurface && NextScreenSurface && SnapshotSurface && PrimarySurface) {
-        FillSurface(*BackSurface);
-        FillSurface(*NextScreenSurface);
-        CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
+    if (TheDisplay().BackSurface && TheDisplay().NextScreenSurface && TheDisplay().SnapshotSurface && TheDisplay().PrimarySurface) {
+        FillSurface(*TheDisplay().BackSurface);
+        FillSurface(*TheDisplay().NextScreenSurface);
+        CopySurface(*TheDisplay().SnapshotSurface, 0, 0, *TheDisplay().PrimarySurface);
         RunTransition(8, 500);
-        FillSurface(*BackSurface);
-        FillSurface(*PrimarySurface);
+        FillSurface(*TheDisplay().BackSurface);
+        FillSurface(*TheDisplay().PrimarySurface);
         NotifyPresent(true);
     }
     FatalStop();

@@ -146,26 +146,38 @@ public:
     std::string CheckFiles(PictureCheck& pictures) const override;
 };
 
-// ---- Engine flags ----
-// InputEnabled guards against re-entrancy: it is cleared while a dispatched
-// operation or idle tick runs, so nested pumps take in window events but
-// dispatch no queued input.
-extern bool InputEnabled;
-extern bool AppActive;
-extern bool RestorePending;
-extern bool LoadRestorePending;  // deactivated before the display started
-extern bool RedrawPending;
-extern bool EngineRunning;
-extern bool LeftDown;
-extern bool RightDown;
-extern bool PressSeen;
+// The mode framework's state, owned by the Engine (see TheModes).
+struct ModeState {
+    // ---- Engine flags ----
+    // InputEnabled guards against re-entrancy: it is cleared while a dispatched
+    // operation or idle tick runs, so nested pumps take in window events but
+    // dispatch no queued input.
+    bool InputEnabled = true;
+    bool AppActive = true;
+    bool RestorePending = false;
+    bool LoadRestorePending = false;  // deactivated before the display started
+    bool RedrawPending = false;
+    bool LeftDown = false;
+    bool RightDown = false;
+    bool PressSeen = false;
 
-// ---- Mode framework state ----
-extern bool DrawingAllowed;
-extern bool EnteredByPush;
-extern int LastPointerX, LastPointerY;
-extern char CaretChar;
-extern tmode* PreviousMode;
+    // ---- Mode framework state ----
+    bool DrawingAllowed = true;
+    bool EnteredByPush = false;
+    int LastPointerX = 0, LastPointerY = 0;
+    char CaretChar = '-';
+    tmode* PreviousMode = nullptr;
+
+    // ---- The stack and what was handed in ----
+    std::array<tmode*, MaxModeDepth + 1> stack{};  // 1..depth
+    int depth = 0;
+    std::function<short(int key)> keyState;  // SetKeyStateHandler
+    // While a mode prepares its entrance, the surface it composes on.
+    Surface* frameTarget = nullptr;
+};
+
+// The mode framework of the Engine that is alive.
+ModeState& TheModes();
 
 // Where the engine asks for the state of Shift, Caps Lock and Num Lock
 // (KeyStateDown / KeyStateToggled bits). The platform installs one.

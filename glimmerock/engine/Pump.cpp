@@ -1,6 +1,7 @@
 #include "engine/Pump.h"
 
 #include "engine/Display.h"
+#include "engine/EngineParts.h"
 #include "engine/Runtime.h"
 
 #include <chrono>
@@ -10,20 +11,25 @@ namespace glimmerock::engine {
 
 
 namespace {
-std::deque<InputEvent> g_queue;
-PumpPlatform* g_platform = nullptr;
 
 // Clears InputEnabled while a mode operation runs and sets it afterwards.
 class InputGuard {
 public:
-    InputGuard() { InputEnabled = false; }
-    ~InputGuard() { InputEnabled = true; }
+    InputGuard() { TheModes().InputEnabled = false; }
+    ~InputGuard() { TheModes().InputEnabled = true; }
 };
 } // namespace
 
+PumpState& ThePump()
+{
+    if (!Parts().pump)
+        NoEngine("pump");
+    return *Parts().pump;
+}
+
 void SetPumpPlatform(PumpPlatform* platform)
 {
-    g_platform = platform;
+    ThePump().platform = platform;
     if (platform)
         SetSleepHandler([platform](int ms) { platform->SleepMs(ms); });
     else
@@ -32,19 +38,19 @@ void SetPumpPlatform(PumpPlatform* platform)
 
 void InitPump()
 {
-    g_queue.clear();
-    InputEnabled = true;
-    AppActive = true;
-    PressSeen = false;
-    LoadRestorePending = false;
+    ThePump().queue.clear();
+    TheModes().InputEnabled = true;
+    TheModes().AppActive = true;
+    TheModes().PressSeen = false;
+    TheModes().LoadRestorePending = false;
 }
 
 void QueueInput(const InputEvent& e)
 {
     // The queue only overflows if the program stops pumping; the newest
     // events are dropped then, never the order of the ones kept.
-    if (g_queue.size() < InputQueueCapacity)
-        g_queue.push_back(e);
+    if (ThePump().queue.size() < InputQueueCapacity)
+        ThePump().queue.push_back(e);
 }
 
 void WindowMouseMove(int x, int y, uint16_t buttons)
@@ -55,24 +61,24 @@ void WindowMouseMove(int x, int y, uint16_t buttons)
 
 void WindowActivated(bool active)
 {
-    AppActive = active;
-    if (!EngineRunning && !active)
-        LoadRestorePending = true;
-    if (EngineRunning && active)
-        RestorePending = true;
+    TheModes().AppActive = active;
+    if (!TheDisplay().EngineRunning && !active)
+        TheModes().LoadRestorePending = true;
+    if (TheDisplay().EngineRunning && active)
+        TheModes().RestorePending = true;
 }
 
 void WindowDestroyed() { FatalStop(); }
 
-const std::deque<InputEvent>& PendingInput() { return g_queue; }
+const std::deque<InputEvent>& PendingInput() { return ThePump().queue; }
 
-void ClearPendingInput() { g_queue.clear(); }
+void ClearPendingInput() { ThePump().queue.clear(); }
 
 int IdleWaitMs()
 {
-    if (!AppActive || RestorePending || RedrawPending || (InputEnabled && !g_queue.empty()))
+    if (!TheModes().AppActive || TheModes().RestorePending || TheModes().RedrawPending || (TheModes().InputEnabled && !ThePump().queue.empty()))
         return 0;
-    if (!InputEnabled)
+    if (!TheModes().InputEnabled)
         return -1;  // nested waits take in events only; idle ticks do not run
     tmode* m = CurrentMode();
     return m ? m->IdleWaitMs() : -1;
@@ -83,8 +89,8 @@ void WaitForWork()
     const int ms = IdleWaitMs();
     if (ms == 0)
         return;
-    if (g_platform)
-        g_platform->WaitForEvents(ms);
+    if (ThePump().platform)
+        ThePump().platform->WaitForEvents(ms);
     else
         EngineSleep(ms < 0 ? 5 : std::min(ms, 5));
 }
@@ -103,27 +109,27 @@ void DispatchInput(const InputEvent& e)
         if (mode) mode->KeyUp(e.param1);
         break;
     case InputMessage::LeftDown:
-        LeftDown = true;
+        TheModes().LeftDown = true;
         if (mode) mode->MouseDown(1, x, y);
-        PressSeen = true;
+        TheModes().PressSeen = true;
         break;
     case InputMessage::LeftUp:
-        LeftDown = false;
-        if (PressSeen && mode)
+        TheModes().LeftDown = false;
+        if (TheModes().PressSeen && mode)
             mode->MouseUp(1, x, y);
         break;
     case InputMessage::RightDown:
-        RightDown = true;
+        TheModes().RightDown = true;
         if (mode) mode->MouseDown(2, x, y);
         break;
     case InputMessage::RightUp:
-        RightDown = false;
+        TheModes().RightDown = false;
         if (mode) mode->MouseUp(2, x, y);
         break;
     case InputMessage::MouseMove:
-        LeftDown = (e.param1 & 1) != 0;
-        RightDown = (e.param1 & 2) != 0;
-        if (mode) mode->MouseMove(CursorX, CursorY);
+        TheModes().LeftDown = (e.param1 & 1) != 0;
+        TheModes().RightDown = (e.param1 & 2) != 0;
+        if (mode) mode->MouseMove(TheDisplay().CursorX, TheDisplay().CursorY);
         break;
     }
 }
@@ -134,37 +140,37 @@ void PumpMessages()
         bool messageArrived = false;
         // Queued input waits while the window is inactive and until a
         // restore after re-activation has run.
-        if (InputEnabled && AppActive && !g_queue.empty() && !RestorePending) {
-            const InputEvent e = g_queue.front();
-            g_queue.pop_front();
+        if (TheModes().InputEnabled && TheModes().AppActive && !ThePump().queue.empty() && !TheModes().RestorePending) {
+            const InputEvent e = ThePump().queue.front();
+            ThePump().queue.pop_front();
             DispatchInput(e);
-        } else if (g_platform && g_platform->ProcessWindowEvents()) {
+        } else if (ThePump().platform && ThePump().platform->ProcessWindowEvents()) {
             messageArrived = true;
-        } else if (InputEnabled && !RestorePending) {
-            if (RedrawPending) {
+        } else if (TheModes().InputEnabled && !TheModes().RestorePending) {
+            if (TheModes().RedrawPending) {
                 if (tmode* m = CurrentMode())
                     m->Redraw(true);
-                RedrawPending = false;
+                TheModes().RedrawPending = false;
             }
-            if (AppActive) {
+            if (TheModes().AppActive) {
                 if (tmode* m = CurrentMode()) {
                     InputGuard guard;
                     m->Idle();
                 }
             }
         }
-        if (!AppActive) {
+        if (!TheModes().AppActive) {
             // Inactive: rest until the window system has something for us.
-            if (g_platform)
-                g_platform->WaitForEvents(-1);
+            if (ThePump().platform)
+                ThePump().platform->WaitForEvents(-1);
             else
                 EngineSleep(20);
         }
-        if (messageArrived || !AppActive)
+        if (messageArrived || !TheModes().AppActive)
             continue;
-        if (RestorePending) {
+        if (TheModes().RestorePending) {
             RestoreSurfaces();
-            if (RestorePending)
+            if (TheModes().RestorePending)
                 continue;
         }
         return;
@@ -174,12 +180,12 @@ void PumpMessages()
 void RunModal(tWindowedMode* mode)
 {
     PushMode(mode);
-    InputEnabled = true;
+    TheModes().InputEnabled = true;
     while (CurrentMode() == mode) {
         PumpMessages();
         WaitForWork();
     }
-    InputEnabled = false;
+    TheModes().InputEnabled = false;
 }
 
 } // namespace glimmerock::engine

@@ -57,6 +57,15 @@ public:
     virtual void WaitForEvents(int timeoutMs) { SleepMs(timeoutMs < 0 ? 5 : std::min(timeoutMs, 5)); }
 };
 
+// The pump's state, owned by the Engine (see ThePump).
+struct PumpState {
+    std::deque<InputEvent> queue;       // queued by the window, oldest first
+    PumpPlatform* platform = nullptr;   // SetPumpPlatform
+};
+
+// The pump of the Engine that is alive.
+PumpState& ThePump();
+
 void SetPumpPlatform(PumpPlatform* platform);
 
 // Module start: empties the queue, InputEnabled := 1, AppActive := 1,

@@ -123,8 +123,8 @@ int DissolveProgress(uint32_t elapsedMs, int durationMs)
 
 int DissolvePass(uint8_t* work, int p)
 {
-    Surface& dst = *PrimarySurface;
-    const Surface& src = *NextScreenSurface;
+    Surface& dst = *TheDisplay().PrimarySurface;
+    const Surface& src = *TheDisplay().NextScreenSurface;
     const uint8_t limit = static_cast<uint8_t>(std::clamp(p, 0, 254));
     static_assert(ScreenWidth % 16 == 0);
     // Sixteen pixels at a time, without branches per pixel: a map byte not
@@ -181,8 +181,8 @@ int BandSlideOffset(uint32_t elapsedMs, int durationMs)
 void BandSlideStep(int f)
 {
     f = std::clamp(f, 0, 799);
-    Surface& dst = *PrimarySurface;
-    const Surface& src = *NextScreenSurface;
+    Surface& dst = *TheDisplay().PrimarySurface;
+    const Surface& src = *TheDisplay().NextScreenSurface;
     const size_t n = size_t(f) + 1;
     for (int row = 0; row < ScreenHeight; ++row) {
         const uint16_t* s = src.Line(row);
@@ -196,22 +196,22 @@ void BandSlideStep(int f)
 
 void RunTransition(int kind, int durationMs)
 {
-    if (!PrimarySurface || !NextScreenSurface)
+    if (!TheDisplay().PrimarySurface || !TheDisplay().NextScreenSurface)
         return;
     // The band slide needs no map; a dissolve builds them if start-up has
     // not yet (before its clock starts, so it keeps its length).
     if (kind != 7)
         EnsureMaps();
-    if (CursorShown && SnapshotSurface && CursorSaveSurface) {
+    if (TheDisplay().CursorShown && TheDisplay().SnapshotSurface && TheDisplay().CursorSaveSurface) {
         SurfaceRect screen, pic;
-        CursorRects(CursorX, CursorY, screen, pic);
-        CopySurface(*SnapshotSurface, screen.left, screen.top, *CursorSaveSurface, &pic);
+        CursorRects(TheDisplay().CursorX, TheDisplay().CursorY, screen, pic);
+        CopySurface(*TheDisplay().SnapshotSurface, screen.left, screen.top, *TheDisplay().CursorSaveSurface, &pic);
     }
     EraseCursor();
     const uint32_t start = NowMs();
     if (kind == 7) {
-        PrimarySurface->Lock();
-        NextScreenSurface->Lock();
+        TheDisplay().PrimarySurface->Lock();
+        TheDisplay().NextScreenSurface->Lock();
         int f = 0;
         do {
             f = BandSlideOffset(NowMs() - start, durationMs);
@@ -221,8 +221,8 @@ void RunTransition(int kind, int durationMs)
     } else {
         const std::vector<uint8_t>& map = kind == 8 ? g_map8 : kind == 9 ? g_map9 : g_noise;
         std::memcpy(g_work.data(), map.data(), MapSize);
-        PrimarySurface->Lock();
-        NextScreenSurface->Lock();
+        TheDisplay().PrimarySurface->Lock();
+        TheDisplay().NextScreenSurface->Lock();
         int p = 0;
         do {
             p = DissolveProgress(NowMs() - start, durationMs);
@@ -230,8 +230,8 @@ void RunTransition(int kind, int durationMs)
             NotifyPresent(true);
         } while (p < 200);
     }
-    NextScreenSurface->Unlock();
-    PrimarySurface->Unlock();
+    TheDisplay().NextScreenSurface->Unlock();
+    TheDisplay().PrimarySurface->Unlock();
     DrawCursor();
     NotifyPresent(true);
 }

@@ -81,7 +81,7 @@ void GameWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = PictureRect();
-    if (!PrimarySurface) {
+    if (!TheDisplay().PrimarySurface) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
@@ -97,11 +97,11 @@ void GameWindow::paintEvent(QPaintEvent*)
     if (device && device->devType() == QInternal::Image && toDevice.type() <= QTransform::TxTranslate) {
         QImage& buffer = *static_cast<QImage*>(device);
         const QRect at = r.translated(int(toDevice.dx()), int(toDevice.dy()));
-        if (scaler_.Draw(*PrimarySurface, buffer, at))
+        if (scaler_.Draw(*TheDisplay().PrimarySurface, buffer, at))
             return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(r, PrimarySurface->Image());
+    painter.drawImage(r, TheDisplay().PrimarySurface->Image());
 }
 
 uint16_t GameWindow::Buttons(Qt::MouseButtons b) const

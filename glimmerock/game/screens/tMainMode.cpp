@@ -165,7 +165,7 @@ void tMainMode::drawStone(Surface& target, int colour, int x, int y)
 void tMainMode::DrawBackground()
 {
     tmode::DrawBackground();
-    Surface& compose = *ComposeSurface;
+    Surface& compose = *TheDisplay().ComposeSurface;
     for (int r = kFirstRow; r <= kLastRow; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
             if (!game_.moving(r, c))
@@ -216,7 +216,7 @@ void tMainMode::redraw(bool full)
 
 void tMainMode::animateFall()
 {
-    Surface& compose = *ComposeSurface;
+    Surface& compose = *TheDisplay().ComposeSurface;
     // The stones leave their old cells: the background shows there again.
     for (int r = kFirstRow; r <= kLastRow + 1; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
@@ -246,7 +246,7 @@ void tMainMode::showRemoval(const std::vector<Cell>& cells)
 {
     if (RemovalImage)
         for (const Cell& cell : cells)
-            CopySurface(*ComposeSurface, CellX(cell.col), CellY(cell.row), *RemovalImage);
+            CopySurface(*TheDisplay().ComposeSurface, CellX(cell.col), CellY(cell.row), *RemovalImage);
     redraw(false);
     if (CurrentMode() == this)
         wait(kRemovalMs);
@@ -266,7 +266,7 @@ void tMainMode::hardDropFinished()
 {
     // A drop that completed a level ends with the message window on top.
     if (CurrentMode() == this)
-        tmode::MouseMove(LastPointerX, LastPointerY);
+        tmode::MouseMove(TheModes().LastPointerX, TheModes().LastPointerY);
 }
 
 void tMainMode::showMessage(const GameMessage& message, bool modal)

@@ -8,7 +8,7 @@
 # the engine may use engine/platform.
 set(modules
   # runtime
-  EngineLayer RecordWriter Runtime
+  EngineLayer EngineParts RecordWriter Runtime
   # pixels
   PixelFormat Surface Colors Drawing
   # resources

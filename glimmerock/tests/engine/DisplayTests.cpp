@@ -127,35 +127,35 @@ TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
     CurrentColor = 0xF800;
     FillSurface(*pic);
     pic->SetPixel(0, 0, 0);  // a transparent corner
-    CursorPictures[2] = pic;
+    TheDisplay().CursorPictures[2] = pic;
     CurrentColor = 0x001F;
-    FillSurface(*PrimarySurface);
-    EngineRunning = true;
-    CursorShown = true;
+    FillSurface(*TheDisplay().PrimarySurface);
+    TheDisplay().EngineRunning = true;
+    TheDisplay().CursorShown = true;
 
     SetCursorPicture(5);  // an empty slot changes nothing
-    EXPECT_EQ(CursorPictureIndex, 1);
+    EXPECT_EQ(TheDisplay().CursorPictureIndex, 1);
     SetCursorPicture(2);
-    EXPECT_EQ(CursorPictureIndex, 2);
+    EXPECT_EQ(TheDisplay().CursorPictureIndex, 2);
     MoveCursor(100, 100);
-    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), 0xF800);
-    EXPECT_EQ(PrimarySurface->PixelAt(84, 84), 0x001F);  // transparent corner at the hot spot offset
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(84, 84), 0x001F);  // transparent corner at the hot spot offset
     MoveCursor(300, 300);
-    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), 0x001F);  // erased where it was
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0x001F);  // erased where it was
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0xF800);
 
     // A flip shows the back surface with the cursor on top.
     CurrentColor = 0x07E0;
-    FillSurface(*BackSurface);
+    FillSurface(*TheDisplay().BackSurface);
     PresentFrame();
-    EXPECT_EQ(PrimarySurface->PixelAt(0, 0), 0x07E0);
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(0, 0), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0xF800);
     MoveCursor(10, 10);
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0x07E0);
 
-    CursorShown = false;
+    TheDisplay().CursorShown = false;
     MoveCursor(500, 500);
-    EXPECT_EQ(PrimarySurface->PixelAt(500, 500), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(500, 500), 0x07E0);
 }
 
 TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
@@ -163,12 +163,12 @@ TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
     auto arrow = std::make_shared<Surface>(48, 48);
     CurrentColor = 0xF800;
     FillSurface(*arrow);
-    CursorPictures[1] = arrow;
-    HandSurface = std::make_shared<Surface>(48, 48);
+    TheDisplay().CursorPictures[1] = arrow;
+    TheDisplay().HandSurface = std::make_shared<Surface>(48, 48);
     CurrentColor = 0x07E0;
-    FillSurface(*HandSurface);
-    EngineRunning = true;
-    CursorShown = true;
+    FillSurface(*TheDisplay().HandSurface);
+    TheDisplay().EngineRunning = true;
+    TheDisplay().CursorShown = true;
     SetCursorPicture(1);
     // A mode on the stack that is not drawn on activation.
     struct Probe : tmode {
@@ -179,10 +179,10 @@ TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
     probe.HoverButton = 1;
     PushMode(&probe);
     MoveCursor(50, 50);
-    EXPECT_EQ(PrimarySurface->PixelAt(50, 50), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(50, 50), 0x07E0);
     probe.HoverButton = 0;
     MoveCursor(60, 60);
-    EXPECT_EQ(PrimarySurface->PixelAt(60, 60), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(60, 60), 0xF800);
 }
 
 TEST(PictureScaler, ShowsTheSamePixelsAsQPainter)

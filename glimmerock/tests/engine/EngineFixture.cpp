@@ -21,7 +21,7 @@ void EngineTest::SetUp()
     SelectPixelFormat(0x7E0, 0x1F);
     BuildGammaTable(0);
     engine_->CreateSurfaces();
-    InputEnabled = true;
+    TheModes().InputEnabled = true;
 }
 
 void EngineTest::TearDown()

@@ -13,6 +13,7 @@
 //   layer_script_ms     an 800 x 600 layer script with linear scaling and alpha
 //   transition_maps_ms  building the transition maps at start-up
 #include "engine/Display.h"
+#include "engine/Engine.h"
 #include "engine/LayerScript.h"
 #include "engine/Modes.h"
 #include "engine/Package.h"
@@ -118,8 +119,8 @@ int main(int argc, char** argv)
     SetBaseDirectories(dir.path().toStdString(), dir.path().toStdString());
     SetLoggingEnabled(false);
     BuildGammaTable(0);
-    InitModes();
-    CreateDisplaySurfaces();
+    Engine engine;
+    engine.CreateSurfaces();
     std::printf("transition_maps_ms: %.3f\n", MsPer(3, [] { InitTransitions(); }));
     std::printf("frame_copy_ms: %.4f\n", MsPer(200, FrameCopy()));
 
@@ -140,20 +141,20 @@ int main(int argc, char** argv)
         b.ColorKeyed = (i % 2) == 0;
     }
     mode.ButtonCount = 10;
-    CursorShown = true;
+    TheDisplay().CursorShown = true;
     std::printf("redraw_present_ms: %.3f\n", MsPer(300, [&] { mode.Redraw(true); }));
 
     QImage window(1280, 960, QImage::Format_RGB32);
     PictureScaler scaler;
     const QRect picture(0, 0, 1280, 960);
-    std::printf("window_scale_ms: %.3f\n", MsPer(100, [&] { scaler.Draw(*PrimarySurface, window, picture); }));
+    std::printf("window_scale_ms: %.3f\n", MsPer(100, [&] { scaler.Draw(*TheDisplay().PrimarySurface, window, picture); }));
     std::printf("window_scale_qpainter_ms: %.3f\n", MsPer(20, [&] {
         QPainter p(&window);
-        p.drawImage(picture, PrimarySurface->Image());
+        p.drawImage(picture, TheDisplay().PrimarySurface->Image());
     }));
     const Timed frame = AgainstCopy(100, [&] {
         mode.Redraw(true);
-        scaler.Draw(*PrimarySurface, window, picture);
+        scaler.Draw(*TheDisplay().PrimarySurface, window, picture);
     });
     std::printf("frame_to_window_ms: %.3f\n", frame.ms);
     std::printf("frame_to_window_ratio: %.2f\n", frame.ms / frame.copyMs);

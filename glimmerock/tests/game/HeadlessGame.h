@@ -90,7 +90,6 @@ public:
         SetStopRescue(nullptr);
         SetFatalMessageHandler(nullptr);
         SetWriteFaultHook(nullptr);
-        SetPresentHandler(nullptr);
     }
 
     // Set when the start itself ended the program.
@@ -116,9 +115,9 @@ public:
     template <typename F>
     static void asDispatched(F&& fn)
     {
-        InputEnabled = false;
+        TheModes().InputEnabled = false;
         fn();
-        InputEnabled = true;
+        TheModes().InputEnabled = true;
     }
 
     std::vector<std::string> opened;
