@@ -12,6 +12,7 @@
 GLIMMEROCK_ENGINE_LAYER_HEADER(7, "engine");
 
 #include "engine/Pump.h"
+#include "engine/Transitions.h"
 
 namespace glimmerock::engine {
 
@@ -38,6 +39,7 @@ public:
 private:
     DisplayState display_;
     ModeState modes_;
+    TransitionState transitions_;
     PumpState pump_;
 };
 

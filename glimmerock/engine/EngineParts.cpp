@@ -12,7 +12,14 @@ EngineParts g_parts;
 
 const EngineParts& Parts() { return g_parts; }
 
-void SetParts(const EngineParts& parts) { g_parts = parts; }
+void SetParts(const EngineParts& parts)
+{
+    if (parts.display && g_parts.display) {
+        std::fprintf(stderr, "glimmerock: a second Engine was made while one is alive\n");
+        std::abort();
+    }
+    g_parts = parts;
+}
 
 void NoEngine(const char* part)
 {

@@ -1,6 +1,7 @@
 #include "engine/Transitions.h"
 
 #include "engine/Display.h"
+#include "engine/EngineParts.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -14,15 +15,21 @@ namespace glimmerock::engine {
 
 namespace {
 
-std::vector<uint8_t> g_noise, g_angle, g_cross, g_map8, g_map9, g_work;
 
 void EnsureMaps()
 {
-    if (g_noise.empty())
+    if (TheTransitions().noise.empty())
         InitTransitions();
 }
 
 } // namespace
+
+TransitionState& TheTransitions()
+{
+    if (!Parts().transitions)
+        NoEngine("transition maps");
+    return *Parts().transitions;
+}
 
 void NormaliseMap(uint8_t* map, int size)
 {
@@ -45,72 +52,75 @@ namespace {
 // Rebuilds the angle and cross maps (released after start-up).
 void BuildShapeMaps()
 {
-    if (!g_angle.empty())
+    TransitionState& t = TheTransitions();
+    if (!t.angle.empty())
         return;
-    g_angle.assign(MapSize, 0);
-    g_cross.assign(MapSize, 0);
+    t.angle.assign(MapSize, 0);
+    t.cross.assign(MapSize, 0);
     for (int k = -150; k <= 149; ++k) {
         for (int i = 0; i <= 199; ++i) {
             const int a = static_cast<int>(std::nearbyint(31.0 * std::atan((k + 0.5) / (i + 0.5)) + 50.0));
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    g_angle[size_t(298 - 2 * k + dy) * 800 + size_t(400 + 2 * i + dx)] = static_cast<uint8_t>(a);
-                    g_angle[size_t(300 + 2 * k + dy) * 800 + size_t(398 - 2 * i + dx)] = static_cast<uint8_t>(a + 100);
+                    t.angle[size_t(298 - 2 * k + dy) * 800 + size_t(400 + 2 * i + dx)] = static_cast<uint8_t>(a);
+                    t.angle[size_t(300 + 2 * k + dy) * 800 + size_t(398 - 2 * i + dx)] = static_cast<uint8_t>(a + 100);
                 }
         }
     }
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            g_cross[size_t(y) * 800 + x] = static_cast<uint8_t>(std::min(std::abs(x - 400), std::abs(y - 300)) / 2);
+            t.cross[size_t(y) * 800 + x] = static_cast<uint8_t>(std::min(std::abs(x - 400), std::abs(y - 300)) / 2);
 }
 } // namespace
 
 void InitTransitions()
 {
-    g_noise.assign(MapSize, 0);
-    g_map8.assign(MapSize, 0);
-    g_map9.assign(MapSize, 0);
-    g_work.assign(MapSize, 0);
+    TransitionState& t = TheTransitions();
+    t.noise.assign(MapSize, 0);
+    t.map8.assign(MapSize, 0);
+    t.map9.assign(MapSize, 0);
+    t.work.assign(MapSize, 0);
 
     // Its own generator, so the game's random sequence is left alone.
     std::minstd_rand rng(20061217u);
     std::uniform_int_distribution<int> dist(0, 199);
-    for (auto& v : g_noise)
+    for (auto& v : t.noise)
         v = static_cast<uint8_t>(dist(rng));
 
-    g_angle.clear();
+    t.angle.clear();
     BuildShapeMaps();
 
     for (int i = 0; i < MapSize; ++i)
-        g_map8[i] = static_cast<uint8_t>((g_noise[i] + 3 * g_cross[i]) / 4);
-    NormaliseMap(g_map8.data(), MapSize);
+        t.map8[i] = static_cast<uint8_t>((t.noise[i] + 3 * t.cross[i]) / 4);
+    NormaliseMap(t.map8.data(), MapSize);
 
     for (int y = 0; y < 600; ++y) {
         for (int x = 400; x < 800; ++x) {
             const size_t i = size_t(y) * 800 + x;
-            const uint8_t v = static_cast<uint8_t>((2 * g_noise[i] + 5 * g_angle[i]) / 7);
-            g_map9[i] = v;
-            g_map9[size_t(y) * 800 + (799 - x)] = v;
+            const uint8_t v = static_cast<uint8_t>((2 * t.noise[i] + 5 * t.angle[i]) / 7);
+            t.map9[i] = v;
+            t.map9[size_t(y) * 800 + (799 - x)] = v;
         }
     }
-    NormaliseMap(g_map9.data(), MapSize);
+    NormaliseMap(t.map9.data(), MapSize);
     // The angle and cross maps only feed maps 8 and 9; they are rebuilt if asked for.
-    std::vector<uint8_t>().swap(g_angle);
-    std::vector<uint8_t>().swap(g_cross);
+    std::vector<uint8_t>().swap(t.angle);
+    std::vector<uint8_t>().swap(t.cross);
 }
 
 
 const uint8_t* TransitionMapData(TransitionMap which)
 {
+    TransitionState& t = TheTransitions();
     EnsureMaps();
     switch (which) {
-    case TransitionMap::Noise: return g_noise.data();
-    case TransitionMap::Angle: BuildShapeMaps(); return g_angle.data();
-    case TransitionMap::Cross: BuildShapeMaps(); return g_cross.data();
-    case TransitionMap::Map8: return g_map8.data();
-    case TransitionMap::Map9: return g_map9.data();
+    case TransitionMap::Noise: return t.noise.data();
+    case TransitionMap::Angle: BuildShapeMaps(); return t.angle.data();
+    case TransitionMap::Cross: BuildShapeMaps(); return t.cross.data();
+    case TransitionMap::Map8: return t.map8.data();
+    case TransitionMap::Map9: return t.map9.data();
     }
-    return g_noise.data();
+    return t.noise.data();
 }
 
 int DissolveProgress(uint32_t elapsedMs, int durationMs)
@@ -219,14 +229,15 @@ void RunTransition(int kind, int durationMs)
             NotifyPresent(true);
         } while (f < 799);
     } else {
-        const std::vector<uint8_t>& map = kind == 8 ? g_map8 : kind == 9 ? g_map9 : g_noise;
-        std::memcpy(g_work.data(), map.data(), MapSize);
+        TransitionState& t = TheTransitions();
+        const std::vector<uint8_t>& map = kind == 8 ? t.map8 : kind == 9 ? t.map9 : t.noise;
+        std::memcpy(t.work.data(), map.data(), MapSize);
         TheDisplay().PrimarySurface->Lock();
         TheDisplay().NextScreenSurface->Lock();
         int p = 0;
         do {
             p = DissolveProgress(NowMs() - start, durationMs);
-            DissolvePass(g_work.data(), p);
+            DissolvePass(t.work.data(), p);
             NotifyPresent(true);
         } while (p < 200);
     }

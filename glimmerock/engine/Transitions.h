@@ -7,10 +7,19 @@
 GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
 
 #include <cstdint>
+#include <vector>
 
 namespace glimmerock::engine {
 
 constexpr int MapSize = 800 * 600;
+
+// The threshold maps and the work map, owned by the Engine (see TheTransitions).
+struct TransitionState {
+    std::vector<uint8_t> noise, angle, cross, map8, map9, work;
+};
+
+// The transition maps of the Engine that is alive.
+TransitionState& TheTransitions();
 
 // Builds the noise, angle, cross maps and maps 8 and 9 (once at start-up).
 void InitTransitions();

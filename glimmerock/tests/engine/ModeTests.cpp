@@ -399,3 +399,25 @@ TEST_F(Modes, MalformedButtonsFileIsFatal)
     EXPECT_THROW(SetOnlyMode(&m), ProgramEnded);
     EXPECT_NE(ReadWritable("Error.rep").find("buttons.inf"), std::string::npos);
 }
+
+TEST_F(Modes, EveryEngineStartsFromNothing)
+{
+    WriteFile("Modes/Test/Image.bmp", MakeSolidBmp(800, 600, {0, 0, 255}), true);
+    RecordingMode m("Test");
+    SetOnlyMode(&m);
+    MoveCursor(120, 80);
+    TheModes().LeftDown = true;
+    QueueInput({InputMessage::KeyDown, 'A', 0});
+    ASSERT_NE(TransitionMapData(TransitionMap::Noise), nullptr);
+    ASSERT_FALSE(TheTransitions().noise.empty());
+
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
+    EXPECT_EQ(CurrentMode(), nullptr);
+    EXPECT_EQ(ModeDepth(), 0);
+    EXPECT_EQ(TheDisplay().PrimarySurface, nullptr);
+    EXPECT_EQ(TheDisplay().CursorX, 0);
+    EXPECT_FALSE(TheModes().LeftDown);
+    EXPECT_TRUE(PendingInput().empty());
+    EXPECT_TRUE(TheTransitions().noise.empty()) << "the maps are built by Start or on first use";
+}
