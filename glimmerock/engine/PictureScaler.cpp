@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -24,9 +25,21 @@ bool Is32BitRgb(QImage::Format f)
 // The source pixel QPainter shows at each target column (or row) when it
 // scales a picture of this size and format without smoothing: it paints
 // pictures whose pixels hold their own column (row) number and they are read
-// back. Any rounding QPainter does is thereby the same here.
+// back. Any rounding QPainter does is thereby the same here. The pictures
+// are cut across the other axis by the common factor of its two lengths,
+// which keeps the scale (and so the mapping) while sparing the memory of two
+// full-size pictures.
 std::vector<int> QPainterMapping(QSize source, QImage::Format format, QSize dest, bool columns)
 {
+    if (columns) {
+        const int across = std::gcd(source.height(), dest.height());
+        source.setHeight(source.height() / across);
+        dest.setHeight(dest.height() / across);
+    } else {
+        const int across = std::gcd(source.width(), dest.width());
+        source.setWidth(source.width() / across);
+        dest.setWidth(dest.width() / across);
+    }
     QImage numbers(source, format);
     for (int y = 0; y < source.height(); ++y) {
         auto* line = reinterpret_cast<uint16_t*>(numbers.scanLine(y));

@@ -158,12 +158,25 @@ namespace {
 
 struct JpegPixels {
     int width = 0, height = 0, components = 0;
-    std::vector<uint8_t> rows;
+    SurfacePtr surface;
 };
+
+// One decoded row of 8-bit samples (RGB triples or grey levels) to pixels.
+void JpegRowToPixels(const uint8_t* row, int width, int components, uint16_t* out)
+{
+    if (components == 3) {
+        for (int x = 0; x < width; ++x)
+            out[x] = RGBToPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    } else {
+        for (int x = 0; x < width; ++x)
+            out[x] = RGBToPixel(row[x], row[x], row[x]);
+    }
+}
 
 // All libjpeg work happens here: no C++ object of this frame changes after
 // setjmp, so the jump back on an error is safe. With `pixels` false only the
-// header is read and judged, by the same limits.
+// header is read and judged, by the same limits; with it, the picture is
+// decoded a row at a time straight into out.surface.
 bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
 {
     jpeg_decompress_struct cinfo;
@@ -193,12 +206,19 @@ bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.components = cinfo.output_components;
-    const size_t stride = size_t(out.width) * size_t(out.components);
-    out.rows.assign(stride * size_t(out.height), 0);
+    if (out.components != 1 && out.components != 3) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    out.surface = CreateSystemSurface(out.width, out.height);
+    // The row buffer belongs to libjpeg and goes with the decompressor.
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                JDIMENSION(out.width * out.components), 1);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rp = out.rows.data() + stride * cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1)
+        const int y = static_cast<int>(cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
             break;
+        JpegRowToPixels(row[0], out.width, out.components, out.surface->Line(y));
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -266,25 +286,10 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
         return nullptr;
     JpegPixels px;
     KeepAlive();
-    if (!ReadJpeg(data, true, px) || (px.components != 1 && px.components != 3))
+    if (!ReadJpeg(data, true, px) || !px.surface)
         return nullptr;
     KeepAlive();
-    SurfacePtr result = CreateSystemSurface(px.width, px.height);
-    result->Lock();
-    for (int y = 0; y < px.height; ++y) {
-        const uint8_t* row = px.rows.data() + size_t(y) * size_t(px.width) * size_t(px.components);
-        uint16_t* out = result->Line(y);
-        if (px.components == 3) {
-            for (int x = 0; x < px.width; ++x)
-                out[x] = RGBToPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-        } else {
-            for (int x = 0; x < px.width; ++x)
-                out[x] = RGBToPixel(row[x], row[x], row[x]);
-        }
-    }
-    result->Unlock();
-    KeepAlive();
-    return result;
+    return px.surface;
 }
 
 SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)

@@ -4,7 +4,8 @@
 // folder, and times from the start of the process to the first frame on the
 // screen that is not black (the root window is made black first). Run it
 // under xvfb-run. Prints "name: value" lines: the medians of five runs each
-// and their ratio.
+// and their ratio. Arguments, if any, are the game programs to time instead
+// of the one built beside it (several are timed in turns).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -139,17 +140,37 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString self = QString::fromLocal8Bit(argv[0]);
-    std::vector<double> floor, game;
+    // Other builds of the game named on the command line are timed in the
+    // same rounds, in turns with the floor, so that a before and an after
+    // see the same load.
+    QStringList programs;
+    for (int i = 1; i < argc; ++i)
+        programs << QString::fromLocal8Bit(argv[i]);
+    if (programs.isEmpty())
+        programs << QStringLiteral(GLIMMEROCK_PROGRAM);
+    std::vector<double> floor;
+    std::vector<std::vector<double>> game(size_t(programs.size()));
     // One start of each first, to get the files into the page cache.
     firstPicture(screen, self, {QStringLiteral("floor")});
-    firstPicture(screen, QStringLiteral(GLIMMEROCK_PROGRAM), {});
+    for (const QString& program : programs)
+        firstPicture(screen, program, {});
     for (int run = 0; run < 5; ++run) {
         floor.push_back(firstPicture(screen, self, {QStringLiteral("floor")}));
-        game.push_back(firstPicture(screen, QStringLiteral(GLIMMEROCK_PROGRAM), {}));
+        for (size_t k = 0; k < game.size(); ++k)
+            game[k].push_back(firstPicture(screen, programs[qsizetype(k)], {}));
     }
-    const double f = median(floor), g = median(game);
+    const double f = median(floor);
     std::printf("floor_first_frame_ms: %.1f\n", f);
-    std::printf("first_picture_ms: %.1f\n", g);
-    std::printf("first_picture_ratio: %.2f\n", f > 0 && g > 0 ? g / f : -1.0);
+    for (size_t k = 0; k < game.size(); ++k) {
+        // The first program keeps the plain names; the others are numbered.
+        char suffix[32] = "";
+        if (k > 0)
+            std::snprintf(suffix, sizeof suffix, "_%zu", k + 1);
+        const double g = median(game[k]);
+        if (k > 0)
+            std::printf("program%s: %s\n", suffix, programs[qsizetype(k)].toLocal8Bit().constData());
+        std::printf("first_picture_ms%s: %.1f\n", suffix, g);
+        std::printf("first_picture_ratio%s: %.2f\n", suffix, f > 0 && g > 0 ? g / f : -1.0);
+    }
     return 0;
 }
