@@ -113,6 +113,9 @@ Input ReadInput(const std::string& file, std::string name, uint8_t method, int k
     std::ifstream f(file, std::ios::binary);
     if (!f)
         cli.Fail(file, "cannot read (" + ErrnoText() + ")");
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > DefaultMaxUnpackedSize)
+        cli.Fail(file, "is larger than 64 MB, the most the game reads from one entry");
     in.entry.data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     if (f.bad())
         cli.Fail(file, "cannot read (" + ErrnoText() + ")");
