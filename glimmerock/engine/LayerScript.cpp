@@ -47,6 +47,9 @@ struct TLayer {
     std::unique_ptr<Bitmap32> canvas;
     std::unique_ptr<Bitmap8> alpha;
     std::unique_ptr<Bitmap32> source;
+    // A picture named by SRC is read where it lies, each pixel widened as it
+    // is sampled; it becomes a `source` of its own only to be recoloured.
+    SurfacePtr picture;
     int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
     int SX1 = 0, SY1 = 0, SX2 = -1, SY2 = -1;
     uint8_t scaling = Scale, filter = 0, blend = Copy, transparency = TranspNone;
@@ -94,8 +97,22 @@ int ClampSide(int v) { return std::clamp(v, 0, g_canvasLimit); }
 
 uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
 
+// A picture seen as 32-bit pixels, 0x00RRGGBB.
+struct PictureView {
+    const Surface& surface;
+    int width, height;
+    explicit PictureView(const Surface& s) : surface(s), width(s.Width()), height(s.Height()) {}
+    uint32_t At(int x, int y) const
+    {
+        int r, g, b;
+        PixelToRGB(surface.PixelAt(x, y), r, g, b);
+        return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+    }
+};
+
 // Sample of the source at (sx, sy).
-uint32_t SampleNearest(const Bitmap32& src, float sx, float sy)
+template <class Source>
+uint32_t SampleNearest(const Source& src, float sx, float sy)
 {
     long ix = std::lrint(sx), iy = std::lrint(sy);
     // A step that overshoots wraps to the other side, as the stepping does.
@@ -108,7 +125,8 @@ uint32_t SampleNearest(const Bitmap32& src, float sx, float sy)
     return src.At(int(ix), int(iy));
 }
 
-uint32_t SampleLinear(const Bitmap32& src, float sx, float sy)
+template <class Source>
+uint32_t SampleLinear(const Source& src, float sx, float sy)
 {
     int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
     int fx = static_cast<int>((sx - ix) * 256.0f), fy = static_cast<int>((sy - iy) * 256.0f);
@@ -137,9 +155,9 @@ int DerivedEnd(int start, int a, int b)
     return static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
 }
 
-void Blt(TLayer& L)
+template <class Source>
+void BltFrom(TLayer& L, const Source& src)
 {
-    const Bitmap32& src = *L.source;
     const int sw = src.width, sh = src.height;
     if (sw <= 0 || sh <= 0)
         return;
@@ -242,6 +260,25 @@ void Blt(TLayer& L)
     }
 }
 
+void Blt(TLayer& L)
+{
+    if (L.source)
+        BltFrom(L, *L.source);
+    else if (L.picture)
+        BltFrom(L, PictureView(*L.picture));
+}
+
+// The picture as a 32-bit source of its own.
+void PictureToSource(TLayer& L)
+{
+    const PictureView view(*L.picture);
+    L.source = std::make_unique<Bitmap32>(view.width, view.height);
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            L.source->At(x, y) = view.At(x, y);
+    L.picture.reset();
+}
+
 void SetSource(TLayer& L, const std::string& value)
 {
     SurfacePtr s = (*L.pictures)(value);
@@ -255,15 +292,8 @@ void SetSource(TLayer& L, const std::string& value)
     L.SX1 = 0; L.SY1 = 0; L.SX2 = w - 1; L.SY2 = h - 1;
     L.layerWidth = w;
     L.layerHeight = h;
-    L.source = std::make_unique<Bitmap32>(w, h);
-    for (int y = 0; y < h; ++y) {
-        const uint16_t* line = s->Line(y);
-        for (int x = 0; x < w; ++x) {
-            int r, g, b;
-            PixelToRGB(line[x], r, g, b);
-            L.source->At(x, y) = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
-        }
-    }
+    L.source.reset();
+    L.picture = std::move(s);
     LogLine("Layer blitted");
 }
 
@@ -281,6 +311,7 @@ void Fill(TLayer& L, const std::string& value)
     L.SX2 = std::min(L.SX2, lw - 1);
     L.SY1 = std::min(L.SY1, lh - 1);
     L.SY2 = std::min(L.SY2, lh - 1);
+    L.picture.reset();
     L.source = std::make_unique<Bitmap32>(lw, lh);
     for (int y = std::max(L.SY1, 0); y <= L.SY2; ++y)
         for (int x = std::max(L.SX1, 0); x <= L.SX2; ++x)
@@ -289,6 +320,8 @@ void Fill(TLayer& L, const std::string& value)
 
 void Recolour(TLayer& L, bool duotone)
 {
+    if (!L.blitted && L.picture)
+        PictureToSource(L);
     Bitmap32* bm = L.blitted ? L.canvas.get() : L.source.get();
     if (!bm)
         return;
@@ -375,7 +408,7 @@ void Assign(TLayer& L, const std::string& key, const std::string& value, const s
 void Command(TLayer& L, const std::string& word)
 {
     if (word == "BLT") {
-        if (L.source) {
+        if (L.source || L.picture) {
             Blt(L);
             L.blitted = true;
             LogLine("BLT Finished");
