@@ -1,5 +1,6 @@
 #include "engine/Colors.h"
 
+#include "engine/EngineParts.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -7,41 +8,63 @@
 
 namespace glimmerock::engine {
 
+struct PixelState {
+    PixelFormat format = PixelFormat::Rgb565();
+    std::array<uint8_t, 256> gamma{};
+    Pen pen;
+};
+
 namespace {
 
-PixelFormat g_format = PixelFormat::Rgb565();
-uint8_t g_gamma[256];
-bool g_gammaReady = false;
-
-void EnsureGamma()
+PixelState& State()
 {
-    if (!g_gammaReady)
-        BuildGammaTable(0);
-}
-} // namespace
-
-PixelFormat CurrentPixelFormat() { return g_format; }
-
-bool DisplayIs565() { return g_format.Is565(); }
-
-void SelectPixelFormat(uint32_t greenMask, uint32_t blueMask)
-{
-    g_format = PixelFormat::FromMasks(greenMask, blueMask);
+    PixelState* s = Parts().content.pixels;
+    if (!s)
+        NoEngine("pixel state");
+    return *s;
 }
 
-void BuildGammaTable(int g)
+// 255 * (i/255 + 0.0001)^(1 + g/20), rounded, above the identity's first 24 entries.
+void FillGamma(std::array<uint8_t, 256>& table, int g)
 {
     for (int i = 0; i < 256; ++i) {
         if (i < 24) {
-            g_gamma[i] = static_cast<uint8_t>(i);
+            table[i] = static_cast<uint8_t>(i);
             continue;
         }
         const double v = 255.0 * std::pow(i / 255.0 + 0.0001, 1.0 + g / 20.0);
         const long r = std::lrint(std::min(v, 1e9));
-        g_gamma[i] = static_cast<uint8_t>(r & 0xFF);
+        table[i] = static_cast<uint8_t>(r & 0xFF);
     }
-    g_gammaReady = true;
 }
+
+} // namespace
+
+std::shared_ptr<PixelState> MakePixelState()
+{
+    auto state = std::make_shared<PixelState>();
+    FillGamma(state->gamma, 0);
+    return state;
+}
+
+Pen& ThePen() { return State().pen; }
+
+PixelConverter CurrentPixelConverter()
+{
+    const PixelState& s = State();
+    return PixelConverter(s.format, s.gamma);
+}
+
+PixelFormat CurrentPixelFormat() { return State().format; }
+
+bool DisplayIs565() { return State().format.Is565(); }
+
+void SelectPixelFormat(uint32_t greenMask, uint32_t blueMask)
+{
+    State().format = PixelFormat::FromMasks(greenMask, blueMask);
+}
+
+void BuildGammaTable(int g) { FillGamma(State().gamma, g); }
 
 void InitColors()
 {
@@ -51,25 +74,17 @@ void InitColors()
     BuildGammaTable(g);
 }
 
-uint8_t Gamma(int channel)
-{
-    EnsureGamma();
-    return g_gamma[channel & 0xFF];
-}
+uint8_t Gamma(int channel) { return State().gamma[channel & 0xFF]; }
 
-uint16_t RGBToPixelRaw(int r, int g, int b) { return g_format.FromRgb(r, g, b); }
+uint16_t RGBToPixelRaw(int r, int g, int b) { return State().format.FromRgb(r, g, b); }
 
-uint16_t RGBToPixel(int r, int g, int b)
-{
-    EnsureGamma();
-    return RGBToPixelRaw(g_gamma[r & 0xFF], g_gamma[g & 0xFF], g_gamma[b & 0xFF]);
-}
+uint16_t RGBToPixel(int r, int g, int b) { return CurrentPixelConverter()(r, g, b); }
 
-void PixelToRGB(uint16_t p, int& r, int& g, int& b) { g_format.ToRgb(p, r, g, b); }
+void PixelToRGB(uint16_t p, int& r, int& g, int& b) { State().format.ToRgb(p, r, g, b); }
 
-uint16_t Darken(uint16_t p, int amount) { return g_format.Darken(p, amount); }
+uint16_t Darken(uint16_t p, int amount) { return State().format.Darken(p, amount); }
 
-SurfacePtr CreateSystemSurface(int width, int height) { return std::make_shared<Surface>(width, height, g_format); }
-SurfacePtr CreateCursorSurface(int width, int height) { return std::make_shared<Surface>(width, height, g_format); }
+SurfacePtr CreateSystemSurface(int width, int height) { return std::make_shared<Surface>(width, height, State().format); }
+SurfacePtr CreateCursorSurface(int width, int height) { return std::make_shared<Surface>(width, height, State().format); }
 
 } // namespace glimmerock::engine

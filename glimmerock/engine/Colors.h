@@ -9,9 +9,45 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(2, "pixels");
 #include "engine/PixelFormat.h"
 #include "engine/Surface.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace glimmerock::engine {
+
+// What fills, frames and text with the system's fonts draw with (Drawing.h).
+struct Pen {
+    uint32_t CurrentColor = 0xFFFFFF;           // FillSurface: the pixel value; DrawGdiText/DrawFrame: 0xRRGGBB
+    uint32_t BackColor = 0;                     // DrawGdiText background 0xRRGGBB; 0 means transparent
+    std::string FontFace = "Times new roman";   // DrawGdiText typeface
+    int FontWeight = 400;                       // DrawGdiText weight, 400 normal, 700 bold
+};
+
+// The state of this layer: the pixel format, the gamma table and the pen.
+// Owned by a Content object; made here, where its parts are known.
+struct PixelState;
+std::shared_ptr<PixelState> MakePixelState();
+
+// The pen of the Content alive.
+Pen& ThePen();
+
+// Colour to pixel through a gamma table, for loops over whole pictures: the
+// format and the table in use are read once, when it is made.
+class PixelConverter {
+public:
+    PixelConverter(PixelFormat format, const std::array<uint8_t, 256>& gamma) : format_(format), gamma_(&gamma) {}
+    uint16_t operator()(int r, int g, int b) const
+    {
+        return format_.FromRgb((*gamma_)[r & 0xFF], (*gamma_)[g & 0xFF], (*gamma_)[b & 0xFF]);
+    }
+
+private:
+    PixelFormat format_;
+    const std::array<uint8_t, 256>* gamma_;
+};
+// The converter RGBToPixel uses, valid while the Content lives.
+PixelConverter CurrentPixelConverter();
 
 // The pixel format of the surfaces being made: chosen from the display's
 // colour masks by SelectPixelFormat; 5-6-5 unless changed.

@@ -21,11 +21,16 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 
 #include "engine/Surface.h"
 
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct FontState;
+std::shared_ptr<FontState> MakeFontState();
 
 constexpr int MaxBitmapFonts = 10;
 constexpr int MaxAAFonts = 20;

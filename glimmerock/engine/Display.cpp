@@ -113,7 +113,7 @@ void SetCursorPicture(int n)
     if (n < 1 || n > 9 || !TheDisplay().CursorPictures[n] || !TheDisplay().CursorSurface)
         return;
     EraseCursor();
-    CurrentColor = 0;
+    ThePen().CurrentColor = 0;
     FillSurface(*TheDisplay().CursorSurface);
     CopySurface(*TheDisplay().CursorSurface, 0, 0, *TheDisplay().CursorPictures[n], nullptr, true);
     TheDisplay().CursorPictureIndex = n;
@@ -187,7 +187,7 @@ void StartDisplay()
     // Our surfaces are QImages in 5-6-5: green mask 0x7E0, blue mask 0x1F.
     SelectPixelFormat(0x7E0, 0x1F);
     CreateDisplaySurfaces();
-    CurrentColor = 0;
+    ThePen().CurrentColor = 0;
     FillSurface(*TheDisplay().PrimarySurface);
 
     for (int n = 1; n <= 9; ++n) {

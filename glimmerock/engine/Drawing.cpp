@@ -10,18 +10,7 @@
 
 namespace glimmerock::engine {
 
-uint32_t CurrentColor = 0xFFFFFF;
-uint32_t BackColor = 0;
-std::string FontFace = "Times new roman";
-int FontWeight = 400;
-
-void ResetPen()
-{
-    CurrentColor = 0xFFFFFF;
-    BackColor = 0;
-    FontFace = "Times new roman";
-    FontWeight = 400;
-}
+void ResetPen() { ThePen() = Pen{}; }
 
 namespace {
 
@@ -42,13 +31,14 @@ QColor ToQColor(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0
 
 } // namespace
 
-void FillSurface(Surface& s) { FillPixels(s, static_cast<uint16_t>(CurrentColor)); }
+void FillSurface(Surface& s) { FillPixels(s, static_cast<uint16_t>(ThePen().CurrentColor)); }
 
 void DrawFrame(Surface& s, int x, int y, int height, int width)
 {
     if (width <= 0 || height <= 0)
         return;
-    const uint16_t p = RGBToPixelRaw((CurrentColor >> 16) & 0xFF, (CurrentColor >> 8) & 0xFF, CurrentColor & 0xFF);
+    const uint32_t c = ThePen().CurrentColor;
+    const uint16_t p = RGBToPixelRaw((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
     FillRectPixels(s, {x, y, x + width, y + 1}, p);
     FillRectPixels(s, {x, y + height - 1, x + width, y + height}, p);
     FillRectPixels(s, {x, y, x + 1, y + height}, p);
@@ -63,19 +53,19 @@ void DrawGdiTextIn(Surface& s, int x, int y, bool centred, const std::string& te
     if (clip)
         painter.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font(SystemFace(FontFace));
+    QFont font(SystemFace(ThePen().FontFace));
     // The height is the character cell; the em size is about four fifths of it.
     font.setPixelSize(std::max(1, height * 4 / 5));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(FontWeight, 100, 900)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(ThePen().FontWeight, 100, 900)));
     painter.setFont(font);
     const QString str = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const QRect rect = centred ? QRect(x - 400, y, 800, 150) : QRect(x, y, 800, 150);
     const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
-    if (BackColor != 0) {
+    if (ThePen().BackColor != 0) {
         const QRect used = painter.boundingRect(rect, flags, str);
-        painter.fillRect(used, ToQColor(BackColor));
+        painter.fillRect(used, ToQColor(ThePen().BackColor));
     }
-    painter.setPen(ToQColor(CurrentColor));
+    painter.setPen(ToQColor(ThePen().CurrentColor));
     painter.drawText(rect, flags, str);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/EngineLayer.h"
 GLIMMEROCK_ENGINE_LAYER_HEADER(2, "pixels");
 
+#include "engine/Colors.h"
 #include "engine/Surface.h"
 
 #include <cstdint>
@@ -12,15 +13,12 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(2, "pixels");
 
 namespace glimmerock::engine {
 
-extern uint32_t CurrentColor;   // FillSurface: the pixel value; DrawGdiText/DrawFrame: 0xRRGGBB
-extern uint32_t BackColor;      // DrawGdiText background 0xRRGGBB; 0 means transparent
-extern std::string FontFace;    // DrawGdiText typeface, "Times new roman" at start
-extern int FontWeight;          // DrawGdiText weight, 400 normal, 700 bold
+// The pen is ThePen() (Colors.h): CurrentColor, BackColor, FontFace, FontWeight.
 
 // Puts the pen back to its start values.
 void ResetPen();
 
-// Fills the whole surface with CurrentColor taken as a pixel value.
+// Fills the whole surface with the pen's CurrentColor taken as a pixel value.
 void FillSurface(Surface& surface);
 // One-pixel outline in CurrentColor from (x, y) to (x+width-1, y+height-1).
 void DrawFrame(Surface& surface, int x, int y, int height, int width);

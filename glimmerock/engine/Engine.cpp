@@ -12,7 +12,7 @@ namespace glimmerock::engine {
 
 Engine::Engine()
 {
-    SetParts({&display_, &modes_, &transitions_, &pump_});
+    SetParts({&display_, &modes_, &transitions_, &pump_, {}});
     ResetFontEngine();
     InitPackageReader();
     InitPump();

@@ -11,6 +11,7 @@
 #include "engine/EngineLayer.h"
 GLIMMEROCK_ENGINE_LAYER_HEADER(7, "engine");
 
+#include "engine/Content.h"
 #include "engine/Pump.h"
 #include "engine/Transitions.h"
 
@@ -37,6 +38,7 @@ public:
     void CreateSurfaces();
 
 private:
+    Content content_;  // first made, last gone: every layer above draws on it
     DisplayState display_;
     ModeState modes_;
     TransitionState transitions_;

@@ -18,7 +18,18 @@ void SetParts(const EngineParts& parts)
         std::fprintf(stderr, "glimmerock: a second Engine was made while one is alive\n");
         std::abort();
     }
+    const ContentParts content = g_parts.content;
     g_parts = parts;
+    g_parts.content = content;
+}
+
+void SetContentParts(const ContentParts& parts)
+{
+    if (parts.pixels && g_parts.content.pixels) {
+        std::fprintf(stderr, "glimmerock: a second Content was made while one is alive\n");
+        std::abort();
+    }
+    g_parts.content = parts;
 }
 
 void NoEngine(const char* part)

@@ -1,3 +1,4 @@
+#include "engine/EngineParts.h"
 #include "engine/LayerScript.h"
 
 #include "engine/Colors.h"
@@ -16,7 +17,24 @@ namespace glimmerock::engine {
 
 namespace {
 
-int g_canvasLimit = 4096;
+} // namespace
+
+// The largest canvas a layer script may make.
+struct LayerScriptState {
+    int canvasLimit = 4096;
+};
+
+std::shared_ptr<LayerScriptState> MakeLayerScriptState() { return std::make_shared<LayerScriptState>(); }
+
+namespace {
+
+LayerScriptState& State()
+{
+    LayerScriptState* s = Parts().content.layerScripts;
+    if (!s)
+        NoEngine("layer-script limits");
+    return *s;
+}
 
 // A 32-bit picture: one uint32 per pixel, 0x00RRGGBB.
 struct Bitmap32 {
@@ -93,7 +111,7 @@ int HexDigit(char c)
     return -1;
 }
 
-int ClampSide(int v) { return std::clamp(v, 0, g_canvasLimit); }
+int ClampSide(int v) { return std::clamp(v, 0, State().canvasLimit); }
 
 uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
 
@@ -436,7 +454,7 @@ void Command(TLayer& L, const std::string& word)
 
 } // namespace
 
-void SetLayerCanvasLimit(int maxSide) { g_canvasLimit = std::max(1, maxSide); }
+void SetLayerCanvasLimit(int maxSide) { State().canvasLimit = std::max(1, maxSide); }
 
 uint32_t ParseLayerColor(const std::string& value)
 {
@@ -521,11 +539,12 @@ SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string&
     const int h = std::max(1, L.canvas ? L.canvas->height : L.canvasHeight);
     SurfacePtr result = CreateSystemSurface(w, h);
     if (L.canvas) {
+        const PixelFormat format = result->Format();
         for (int y = 0; y < L.canvas->height; ++y) {
             uint16_t* out = result->Line(y);
             for (int x = 0; x < L.canvas->width; ++x) {
                 const uint32_t p = L.canvas->At(x, y);
-                out[x] = RGBToPixelRaw(int(Channel(p, 16)), int(Channel(p, 8)), int(Channel(p, 0)));
+                out[x] = format.FromRgb(int(Channel(p, 16)), int(Channel(p, 8)), int(Channel(p, 0)));
             }
         }
     }

@@ -23,12 +23,17 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 
 #include "engine/Surface.h"
 
+#include <memory>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct LayerScriptState;
+std::shared_ptr<LayerScriptState> MakeLayerScriptState();
 
 // Where a script's SRC= pictures come from: the surface for a picture name
 // (Pictures.h hands down the surface cache). It never returns null.

@@ -224,7 +224,7 @@ void tmode::Activate()
     TheModes().PressSeen = false;
     if (!Loaded)
         Load();
-    CurrentColor = 0;
+    ThePen().CurrentColor = 0;
     HoverButton = 0;
     Edited = false;
     if (InputCount > 0)
@@ -280,13 +280,13 @@ void tmode::DrawControls()
     for (int i = 1; i <= std::min(InputCount, MaxInputs); ++i) {
         const tinputfield& f = Inputs[i];
         FillRectPixels(back, {f.X, f.Y, f.X + f.Width, f.Y + f.Height}, 0);
-        CurrentColor = 0x969696;
+        ThePen().CurrentColor = 0x969696;
         DrawFrame(back, f.X + 1, f.Y + 1, f.Height - 2, f.Width - 2);
-        CurrentColor = 0x646464;
+        ThePen().CurrentColor = 0x646464;
         DrawFrame(back, f.X, f.Y, f.Height, f.Width);
-        FontFace = f.FontName;
-        FontWeight = 400;
-        CurrentColor = f.TextColor;
+        ThePen().FontFace = f.FontName;
+        ThePen().FontWeight = 400;
+        ThePen().CurrentColor = f.TextColor;
         std::string text = f.Text;
         if (i == FocusedInput)
             text += TheModes().CaretChar;
@@ -524,7 +524,7 @@ void PopMode()
         return;
     }
     // The last mode has gone: fade to black and end.
-    CurrentColor = 0;
+    ThePen().CurrentColor = 0;
     if (TheDisplay().BackSurface && TheDisplay().NextScreenSurface && TheDisplay().SnapshotSurface && TheDisplay().PrimarySurface) {
         FillSurface(*TheDisplay().BackSurface);
         FillSurface(*TheDisplay().NextScreenSurface);

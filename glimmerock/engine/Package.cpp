@@ -1,3 +1,4 @@
+#include "engine/EngineParts.h"
 #include "engine/Package.h"
 
 #include "engine/Runtime.h"
@@ -32,10 +33,27 @@ struct Reader {
     std::vector<PackageEntry> entries;
 };
 
-Reader g_reader;
-std::unique_ptr<LzwNode[]> g_dict;
-std::unique_ptr<uint16_t[]> g_dictLen;
-size_t g_maxUnpacked = DefaultMaxUnpackedSize;
+} // namespace
+
+// The open package and the LZW dictionary of the reader.
+struct PackageState {
+    Reader reader;
+    std::unique_ptr<LzwNode[]> dict;
+    std::unique_ptr<uint16_t[]> dictLen;
+    size_t maxUnpacked = DefaultMaxUnpackedSize;
+};
+
+std::shared_ptr<PackageState> MakePackageState() { return std::make_shared<PackageState>(); }
+
+namespace {
+
+PackageState& State()
+{
+    PackageState* s = Parts().content.package;
+    if (!s)
+        NoEngine("package reader");
+    return *s;
+}
 
 // Messages of the package reader, stored in code page 866.
 const char* const kMsgReadError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
@@ -48,9 +66,9 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 void EnsureDictionary()
 {
-    if (!g_dict) {
-        g_dict.reset(new LzwNode[LzwDictionarySize]);
-        g_dictLen.reset(new uint16_t[LzwDictionarySize]);
+    if (!State().dict) {
+        State().dict.reset(new LzwNode[LzwDictionarySize]);
+        State().dictLen.reset(new uint16_t[LzwDictionarySize]);
     }
 }
 
@@ -282,7 +300,7 @@ bool SampleDecode(const uint8_t* in, size_t inSize, int bits, bool withHeader, s
 
 void InitPackageReader() { EnsureDictionary(); }
 
-void SetMaxUnpackedSize(size_t bytes) { g_maxUnpacked = bytes; }
+void SetMaxUnpackedSize(size_t bytes) { State().maxUnpacked = bytes; }
 
 bool OpenPackage(const std::string& fileName, uint16_t seed)
 {
@@ -293,7 +311,7 @@ bool OpenPackage(const std::string& fileName, uint16_t seed)
     auto path = FindReadFile(name);
     if (!path || !OpenPackageFile(*path, seed))
         return false;
-    g_reader.name = name;
+    State().reader.name = name;
     return true;
 }
 
@@ -333,62 +351,62 @@ bool OpenPackageFile(const std::string& path, uint16_t seed)
         pe.name.assign(reinterpret_cast<const char*>(e + 19), n);
         entries.push_back(std::move(pe));
     }
-    g_reader.open = true;
-    g_reader.name = path.substr(0, 60);
-    g_reader.path = path;
-    g_reader.scrambled = header[11];
-    g_reader.seed = seed;
-    g_reader.entries = std::move(entries);
+    State().reader.open = true;
+    State().reader.name = path.substr(0, 60);
+    State().reader.path = path;
+    State().reader.scrambled = header[11];
+    State().reader.seed = seed;
+    State().reader.entries = std::move(entries);
     return true;
 }
 
-bool PackageIsOpen() { return g_reader.open; }
+bool PackageIsOpen() { return State().reader.open; }
 
 void ClosePackage()
 {
-    g_reader = Reader{};
+    State().reader = Reader{};
 }
 
 int FindEntry(const std::string& name)
 {
-    if (!g_reader.open)
+    if (!State().reader.open)
         return 0;
     const std::string wanted = UpperAscii(name.substr(0, 255));
-    for (size_t i = 0; i < g_reader.entries.size(); ++i)
-        if (UpperAscii(g_reader.entries[i].name).find(wanted) != std::string::npos)
+    for (size_t i = 0; i < State().reader.entries.size(); ++i)
+        if (UpperAscii(State().reader.entries[i].name).find(wanted) != std::string::npos)
             return static_cast<int>(i) + 1;
     return 0;
 }
 
 int EntryKind(int index, int fallback)
 {
-    if (!g_reader.open || index < 1 || index > int(g_reader.entries.size()))
+    if (!State().reader.open || index < 1 || index > int(State().reader.entries.size()))
         return fallback;
-    return g_reader.entries[index - 1].kind;
+    return State().reader.entries[index - 1].kind;
 }
 
-int PackageEntryCount() { return g_reader.open ? int(g_reader.entries.size()) : 0; }
+int PackageEntryCount() { return State().reader.open ? int(State().reader.entries.size()) : 0; }
 
 PackageEntry PackageEntryAt(int index)
 {
-    if (!g_reader.open || index < 1 || index > int(g_reader.entries.size()))
+    if (!State().reader.open || index < 1 || index > int(State().reader.entries.size()))
         return {};
-    return g_reader.entries[index - 1];
+    return State().reader.entries[index - 1];
 }
 
 ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
 {
     out.clear();
-    if (!g_reader.open)
+    if (!State().reader.open)
         return ReadStatus::NotOpen;
-    if (index < 1 || index > int(g_reader.entries.size()))
+    if (index < 1 || index > int(State().reader.entries.size()))
         return ReadStatus::BadIndex;
-    const PackageEntry& e = g_reader.entries[index - 1];
-    if (e.unpackedSize > g_maxUnpacked)
+    const PackageEntry& e = State().reader.entries[index - 1];
+    if (e.unpackedSize > State().maxUnpacked)
         return ReadStatus::UnpackFailed;
     std::vector<uint8_t> stored;
     {
-        std::ifstream in(g_reader.path, std::ios::binary);
+        std::ifstream in(State().reader.path, std::ios::binary);
         in.seekg(0, std::ios::end);
         const uint64_t size = uint64_t(in.tellg());
         // The directory is outside data: check the entry lies in the file
@@ -400,8 +418,8 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
         if (!in.read(reinterpret_cast<char*>(stored.data()), e.storedSize))
             return ReadStatus::ReadFailed;
     }
-    if (g_reader.scrambled)
-        ScrambleBytes(stored.data(), stored.size(), g_reader.seed);
+    if (State().reader.scrambled)
+        ScrambleBytes(stored.data(), stored.size(), State().reader.seed);
     if (PackageChecksum(stored.data(), stored.size()) != e.storedChecksum)
         return ReadStatus::StoredChecksum;
     out.assign(e.unpackedSize, 0);
@@ -433,10 +451,10 @@ std::string ReadFailureMessage(ReadStatus status, int index)
 {
     std::string first, second;
     if (status == ReadStatus::UnpackFailed || status == ReadStatus::UnpackedChecksum) {
-        first = std::string(kMsgDataError) + g_reader.name;
+        first = std::string(kMsgDataError) + State().reader.name;
         second = std::string(kMsgUnpackError) + std::to_string(index);
     } else {
-        first = std::string(kMsgReadError) + g_reader.name;
+        first = std::string(kMsgReadError) + State().reader.name;
         second = std::string(kMsgBadRecord) + std::to_string(index);
     }
     // The texts are kept in their code page; what people read is UTF-8.

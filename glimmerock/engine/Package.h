@@ -19,12 +19,17 @@
 #include "engine/EngineLayer.h"
 GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct PackageState;
+std::shared_ptr<PackageState> MakePackageState();
 
 namespace package_format {
 constexpr uint8_t Signature0 = 0x94;

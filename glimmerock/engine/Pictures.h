@@ -14,12 +14,17 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 #include "engine/LayerScript.h"
 #include "engine/Surface.h"
 
+#include <memory>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct PictureState;
+std::shared_ptr<PictureState> MakePictureState();
 
 // The surface for a resource name; fatal when it cannot be found or decoded.
 SurfacePtr LoadImage(const std::string& name);

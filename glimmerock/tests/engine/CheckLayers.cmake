@@ -12,7 +12,7 @@ set(modules
   # pixels
   PixelFormat Surface Colors Drawing
   # resources
-  Package PackageWriter DirectText LayerScript Pictures
+  Package PackageWriter DirectText LayerScript Pictures Content
   # display
   PictureScaler Display
   # modes

@@ -38,7 +38,7 @@ TEST_F(DisplayColours, PixelFormatsGammaAndDarkening)
 TEST_F(DisplayColours, FramesAndFills)
 {
     Surface s(6, 5);
-    CurrentColor = 0x00FF00;
+    ThePen().CurrentColor = 0x00FF00;
     DrawFrame(s, 1, 1, 3, 4);  // height 3, width 4
     const uint16_t g = RGBToPixelRaw(0, 255, 0);
     EXPECT_EQ(s.PixelAt(1, 1), g);
@@ -48,7 +48,7 @@ TEST_F(DisplayColours, FramesAndFills)
     EXPECT_EQ(s.PixelAt(2, 2), 0);
     EXPECT_EQ(s.PixelAt(5, 1), 0);
     EXPECT_EQ(s.PixelAt(1, 4), 0);
-    CurrentColor = 0x1234;  // FillSurface takes it as a pixel value
+    ThePen().CurrentColor = 0x1234;  // FillSurface takes it as a pixel value
     FillSurface(s);
     EXPECT_EQ(s.PixelAt(5, 4), 0x1234);
 }
@@ -56,8 +56,8 @@ TEST_F(DisplayColours, FramesAndFills)
 TEST_F(DisplayColours, GdiTextDrawsInTheColourWithinItsRectangle)
 {
     Surface s(200, 60);
-    CurrentColor = 0xFFFFFF;
-    FontFace = "Arial";
+    ThePen().CurrentColor = 0xFFFFFF;
+    ThePen().FontFace = "Arial";
     DrawGdiText(s, 10, 10, false, "Hello", 20);
     int lit = 0, outside = 0;
     for (int y = 0; y < 60; ++y)
@@ -84,7 +84,7 @@ TEST_F(DisplayColours, GlowTextDarkensTheHaloOnly)
     ASSERT_TRUE(LoadBitmapFont("f.fnt"));
     SetFontColor(1, RGBToPixel(255, 255, 255));
     Surface s(40, 20);
-    CurrentColor = RGBToPixel(200, 200, 200);
+    ThePen().CurrentColor = RGBToPixel(200, 200, 200);
     FillSurface(s);
     const uint16_t bg = s.PixelAt(0, 0);
     DrawGlowText(s, 10, 8, "I", 1);
@@ -124,11 +124,11 @@ TEST_F(Cursor, RectanglesAreCutAtTheEdges)
 TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
 {
     auto pic = std::make_shared<Surface>(48, 48);
-    CurrentColor = 0xF800;
+    ThePen().CurrentColor = 0xF800;
     FillSurface(*pic);
     pic->SetPixel(0, 0, 0);  // a transparent corner
     TheDisplay().CursorPictures[2] = pic;
-    CurrentColor = 0x001F;
+    ThePen().CurrentColor = 0x001F;
     FillSurface(*TheDisplay().PrimarySurface);
     TheDisplay().EngineRunning = true;
     TheDisplay().CursorShown = true;
@@ -145,7 +145,7 @@ TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0xF800);
 
     // A flip shows the back surface with the cursor on top.
-    CurrentColor = 0x07E0;
+    ThePen().CurrentColor = 0x07E0;
     FillSurface(*TheDisplay().BackSurface);
     PresentFrame();
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(0, 0), 0x07E0);
@@ -161,11 +161,11 @@ TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
 TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
 {
     auto arrow = std::make_shared<Surface>(48, 48);
-    CurrentColor = 0xF800;
+    ThePen().CurrentColor = 0xF800;
     FillSurface(*arrow);
     TheDisplay().CursorPictures[1] = arrow;
     TheDisplay().HandSurface = std::make_shared<Surface>(48, 48);
-    CurrentColor = 0x07E0;
+    ThePen().CurrentColor = 0x07E0;
     FillSurface(*TheDisplay().HandSurface);
     TheDisplay().EngineRunning = true;
     TheDisplay().CursorShown = true;
@@ -187,6 +187,7 @@ TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
 
 TEST(PictureScaler, ShowsTheSamePixelsAsQPainter)
 {
+    const Content content;  // the pixel format, with no Engine
     // Random pixels in both 16-bit formats, onto windows larger, smaller and
     // odd-sized, placed inside, at an offset and partly outside the target.
     struct Case {

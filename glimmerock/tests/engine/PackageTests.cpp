@@ -162,6 +162,7 @@ TEST(Scramble, IsItsOwnInverseAndDependsOnTheSeed)
 
 TEST(LzwDecoder, HandWrittenStreams)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> codes;
@@ -182,6 +183,7 @@ TEST(LzwDecoder, HandWrittenStreams)
 
 TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     // "abab" into three bytes: the last string is cut.
     EXPECT_EQ(Decode(Codes({{'a', 9}, {'b', 9}, {258, 9}, {257, 9}}), 3), "aba");
     // No end code: the input simply runs out.
@@ -191,6 +193,7 @@ TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
 
 TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     struct Case {
         const char* what;
         std::vector<uint8_t> data;
@@ -222,6 +225,7 @@ TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
 
 TEST(LzwDecoder, GivesTheSameBytesAsSpellingThroughThePrefixChain)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     // Packed data of every kind, read whole and cut short, and random bytes
     // read as codes (undefined codes, a full dictionary, early ends): the
     // bytes written and the bytes left alone are the same.
@@ -254,6 +258,7 @@ TEST(LzwDecoder, GivesTheSameBytesAsSpellingThroughThePrefixChain)
 
 TEST(LzwCodec, StreamsKeepToTheFormatAtEveryGrowthAndReset)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     std::vector<uint8_t> noise(20000);
     uint32_t s = 777;
     for (auto& b : noise) {

@@ -91,7 +91,7 @@ TEST_F(Window, PaintsThePictureWithBlackBars)
 {
     GameWindow w;
     w.resize(1000, 600);
-    CurrentColor = RGBToPixel(255, 0, 0);
+    ThePen().CurrentColor = RGBToPixel(255, 0, 0);
     FillSurface(*TheDisplay().PrimarySurface);
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(500, 300)), QColor(255, 0, 0));

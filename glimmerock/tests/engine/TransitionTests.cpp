@@ -66,7 +66,7 @@ TEST_F(Transitions, DissolveProgressAndPasses)
     EXPECT_EQ(DissolveProgress(100000, 300), 254);
     EXPECT_EQ(DissolveProgress(5, 0), 254);
 
-    CurrentColor = 0xFFFF;
+    ThePen().CurrentColor = 0xFFFF;
     FillSurface(*TheDisplay().NextScreenSurface);
     std::vector<uint8_t> work(TransitionMapData(TransitionMap::Noise), TransitionMapData(TransitionMap::Noise) + MapSize);
     const int half = DissolvePass(work.data(), 99);
@@ -147,7 +147,7 @@ TEST_F(Transitions, RunTransitionEndsWithTheNewScreen)
     int presents = 0;
     SetPresentHandler([&](bool immediate) { presents += immediate ? 1 : 0; });
     for (int kind : {1, 7, 8, 9}) {
-        CurrentColor = uint32_t(kind * 1000);
+        ThePen().CurrentColor = uint32_t(kind * 1000);
         FillSurface(*TheDisplay().NextScreenSurface);
         RunTransition(kind, 300);
         for (int y = 0; y < 600; y += 13)

@@ -5,6 +5,7 @@
 #include "GlyphRender.h"
 #include "ToolCli.h"
 
+#include "engine/Content.h"
 #include "engine/DirectText.h"
 #include "engine/Package.h"
 #include "engine/PackageWriter.h"
@@ -105,6 +106,7 @@ BuiltFont BuildAAFont(const FontRequest& request)
 
 int main(int argc, char** argv)
 {
+    const Content content;  // the package reader and fonts this tool works with
     cli.HelpIfAsked(argc, argv);
     if (argc < 2 || (argv[1][0] == '-' && argv[1][1] != '\0'))
         cli.Refuse("OUT.dat", "missing; give the package to write first");

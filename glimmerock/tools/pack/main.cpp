@@ -3,6 +3,7 @@
 #include "PackageNames.h"
 #include "ToolCli.h"
 
+#include "engine/Content.h"
 #include "engine/Package.h"
 #include "engine/PackageWriter.h"
 #include "engine/Runtime.h"
@@ -353,6 +354,7 @@ int ListOrExtract(int argc, char** argv, bool extract)
 
 int main(int argc, char** argv)
 {
+    const Content content;  // the package reader and fonts this tool works with
     cli.HelpIfAsked(argc, argv);
     if (argc < 2)
         cli.Refuse("command", "missing; give create, list or extract");

@@ -1,7 +1,8 @@
 // Shared set-up of the fuzz targets: a scratch directory as the program's
-// base, the program's end turned into an exception, logging off.
+// base, the content state, the program's end turned into an exception, logging off.
 #pragma once
 
+#include "engine/Content.h"
 #include "engine/Display.h"
 #include "engine/Runtime.h"
 
@@ -36,7 +37,8 @@ inline const std::string& FuzzDirectory()
         });
         SetEndProgramHandler([](int, const std::string&) { throw FuzzEnded{}; });
         SetLoggingEnabled(false);
-        BuildGammaTable(0);
+        // The package reader, pictures and fonts every input works with.
+        static Content content;
         return d.string();
     }();
     return dir;
