@@ -1,4 +1,5 @@
-// The state of the lower layers as one object: the pixel format, the gamma
+// The state of the lower layers as one object: the base directories, the
+// handlers and the clock of the runtime; the pixel format, the gamma
 // table and the pen; the package reader; the fonts; the picture cache; the
 // layer-script limits. While it lives the free functions of those layers
 // (RGBToPixel, OpenPackage, LoadImage, DrawFontText, ...) act on it; used
@@ -17,6 +18,7 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
 #include "engine/LayerScript.h"
 #include "engine/Package.h"
 #include "engine/Pictures.h"
+#include "engine/Runtime.h"
 
 #include <memory>
 
@@ -26,12 +28,15 @@ class Content {
 public:
     // Every part at its start values: 5-6-5 pixels, the identity gamma
     // table, the pen's start values, no package open, no fonts, no pictures.
-    Content();
+    // The runtime takes its start values from `setup`.
+    explicit Content(const RuntimeSetup& setup = {});
     ~Content();
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
 private:
+    std::shared_ptr<RuntimeState> runtime_;
+    std::shared_ptr<RecordWriterState> records_;
     std::shared_ptr<PixelState> pixels_;
     std::shared_ptr<PackageState> package_;
     std::shared_ptr<FontState> fonts_;

@@ -10,7 +10,7 @@
 
 namespace glimmerock::engine {
 
-Engine::Engine()
+Engine::Engine(const RuntimeSetup& setup) : content_(setup)
 {
     SetParts({&display_, &modes_, &transitions_, &pump_, {}});
     ResetFontEngine();

@@ -19,11 +19,11 @@ namespace glimmerock::engine {
 
 class Engine {
 public:
-    // The module start: the font engine, the package reader, the pump, the
+    // The module start, from the runtime's start values in `setup`: the font engine, the package reader, the pump, the
     // colours ("inf\gamma.inf"), the log, the mode
     // stack and the display's start values, in that order. Long loads keep
     // the program answering by running the pump.
-    Engine();
+    explicit Engine(const RuntimeSetup& setup = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -25,7 +25,7 @@ void SetParts(const EngineParts& parts)
 
 void SetContentParts(const ContentParts& parts)
 {
-    if (parts.pixels && g_parts.content.pixels) {
+    if (parts.runtime && g_parts.content.runtime) {
         std::fprintf(stderr, "glimmerock: a second Content was made while one is alive\n");
         std::abort();
     }

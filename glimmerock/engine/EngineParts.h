@@ -12,16 +12,21 @@ struct DisplayState;
 struct ModeState;
 struct TransitionState;
 struct PumpState;
+struct RuntimeState;
+struct RecordWriterState;
 struct PixelState;
 struct PackageState;
 struct FontState;
 struct PictureState;
 struct LayerScriptState;
 
-// The parts of the lower layers: the colours and the pen, the package reader,
+// The parts of the lower layers: the runtime (directories, handlers, clock),
+// the write-fault hook of tests, the colours and the pen, the package reader,
 // the fonts, the picture cache and the layer-script limits. A Content object
 // owns them (the Engine's own, or one a tool makes for itself).
 struct ContentParts {
+    RuntimeState* runtime = nullptr;
+    RecordWriterState* records = nullptr;
     PixelState* pixels = nullptr;
     PackageState* package = nullptr;
     FontState* fonts = nullptr;

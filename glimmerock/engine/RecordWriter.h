@@ -15,6 +15,7 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace glimmerock::engine {
@@ -40,6 +41,11 @@ WriteResult WriteFileSafely(const std::string& path, const uint8_t* data, size_t
 // errno value to fail with (0: go on). A failing Write step writes half of
 // the bytes first, as a disk that fills up in the middle does. Null removes it.
 void SetWriteFaultHook(std::function<int(WriteStep)> hook);
+
+// The state of this module, owned by a Content object (Content.h); with none
+// alive no fault is injected.
+struct RecordWriterState;
+std::shared_ptr<RecordWriterState> MakeRecordWriterState();
 
 const char* WriteStepName(WriteStep step);
 

@@ -19,11 +19,29 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace glimmerock::engine {
+
+// The start values of the runtime: the program's two base directories, the
+// log, what ends the program (tests throw) and the clock (tests step it).
+struct RuntimeSetup {
+    std::string writableDir;
+    std::string contentDir;
+    bool logging = true;
+    std::function<void(int exitCode, const std::string& reason)> endProgram;
+    std::function<uint32_t()> clock;
+};
+
+// The state of this layer, owned by a Content object (Content.h). While none
+// is alive, files are looked up from the working directory, the clock is the
+// real one, the log is written and no handler runs; setting a handler then
+// ends the program with a message, clearing one does nothing.
+struct RuntimeState;
+std::shared_ptr<RuntimeState> MakeRuntimeState(const RuntimeSetup& setup);
 
 // Milliseconds from a monotonic clock, truncated to 32 bits.
 uint32_t NowMs();

@@ -33,10 +33,12 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     QDir().mkpath(writable);
     const QString content = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(
         QStringLiteral("../share/glimmerock"));
-    SetBaseDirectories(writable.toStdString(), QDir::cleanPath(content).toStdString());
 
     // Every subsystem, in its start order; lives as long as the program.
-    static Engine* engine = new Engine();
+    RuntimeSetup setup;
+    setup.writableDir = writable.toStdString();
+    setup.contentDir = QDir::cleanPath(content).toStdString();
+    static Engine* engine = new Engine(setup);
     tmode* startMode = constructModes ? constructModes() : nullptr;
 
     std::error_code ec;

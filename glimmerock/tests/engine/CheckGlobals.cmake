@@ -9,26 +9,14 @@ set(allowed
   # The table through which the free functions find the Engine and the
   # Content alive: one pointer each, set and cleared by their owners.
   "(anonymous namespace)::g_parts"
-  # A fact of the processor, found once and never changed.
+  # Constants made at run time and never changed: the empty directory name
+  # read while no Content is alive; a fact of the processor.
+  "(anonymous namespace)::NoDirectory()::empty"
   "(anonymous namespace)::HasAvx2()::has"
   # The program's one application, window and Engine, made once in main().
   "RunGlimmerock(int, char**, std::function<glimmerock::engine::tmode* ()> const&)::app"
   "RunGlimmerock(int, char**, std::function<glimmerock::engine::tmode* ()> const&)::engine"
   "RunGlimmerock(int, char**, std::function<glimmerock::engine::tmode* ()> const&)::window"
-  # Still module state of the runtime layer: set before an Engine exists
-  # (the base directories, the ending, the clock of a test) and used by
-  # tools without one.
-  "(anonymous namespace)::g_writableDir"
-  "(anonymous namespace)::g_contentDir"
-  "(anonymous namespace)::g_endHandler"
-  "(anonymous namespace)::g_clockOverride"
-  "(anonymous namespace)::g_logging"
-  "(anonymous namespace)::g_rescue"
-  "(anonymous namespace)::g_showFatal"
-  "(anonymous namespace)::g_stopping"
-  "(anonymous namespace)::g_keepAlive"
-  "(anonymous namespace)::g_sleep"
-  "(anonymous namespace)::g_fault"
 )
 
 set(problems "")

@@ -47,6 +47,8 @@ protected:
 
     QTemporaryDir writable_;
     QTemporaryDir content_;
+    // The base directories of this test, endings thrown as ProgramEnded.
+    RuntimeSetup Setup() const;
     std::unique_ptr<Engine> engine_;  // a fresh engine for every test
 };
 

@@ -412,7 +412,7 @@ TEST_F(Modes, EveryEngineStartsFromNothing)
     ASSERT_FALSE(TheTransitions().noise.empty());
 
     engine_.reset();
-    engine_ = std::make_unique<Engine>();
+    engine_ = std::make_unique<Engine>(Setup());
     EXPECT_EQ(CurrentMode(), nullptr);
     EXPECT_EQ(ModeDepth(), 0);
     EXPECT_EQ(TheDisplay().PrimarySurface, nullptr);

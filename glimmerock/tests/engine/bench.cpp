@@ -116,10 +116,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    SetBaseDirectories(dir.path().toStdString(), dir.path().toStdString());
-    SetLoggingEnabled(false);
+    Engine engine(RuntimeSetup{.writableDir = dir.path().toStdString(),
+                               .contentDir = dir.path().toStdString(),
+                               .logging = false,
+                               .endProgram = {},
+                               .clock = {}});
     BuildGammaTable(0);
-    Engine engine;
     engine.CreateSurfaces();
     std::printf("transition_maps_ms: %.3f\n", MsPer(3, [] { InitTransitions(); }));
     std::printf("frame_copy_ms: %.4f\n", MsPer(200, FrameCopy()));

@@ -62,19 +62,21 @@ public:
     explicit HeadlessGame(uint32_t stepMs = 40) : HeadlessGame(Options{stepMs, {}, {}}) {}
     explicit HeadlessGame(const Options& options)
     {
-        SetEndProgramHandler([](int code, const std::string& why) { throw ProgramEnded(code, why); });
-        SetClockOverride([this, step = options.stepMs] {
+        RuntimeSetup setup;
+        setup.endProgram = [](int code, const std::string& why) { throw ProgramEnded(code, why); };
+        setup.clock = [this, step = options.stepMs] {
             now_ += step;
             if (now_ > 300000u)
                 throw std::runtime_error("the screens waited for input that never came");
             return now_;
-        });
-        SetBaseDirectories(home_.path().toStdString(), options.content.empty() ? StagedContent() : options.content);
+        };
+        setup.writableDir = home_.path().toStdString();
+        setup.contentDir = options.content.empty() ? StagedContent() : options.content;
         SetWebPageOpener([this](const std::string& url) { opened.push_back(url); });
         if (options.prepare)
             options.prepare(writable());
         try {
-            engine_ = std::make_unique<Engine>();
+            engine_ = std::make_unique<Engine>(setup);
             CreateGameScreens();
             engine_->Start(Screens().init);
         } catch (const ProgramEnded& e) {

@@ -29,16 +29,17 @@ inline const std::string& FuzzDirectory()
                                                           : std::filesystem::temp_directory_path();
         const auto d = base / ("glimmerock-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        SetBaseDirectories(d.string(), d.string());
         static std::string scratch = d.string();
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratch, ignored);
         });
-        SetEndProgramHandler([](int, const std::string&) { throw FuzzEnded{}; });
-        SetLoggingEnabled(false);
         // The package reader, pictures and fonts every input works with.
-        static Content content;
+        static Content content(RuntimeSetup{.writableDir = d.string(),
+                                            .contentDir = d.string(),
+                                            .logging = false,
+                                            .endProgram = [](int, const std::string&) { throw FuzzEnded{}; },
+                                            .clock = {}});
         return d.string();
     }();
     return dir;
