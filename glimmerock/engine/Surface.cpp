@@ -3,13 +3,30 @@
 #include "engine/Display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+namespace {
+
+// Black pixels in memory that the system hands out already zeroed: a page
+// costs nothing until it is first written, so a surface that is drawn over
+// at once, or not used for a while, is not cleared first.
+QImage ZeroedImage(int width, int height, QImage::Format format)
+{
+    const qsizetype pitch = (qsizetype(width) * 2 + 3) / 4 * 4;
+    void* bits = std::calloc(size_t(pitch) * size_t(height), 1);
+    if (!bits)
+        throw std::bad_alloc();
+    return QImage(static_cast<uchar*>(bits), width, height, pitch, format, [](void* p) { std::free(p); }, bits);
+}
+
+} // namespace
 
 Surface::Surface(int width, int height)
-    : image_(std::max(1, width), std::max(1, height),
-             DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555)
+    : image_(ZeroedImage(std::max(1, width), std::max(1, height),
+                         DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555))
 {
-    image_.fill(0);
 }
 
 void FillPixels(Surface& s, uint16_t pixel)
