@@ -278,8 +278,14 @@ void BltFrom(TLayer& L, const Source& src)
     }
 }
 
+void PictureToSource(TLayer& L);
+
 void Blt(TLayer& L)
 {
+    // The linear filter reads four pixels for each one it writes: widening
+    // the picture once is then cheaper than widening as it goes.
+    if (L.picture && L.filter == 1)
+        PictureToSource(L);
     if (L.source)
         BltFrom(L, *L.source);
     else if (L.picture)

@@ -49,9 +49,15 @@ std::vector<int> QPainterMapping(QSize source, QImage::Format format, QSize dest
     QImage shown(dest, QImage::Format_RGB32);
     shown.fill(0);
     {
+        // In bands of 64 rows: QPainter spreads larger fills over worker
+        // threads, and starting those costs more than this whole drawing.
+        // A clip leaves the scale, and so every pixel's choice, alone.
         QPainter p(&shown);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRect(QPoint(0, 0), dest), numbers);
+        for (int top = 0; top < dest.height(); top += 64) {
+            p.setClipRect(QRect(0, top, dest.width(), 64));
+            p.drawImage(QRect(QPoint(0, 0), dest), numbers);
+        }
     }
     // Back to 16 bits: the widening repeated the top bits, narrowing drops them.
     const QImage back = shown.convertToFormat(format);

@@ -226,3 +226,65 @@ TEST(PictureScaler, ShowsTheSamePixelsAsQPainter)
     }
     SelectPixelFormat(0x7E0, 0x1F);
 }
+
+TEST(Surfaces, BlackTransparentCopyFollowsThePlainRule)
+{
+    // Random pictures with many black pixels, copied at random places and
+    // sizes (odd widths, clipped at every edge, and within one surface),
+    // against a copy that takes each non-black source pixel in turn.
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto randomFill = [&](Surface& s) {
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                s.SetPixel(x, y, next(3) == 0 ? 0 : uint16_t(1 + next(0xFFFF)));
+    };
+    auto lines = [](const Surface& s) {
+        std::vector<uint16_t> all;
+        for (int y = 0; y < s.Height(); ++y)
+            all.insert(all.end(), s.Line(y), s.Line(y) + s.Width());
+        return all;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Surface src(1 + int(next(70)), 1 + int(next(20)));
+        Surface dst(1 + int(next(70)), 1 + int(next(20)));
+        randomFill(src);
+        randomFill(dst);
+        const bool within = round % 5 == 0;
+        Surface& target = within ? src : dst;
+        const SurfaceRect part{int(next(src.Width() + 4)) - 2, int(next(src.Height() + 4)) - 2,
+                               int(next(src.Width() + 8)), int(next(src.Height() + 8))};
+        const int x = int(next(target.Width() + 20)) - 10, y = int(next(target.Height() + 20)) - 10;
+        // The plain rule, on copies of the pixels: the source as it was before
+        // the copy began, row order as CopySurface takes it within a surface.
+        Surface want(target.Width(), target.Height());
+        CopySurface(want, 0, 0, target);
+        Surface before(src.Width(), src.Height());
+        CopySurface(before, 0, 0, src);
+        SurfaceRect r = part;
+        int dx = x, dy = y;
+        if (r.left < 0) { dx -= r.left; r.left = 0; }
+        if (r.top < 0) { dy -= r.top; r.top = 0; }
+        r.right = std::min(r.right, src.Width());
+        r.bottom = std::min(r.bottom, src.Height());
+        if (dx < 0) { r.left -= dx; dx = 0; }
+        if (dy < 0) { r.top -= dy; dy = 0; }
+        r.right = std::min(r.right, r.left + (target.Width() - dx));
+        r.bottom = std::min(r.bottom, r.top + (target.Height() - dy));
+        for (int row = 0; row < r.Height(); ++row) {
+            const int sy = within && dy > r.top ? r.bottom - 1 - row : r.top + row;
+            for (int k = 0; k < r.Width(); ++k) {
+                // Within one surface a pixel may already have been written by
+                // this copy; the plain rule reads it as it is by then.
+                const uint16_t p = within ? want.PixelAt(r.left + k, sy) : before.PixelAt(r.left + k, sy);
+                if (p != 0)
+                    want.SetPixel(dx + k, dy + (sy - r.top), p);
+            }
+        }
+        CopySurface(target, x, y, src, &part, true);
+        ASSERT_EQ(lines(target), lines(want)) << "round " << round;
+    }
+}

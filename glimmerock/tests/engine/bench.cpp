@@ -7,7 +7,10 @@
 //   window_scale_ms     drawing the 16-bit picture scaled onto a 1280 x 960 window image
 //   window_scale_qpainter_ms  the same with QPainter::drawImage (the same pixels)
 //   frame_to_window_ms  a full redraw, its flip and the scale to the window: what
-//                       one frame costs before the window system has it
+//                       one frame costs before the window system has it; its
+//                       ratio is to the 16-bit frame copy, and
+//                       frame_to_window_ratio_to_window_copy to a memcpy of the
+//                       1280 x 960 32-bit picture it produces (window_copy_ms)
 //   dissolve_pass_ms    one pass of a dissolve over the whole screen
 //   lzw_decode_mb_s     LZW decoding speed (and its ratio: time per byte against the copy's)
 //   layer_script_ms     an 800 x 600 layer script with linear scaling and alpha
@@ -69,16 +72,26 @@ struct FrameCopy {
     }
 };
 
+// A memcpy of the picture the window shows: 1280 x 960 pixels of 32 bits.
+struct WindowFrameCopy {
+    std::vector<uint32_t> a = std::vector<uint32_t>(size_t(1280) * 960, 0x12345678);
+    std::vector<uint32_t> b = std::vector<uint32_t>(a.size());
+    void operator()()
+    {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        asm volatile("" : : "r"(b.data()) : "memory");
+    }
+};
+
 struct Timed {
     double ms;
     double copyMs;
 };
 
-// f against the frame copy, in alternating rounds so that both see the same
-// load; the best round of each.
-Timed AgainstCopy(int runs, const std::function<void()>& f)
+// f against a copy (the frame copy unless another is given), in alternating
+// rounds so that both see the same load; the best round of each.
+Timed AgainstCopy(int runs, const std::function<void()>& f, std::function<void()> copy = FrameCopy())
 {
-    FrameCopy copy;
     f();
     copy();
     Timed t{1e300, 1e300};
@@ -160,6 +173,15 @@ int main(int argc, char** argv)
     });
     std::printf("frame_to_window_ms: %.3f\n", frame.ms);
     std::printf("frame_to_window_ratio: %.2f\n", frame.ms / frame.copyMs);
+    const Timed frameToWindowCopy = AgainstCopy(
+        100,
+        [&] {
+            mode.Redraw(true);
+            scaler.Draw(*TheDisplay().PrimarySurface, window, picture);
+        },
+        WindowFrameCopy());
+    std::printf("window_copy_ms: %.4f\n", frameToWindowCopy.copyMs);
+    std::printf("frame_to_window_ratio_to_window_copy: %.2f\n", frameToWindowCopy.ms / frameToWindowCopy.copyMs);
 
     std::vector<uint8_t> work(MapSize);
     const uint8_t* noise = TransitionMapData(TransitionMap::Noise);
