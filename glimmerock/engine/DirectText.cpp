@@ -53,15 +53,16 @@ FontState& State()
     return *s;
 }
 
-inline uint8_t* PixelAddr(int x, int y)
+inline uint8_t* PixelAddr(const Target& t, int x, int y)
 {
-    return State().target.pixels + static_cast<ptrdiff_t>(y) * State().target.pitch + static_cast<ptrdiff_t>(x) * State().target.bpp;
+    return t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + static_cast<ptrdiff_t>(x) * t.bpp;
 }
 
 inline void PutPixel(int x, int y, uint32_t value)
 {
-    uint8_t* p = PixelAddr(x, y);
-    switch (State().target.bpp) {
+    const Target& t = State().target;
+    uint8_t* p = PixelAddr(t, x, y);
+    switch (t.bpp) {
     case 1: *p = static_cast<uint8_t>(value); break;
     case 2: { const uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
     default: std::memcpy(p, &value, 4); break;
@@ -138,7 +139,8 @@ inline int FloorDiv16(int v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); }
 
 void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
 {
-    if (c < 32 || !State().target.pixels || State().target.bpp != 4)
+    const Target& target = State().target;
+    if (c < 32 || !target.pixels || target.bpp != 4)
         return;
     int minX, minY, maxX, maxY;
     EffectiveClip(minX, minY, maxX, maxY);
@@ -164,7 +166,7 @@ void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
             const int a = (j & 1) ? (d[at] >> 4) : (d[at] & 15);
             if (a == 0)
                 continue;
-            uint8_t* p = PixelAddr(tx, ty);
+            uint8_t* p = PixelAddr(target, tx, ty);
             if (a == 15) {
                 std::memcpy(p, &colour, 4);
                 continue;
@@ -182,13 +184,14 @@ void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
 
 void ResetFontEngine()
 {
-    State().fonts.clear();
-    State().aaFonts.clear();
-    State().currentFont = 0;
-    State().currentAA = 0;
-    State().spacing = 1;
-    State().target = Target{};
-    State().clipMinX = 0; State().clipMinY = 0; State().clipMaxX = 800; State().clipMaxY = 600;
+    FontState& f = State();
+    f.fonts.clear();
+    f.aaFonts.clear();
+    f.currentFont = 0;
+    f.currentAA = 0;
+    f.spacing = 1;
+    f.target = Target{};
+    f.clipMinX = 0; f.clipMinY = 0; f.clipMaxX = 800; f.clipMaxY = 600;
 }
 
 bool LoadBitmapFontFromBytes(const std::vector<uint8_t>& bytes, size_t offset)
@@ -246,17 +249,19 @@ void SelectAAFont(int n) { State().currentAA = n; }
 
 void SetTextTarget(void* pixels, int width, int height, int bytesPerPixel, int pitch)
 {
-    State().target.pixels = static_cast<uint8_t*>(pixels);
-    State().target.width = std::max(0, width);
-    State().target.height = std::max(0, height);
-    State().target.bpp = (bytesPerPixel == 1 || bytesPerPixel == 2) ? bytesPerPixel : 4;
-    State().target.pitch = pitch;
-    State().clipMinX = 0; State().clipMinY = 0; State().clipMaxX = State().target.width; State().clipMaxY = State().target.height;
+    FontState& f = State();
+    f.target.pixels = static_cast<uint8_t*>(pixels);
+    f.target.width = std::max(0, width);
+    f.target.height = std::max(0, height);
+    f.target.bpp = (bytesPerPixel == 1 || bytesPerPixel == 2) ? bytesPerPixel : 4;
+    f.target.pitch = pitch;
+    f.clipMinX = 0; f.clipMinY = 0; f.clipMaxX = f.target.width; f.clipMaxY = f.target.height;
 }
 
 void SetTextClip(int minX, int minY, int maxX, int maxY)
 {
-    State().clipMinX = minX; State().clipMinY = minY; State().clipMaxX = maxX; State().clipMaxY = maxY;
+    FontState& f = State();
+    f.clipMinX = minX; f.clipMinY = minY; f.clipMaxX = maxX; f.clipMaxY = maxY;
 }
 
 void SetTextSpacing(int n) { State().spacing = std::clamp(n, 0, 255); }
