@@ -58,9 +58,8 @@ inline uint8_t* PixelAddr(const Target& t, int x, int y)
     return t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + static_cast<ptrdiff_t>(x) * t.bpp;
 }
 
-inline void PutPixel(int x, int y, uint32_t value)
+inline void PutPixel(const Target& t, int x, int y, uint32_t value)
 {
-    const Target& t = State().target;
     uint8_t* p = PixelAddr(t, x, y);
     switch (t.bpp) {
     case 1: *p = static_cast<uint8_t>(value); break;
@@ -82,7 +81,8 @@ int CharWidth(const BitmapFont& f, unsigned char c) { return c >= 32 ? f.widths[
 
 void DrawBitmapGlyph(const BitmapFont& f, unsigned char c, int x, int y)
 {
-    if (c < 32 || !State().target.pixels)
+    const FontState& state = State();
+    if (c < 32 || !state.target.pixels)
         return;
     int minX, minY, maxX, maxY;
     EffectiveClip(minX, minY, maxX, maxY);
@@ -115,7 +115,7 @@ void DrawBitmapGlyph(const BitmapFont& f, unsigned char c, int x, int y)
         for (int k = 0; k < w; ++k, row >>= 2) {
             const uint32_t v = row & 3;
             if (v != 0)
-                PutPixel(x + k, ty, State().colors[v]);
+                PutPixel(state.target, x + k, ty, state.colors[v]);
         }
     }
 }

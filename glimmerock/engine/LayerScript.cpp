@@ -119,11 +119,15 @@ uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
 struct PictureView {
     const Surface& surface;
     int width, height;
-    explicit PictureView(const Surface& s) : surface(s), width(s.Width()), height(s.Height()) {}
+    PixelFormat format;  // the format in use, read once for the whole picture
+    explicit PictureView(const Surface& s)
+        : surface(s), width(s.Width()), height(s.Height()), format(CurrentPixelFormat())
+    {
+    }
     uint32_t At(int x, int y) const
     {
         int r, g, b;
-        PixelToRGB(surface.PixelAt(x, y), r, g, b);
+        format.ToRgb(surface.PixelAt(x, y), r, g, b);
         return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
     }
 };
