@@ -1,6 +1,8 @@
 // Where the free functions of the layers find the state of the Engine that
-// is alive. The Engine owns every part and registers them here while it
-// lives; a layer reaches only its own part and those below it.
+// is alive. The Engine owns every part: the lower layers' through its Content
+// (or a Content a tool makes alone), which registers them here while it
+// lives, the upper layers' itself. A layer reaches only its own part and
+// those below it.
 #pragma once
 
 #include "engine/EngineLayer.h"
