@@ -1,9 +1,12 @@
+#include "engine/EngineParts.h"
 #include "engine/DirectText.h"
 
 #include "engine/Runtime.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace glimmerock::engine {
 
 namespace {
 
@@ -23,25 +26,42 @@ struct Target {
     int width = 0, height = 0, bpp = 0, pitch = 0;
 };
 
-std::vector<BitmapFont> g_fonts;
-std::vector<std::vector<uint8_t>> g_aaFonts;
-int g_currentFont = 0;
-int g_currentAA = 0;
-int g_spacing = 1;
-uint32_t g_colors[4] = {0, 0xFFFFFFFF, 0, 0};
-uint32_t g_aaColor = 0xFFFFFF;
-Target g_target;
-int g_clipMinX = 0, g_clipMinY = 0, g_clipMaxX = 800, g_clipMaxY = 600;
+} // namespace
 
-inline uint8_t* PixelAddr(int x, int y)
+// The loaded fonts, the text colours and the surface text is drawn on.
+struct FontState {
+    std::vector<BitmapFont> fonts;
+    std::vector<std::vector<uint8_t>> aaFonts;
+    int currentFont = 0;
+    int currentAA = 0;
+    int spacing = 1;
+    uint32_t colors[4] = {0, 0xFFFFFFFF, 0, 0};
+    uint32_t aaColor = 0xFFFFFF;
+    Target target;
+    int clipMinX = 0, clipMinY = 0, clipMaxX = 800, clipMaxY = 600;
+};
+
+std::shared_ptr<FontState> MakeFontState() { return std::make_shared<FontState>(); }
+
+namespace {
+
+FontState& State()
 {
-    return g_target.pixels + static_cast<ptrdiff_t>(y) * g_target.pitch + static_cast<ptrdiff_t>(x) * g_target.bpp;
+    FontState* s = Parts().content.fonts;
+    if (!s)
+        NoEngine("font engine");
+    return *s;
 }
 
-inline void PutPixel(int x, int y, uint32_t value)
+inline uint8_t* PixelAddr(const Target& t, int x, int y)
 {
-    uint8_t* p = PixelAddr(x, y);
-    switch (g_target.bpp) {
+    return t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + static_cast<ptrdiff_t>(x) * t.bpp;
+}
+
+inline void PutPixel(const Target& t, int x, int y, uint32_t value)
+{
+    uint8_t* p = PixelAddr(t, x, y);
+    switch (t.bpp) {
     case 1: *p = static_cast<uint8_t>(value); break;
     case 2: { const uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
     default: std::memcpy(p, &value, 4); break;
@@ -51,17 +71,18 @@ inline void PutPixel(int x, int y, uint32_t value)
 // The effective clip: the clip rectangle within the target.
 void EffectiveClip(int& minX, int& minY, int& maxX, int& maxY)
 {
-    minX = std::max(g_clipMinX, 0);
-    minY = std::max(g_clipMinY, 0);
-    maxX = std::min(g_clipMaxX, g_target.width);
-    maxY = std::min(g_clipMaxY, g_target.height);
+    minX = std::max(State().clipMinX, 0);
+    minY = std::max(State().clipMinY, 0);
+    maxX = std::min(State().clipMaxX, State().target.width);
+    maxY = std::min(State().clipMaxY, State().target.height);
 }
 
 int CharWidth(const BitmapFont& f, unsigned char c) { return c >= 32 ? f.widths[c - 32] : 0; }
 
 void DrawBitmapGlyph(const BitmapFont& f, unsigned char c, int x, int y)
 {
-    if (c < 32 || !g_target.pixels)
+    const FontState& state = State();
+    if (c < 32 || !state.target.pixels)
         return;
     int minX, minY, maxX, maxY;
     EffectiveClip(minX, minY, maxX, maxY);
@@ -94,16 +115,16 @@ void DrawBitmapGlyph(const BitmapFont& f, unsigned char c, int x, int y)
         for (int k = 0; k < w; ++k, row >>= 2) {
             const uint32_t v = row & 3;
             if (v != 0)
-                PutPixel(x + k, ty, g_colors[v]);
+                PutPixel(state.target, x + k, ty, state.colors[v]);
         }
     }
 }
 
 const std::vector<uint8_t>* CurrentAA()
 {
-    if (g_currentAA < 1 || g_currentAA > int(g_aaFonts.size()))
+    if (State().currentAA < 1 || State().currentAA > int(State().aaFonts.size()))
         return nullptr;
-    return &g_aaFonts[g_currentAA - 1];
+    return &State().aaFonts[State().currentAA - 1];
 }
 
 int AAHeight(const std::vector<uint8_t>& d) { return d[20]; }
@@ -118,7 +139,8 @@ inline int FloorDiv16(int v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); }
 
 void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
 {
-    if (c < 32 || !g_target.pixels || g_target.bpp != 4)
+    const Target& target = State().target;
+    if (c < 32 || !target.pixels || target.bpp != 4)
         return;
     int minX, minY, maxX, maxY;
     EffectiveClip(minX, minY, maxX, maxY);
@@ -129,7 +151,7 @@ void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
     const uint64_t glyphStart = AAGlyphBase + uint64_t(d[c]) * G;
     const uint64_t rowBytes = uint64_t(W / 2);
     const int cw = AACharWidth(d, c);
-    const uint32_t colour = g_aaColor;
+    const uint32_t colour = State().aaColor;
     for (int r = 0; r < H; ++r) {
         const int ty = y + r;
         if (ty < minY || ty > maxY - 1)
@@ -144,7 +166,7 @@ void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
             const int a = (j & 1) ? (d[at] >> 4) : (d[at] & 15);
             if (a == 0)
                 continue;
-            uint8_t* p = PixelAddr(tx, ty);
+            uint8_t* p = PixelAddr(target, tx, ty);
             if (a == 15) {
                 std::memcpy(p, &colour, 4);
                 continue;
@@ -162,18 +184,19 @@ void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
 
 void ResetFontEngine()
 {
-    g_fonts.clear();
-    g_aaFonts.clear();
-    g_currentFont = 0;
-    g_currentAA = 0;
-    g_spacing = 1;
-    g_target = Target{};
-    g_clipMinX = 0; g_clipMinY = 0; g_clipMaxX = 800; g_clipMaxY = 600;
+    FontState& f = State();
+    f.fonts.clear();
+    f.aaFonts.clear();
+    f.currentFont = 0;
+    f.currentAA = 0;
+    f.spacing = 1;
+    f.target = Target{};
+    f.clipMinX = 0; f.clipMinY = 0; f.clipMaxX = 800; f.clipMaxY = 600;
 }
 
 bool LoadBitmapFontFromBytes(const std::vector<uint8_t>& bytes, size_t offset)
 {
-    if (int(g_fonts.size()) >= MaxBitmapFonts || offset > bytes.size() || bytes.size() - offset < FntHeaderSize)
+    if (int(State().fonts.size()) >= MaxBitmapFonts || offset > bytes.size() || bytes.size() - offset < FntHeaderSize)
         return false;
     const uint8_t* h = bytes.data() + offset;
     BitmapFont f;
@@ -186,14 +209,14 @@ bool LoadBitmapFontFromBytes(const std::vector<uint8_t>& bytes, size_t offset)
         return false;
     f.glyphs.assign(h + FntHeaderSize, h + FntHeaderSize + glyphTotal);
     f.widths[0] = static_cast<uint8_t>(f.widths[0] + 2);
-    g_fonts.push_back(std::move(f));
-    g_currentFont = int(g_fonts.size());
+    State().fonts.push_back(std::move(f));
+    State().currentFont = int(State().fonts.size());
     return true;
 }
 
 bool LoadBitmapFont(const std::string& fileName, size_t offset)
 {
-    if (int(g_fonts.size()) >= MaxBitmapFonts)
+    if (int(State().fonts.size()) >= MaxBitmapFonts)
         return false;
     auto data = ReadGameFile(fileName);
     if (!data)
@@ -201,70 +224,72 @@ bool LoadBitmapFont(const std::string& fileName, size_t offset)
     return LoadBitmapFontFromBytes(*data, offset);
 }
 
-int BitmapFontCount() { return int(g_fonts.size()); }
+int BitmapFontCount() { return int(State().fonts.size()); }
 
 bool RegisterAAFont(std::vector<uint8_t> data)
 {
-    if (int(g_aaFonts.size()) >= MaxAAFonts || data.size() < AAGlyphBase)
+    if (int(State().aaFonts.size()) >= MaxAAFonts || data.size() < AAGlyphBase)
         return false;
-    g_aaFonts.push_back(std::move(data));
-    g_currentAA = int(g_aaFonts.size());
+    State().aaFonts.push_back(std::move(data));
+    State().currentAA = int(State().aaFonts.size());
     return true;
 }
 
-int AAFontCount() { return int(g_aaFonts.size()); }
+int AAFontCount() { return int(State().aaFonts.size()); }
 
 void SelectFont(int n)
 {
-    if (n >= 1 && n <= int(g_fonts.size()))
-        g_currentFont = n;
+    if (n >= 1 && n <= int(State().fonts.size()))
+        State().currentFont = n;
 }
 
-int CurrentFont() { return g_currentFont; }
+int CurrentFont() { return State().currentFont; }
 
-void SelectAAFont(int n) { g_currentAA = n; }
+void SelectAAFont(int n) { State().currentAA = n; }
 
 void SetTextTarget(void* pixels, int width, int height, int bytesPerPixel, int pitch)
 {
-    g_target.pixels = static_cast<uint8_t*>(pixels);
-    g_target.width = std::max(0, width);
-    g_target.height = std::max(0, height);
-    g_target.bpp = (bytesPerPixel == 1 || bytesPerPixel == 2) ? bytesPerPixel : 4;
-    g_target.pitch = pitch;
-    g_clipMinX = 0; g_clipMinY = 0; g_clipMaxX = g_target.width; g_clipMaxY = g_target.height;
+    FontState& f = State();
+    f.target.pixels = static_cast<uint8_t*>(pixels);
+    f.target.width = std::max(0, width);
+    f.target.height = std::max(0, height);
+    f.target.bpp = (bytesPerPixel == 1 || bytesPerPixel == 2) ? bytesPerPixel : 4;
+    f.target.pitch = pitch;
+    f.clipMinX = 0; f.clipMinY = 0; f.clipMaxX = f.target.width; f.clipMaxY = f.target.height;
 }
 
 void SetTextClip(int minX, int minY, int maxX, int maxY)
 {
-    g_clipMinX = minX; g_clipMinY = minY; g_clipMaxX = maxX; g_clipMaxY = maxY;
+    FontState& f = State();
+    f.clipMinX = minX; f.clipMinY = minY; f.clipMaxX = maxX; f.clipMaxY = maxY;
 }
 
-void SetTextSpacing(int n) { g_spacing = std::clamp(n, 0, 255); }
-int TextSpacing() { return g_spacing; }
+void SetTextSpacing(int n) { State().spacing = std::clamp(n, 0, 255); }
+int TextSpacing() { return State().spacing; }
 
 void SetFontColor(int n, uint32_t value)
 {
     if (n >= 1 && n <= 3)
-        g_colors[n] = value;
+        State().colors[n] = value;
 }
 
-uint32_t FontColor(int n) { return (n >= 1 && n <= 3) ? g_colors[n] : 0; }
+uint32_t FontColor(int n) { return (n >= 1 && n <= 3) ? State().colors[n] : 0; }
 
-void SetAAColor(uint32_t rgb) { g_aaColor = rgb; }
+void SetAAColor(uint32_t rgb) { State().aaColor = rgb; }
 
 int FontHeight()
 {
-    return g_currentFont >= 1 ? g_fonts[g_currentFont - 1].height : 0;
+    return State().currentFont >= 1 ? State().fonts[State().currentFont - 1].height : 0;
 }
 
 int TextWidth(const std::string& text)
 {
-    if (g_currentFont < 1 || text.empty())
+    if (State().currentFont < 1 || text.empty())
         return 0;
-    const BitmapFont& f = g_fonts[g_currentFont - 1];
+    const BitmapFont& f = State().fonts[State().currentFont - 1];
     int w = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i)
-        w += CharWidth(f, static_cast<unsigned char>(text[i])) + g_spacing;
+        w += CharWidth(f, static_cast<unsigned char>(text[i])) + State().spacing;
     return w + CharWidth(f, static_cast<unsigned char>(text.back()));
 }
 
@@ -275,20 +300,20 @@ int AATextWidth(const std::string& text)
         return 0;
     int w = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i)
-        w += AACharWidth(*d, static_cast<unsigned char>(text[i])) + g_spacing;
+        w += AACharWidth(*d, static_cast<unsigned char>(text[i])) + State().spacing;
     return w + AACharWidth(*d, static_cast<unsigned char>(text.back()));
 }
 
 void DrawBitmapText(int x, int y, const std::string& text)
 {
-    if (g_currentFont < 1)
+    if (State().currentFont < 1)
         return;
-    const BitmapFont& f = g_fonts[g_currentFont - 1];
+    const BitmapFont& f = State().fonts[State().currentFont - 1];
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         DrawBitmapGlyph(f, c, x, y);
         if (i + 1 < text.size())
-            x += CharWidth(f, c) + g_spacing;
+            x += CharWidth(f, c) + State().spacing;
     }
 }
 
@@ -306,7 +331,75 @@ void DrawAAText(int x, int y, const std::string& text)
         const auto c = static_cast<unsigned char>(text[i]);
         DrawAAGlyph(*d, c, x, y);
         if (i + 1 < text.size())
-            x += AACharWidth(*d, c) + g_spacing;
-        x += g_spacing;
+            x += AACharWidth(*d, c) + State().spacing;
+        x += State().spacing;
     }
 }
+
+void DrawFontText(Surface& s, int x, int y, bool centred, const std::string& text, int font)
+{
+    uint8_t* bits = s.Lock();
+    SelectFont(font);
+    SetTextTarget(bits, s.Width(), s.Height(), 2, s.Pitch());
+    SetTextSpacing(0);
+    if (centred)
+        DrawCentredText(x, y, text);
+    else
+        DrawBitmapText(x, y, text);
+    s.Unlock();
+}
+
+void DrawGlowText(Surface& target, int x, int y, const std::string& text, int font)
+{
+    SelectFont(font);
+    const int w = TextWidth(text);
+    const int h = FontHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    Surface textSurface(w, h, target.Format());
+    uint8_t* bits = textSurface.Lock();
+    SetTextTarget(bits, w, h, 2, textSurface.Pitch());
+    DrawBitmapText(0, 0, text);
+    textSurface.Unlock();
+    textSurface.ColorKeyed = true;
+
+    const int mw = w + 8, mh = h + 8;
+    std::vector<int> mask(size_t(mw) * mh, 0);
+    auto at = [&](int r, int c) -> int& { return mask[size_t(r) * mw + c]; };
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                if (textSurface.PixelAt(c, r) != 0)
+                    at(r + 4, c + 4) = 32;
+        for (int r = 1; r <= h + 6; ++r)
+            for (int c = 1; c <= w + 6; ++c)
+                if (at(r, c) < 32)
+                    at(r, c) = (at(r, c - 1) + at(r, c + 1) + at(r - 1, c) + at(r + 1, c)) / 4;
+    }
+    const PixelFormat format = target.Format();
+    const int glowR = 8, glowB = 8, glowG = format.Is565() ? 16 : 8;
+    target.Lock();
+    for (int r = 1; r <= h + 6; ++r) {
+        const int ty = y + r - 4;
+        if (ty < 0 || ty >= target.Height())
+            continue;
+        for (int c = 1; c <= w + 6; ++c) {
+            const int v = at(r, c);
+            const int tx = x + c - 4;
+            if (v <= 3 || v >= 32 || tx < 0 || tx >= target.Width())
+                continue;
+            const int st = std::min(v, 25);
+            const uint16_t p = target.PixelAt(tx, ty);
+            int pr, pg, pb;
+            format.Unpack(p, pr, pg, pb);
+            pr = (glowR * st + (32 - st) * pr) / 32;
+            pg = (glowG * st + (32 - st) * pg) / 32;
+            pb = (glowB * st + (32 - st) * pb) / 32;
+            target.SetPixel(tx, ty, format.Pack(pr, pg, pb));
+        }
+    }
+    target.Unlock();
+    CopySurface(target, x, y, textSurface, nullptr, true);
+}
+
+} // namespace glimmerock::engine

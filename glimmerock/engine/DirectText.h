@@ -16,9 +16,21 @@
 // the pointer is only used while they hold the memory.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
+#include "engine/Surface.h"
+
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct FontState;
+std::shared_ptr<FontState> MakeFontState();
 
 constexpr int MaxBitmapFonts = 10;
 constexpr int MaxAAFonts = 20;
@@ -69,3 +81,11 @@ void DrawBitmapText(int x, int y, const std::string& text);
 void DrawCentredText(int x, int y, const std::string& text);
 // Anti-aliased text; the target must have 4 bytes per pixel.
 void DrawAAText(int x, int y, const std::string& text);
+
+// ---- Text on surfaces ----
+// Bitmap-font text (current colours of the font engine, spacing 0).
+void DrawFontText(Surface& surface, int x, int y, bool centred, const std::string& text, int font);
+// Bitmap-font text with a soft dark halo.
+void DrawGlowText(Surface& target, int x, int y, const std::string& text, int font);
+
+} // namespace glimmerock::engine

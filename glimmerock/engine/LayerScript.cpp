@@ -1,9 +1,9 @@
+#include "engine/EngineParts.h"
 #include "engine/LayerScript.h"
 
-#include "engine/Display.h"
+#include "engine/Colors.h"
+#include "engine/Drawing.h"
 #include "engine/DirectText.h"
-#include "engine/Pictures.h"
-#include "engine/Pump.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -13,9 +13,28 @@
 #include <cstdlib>
 #include <vector>
 
+namespace glimmerock::engine {
+
 namespace {
 
-int g_canvasLimit = 4096;
+} // namespace
+
+// The largest canvas a layer script may make.
+struct LayerScriptState {
+    int canvasLimit = 4096;
+};
+
+std::shared_ptr<LayerScriptState> MakeLayerScriptState() { return std::make_shared<LayerScriptState>(); }
+
+namespace {
+
+LayerScriptState& State()
+{
+    LayerScriptState* s = Parts().content.layerScripts;
+    if (!s)
+        NoEngine("layer-script limits");
+    return *s;
+}
 
 // A 32-bit picture: one uint32 per pixel, 0x00RRGGBB.
 struct Bitmap32 {
@@ -40,11 +59,15 @@ enum Transparency : uint8_t { TranspNone = 0, TranspBlack = 1, TranspAlpha = 2 }
 enum Align : uint8_t { Left = 0, Right = 1, Centre = 2, Justify = 3 };
 
 struct TLayer {
+    const LayerPictureSource* pictures = nullptr;  // SRC= pictures by name
     int canvasWidth = 0, canvasHeight = 0;
     int layerWidth = 0, layerHeight = 0;
     std::unique_ptr<Bitmap32> canvas;
     std::unique_ptr<Bitmap8> alpha;
     std::unique_ptr<Bitmap32> source;
+    // A picture named by SRC is read where it lies, each pixel widened as it
+    // is sampled; it becomes a `source` of its own only to be recoloured.
+    SurfacePtr picture;
     int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
     int SX1 = 0, SY1 = 0, SX2 = -1, SY2 = -1;
     uint8_t scaling = Scale, filter = 0, blend = Copy, transparency = TranspNone;
@@ -88,12 +111,30 @@ int HexDigit(char c)
     return -1;
 }
 
-int ClampSide(int v) { return std::clamp(v, 0, g_canvasLimit); }
+int ClampSide(int v) { return std::clamp(v, 0, State().canvasLimit); }
 
 uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
 
+// A picture seen as 32-bit pixels, 0x00RRGGBB.
+struct PictureView {
+    const Surface& surface;
+    int width, height;
+    PixelFormat format;  // the format in use, read once for the whole picture
+    explicit PictureView(const Surface& s)
+        : surface(s), width(s.Width()), height(s.Height()), format(CurrentPixelFormat())
+    {
+    }
+    uint32_t At(int x, int y) const
+    {
+        int r, g, b;
+        format.ToRgb(surface.PixelAt(x, y), r, g, b);
+        return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+    }
+};
+
 // Sample of the source at (sx, sy).
-uint32_t SampleNearest(const Bitmap32& src, float sx, float sy)
+template <class Source>
+uint32_t SampleNearest(const Source& src, float sx, float sy)
 {
     long ix = std::lrint(sx), iy = std::lrint(sy);
     // A step that overshoots wraps to the other side, as the stepping does.
@@ -106,7 +147,8 @@ uint32_t SampleNearest(const Bitmap32& src, float sx, float sy)
     return src.At(int(ix), int(iy));
 }
 
-uint32_t SampleLinear(const Bitmap32& src, float sx, float sy)
+template <class Source>
+uint32_t SampleLinear(const Source& src, float sx, float sy)
 {
     int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
     int fx = static_cast<int>((sx - ix) * 256.0f), fy = static_cast<int>((sy - iy) * 256.0f);
@@ -135,9 +177,9 @@ int DerivedEnd(int start, int a, int b)
     return static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
 }
 
-void Blt(TLayer& L)
+template <class Source>
+void BltFrom(TLayer& L, const Source& src)
 {
-    const Bitmap32& src = *L.source;
     const int sw = src.width, sh = src.height;
     if (sw <= 0 || sh <= 0)
         return;
@@ -240,9 +282,34 @@ void Blt(TLayer& L)
     }
 }
 
+void PictureToSource(TLayer& L);
+
+void Blt(TLayer& L)
+{
+    // The linear filter reads four pixels for each one it writes: widening
+    // the picture once is then cheaper than widening as it goes.
+    if (L.picture && L.filter == 1)
+        PictureToSource(L);
+    if (L.source)
+        BltFrom(L, *L.source);
+    else if (L.picture)
+        BltFrom(L, PictureView(*L.picture));
+}
+
+// The picture as a 32-bit source of its own.
+void PictureToSource(TLayer& L)
+{
+    const PictureView view(*L.picture);
+    L.source = std::make_unique<Bitmap32>(view.width, view.height);
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            L.source->At(x, y) = view.At(x, y);
+    L.picture.reset();
+}
+
 void SetSource(TLayer& L, const std::string& value)
 {
-    SurfacePtr s = CachedSurface(value);
+    SurfacePtr s = (*L.pictures)(value);
     LogLine("Surface " + value + " loaded");
     const int w = s->Width(), h = s->Height();
     if (!L.canvas) {
@@ -253,15 +320,8 @@ void SetSource(TLayer& L, const std::string& value)
     L.SX1 = 0; L.SY1 = 0; L.SX2 = w - 1; L.SY2 = h - 1;
     L.layerWidth = w;
     L.layerHeight = h;
-    L.source = std::make_unique<Bitmap32>(w, h);
-    for (int y = 0; y < h; ++y) {
-        const uint16_t* line = s->Line(y);
-        for (int x = 0; x < w; ++x) {
-            int r, g, b;
-            PixelToRGB(line[x], r, g, b);
-            L.source->At(x, y) = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
-        }
-    }
+    L.source.reset();
+    L.picture = std::move(s);
     LogLine("Layer blitted");
 }
 
@@ -279,6 +339,7 @@ void Fill(TLayer& L, const std::string& value)
     L.SX2 = std::min(L.SX2, lw - 1);
     L.SY1 = std::min(L.SY1, lh - 1);
     L.SY2 = std::min(L.SY2, lh - 1);
+    L.picture.reset();
     L.source = std::make_unique<Bitmap32>(lw, lh);
     for (int y = std::max(L.SY1, 0); y <= L.SY2; ++y)
         for (int x = std::max(L.SX1, 0); x <= L.SX2; ++x)
@@ -287,6 +348,8 @@ void Fill(TLayer& L, const std::string& value)
 
 void Recolour(TLayer& L, bool duotone)
 {
+    if (!L.blitted && L.picture)
+        PictureToSource(L);
     Bitmap32* bm = L.blitted ? L.canvas.get() : L.source.get();
     if (!bm)
         return;
@@ -373,7 +436,7 @@ void Assign(TLayer& L, const std::string& key, const std::string& value, const s
 void Command(TLayer& L, const std::string& word)
 {
     if (word == "BLT") {
-        if (L.source) {
+        if (L.source || L.picture) {
             Blt(L);
             L.blitted = true;
             LogLine("BLT Finished");
@@ -401,7 +464,7 @@ void Command(TLayer& L, const std::string& word)
 
 } // namespace
 
-void SetLayerCanvasLimit(int maxSide) { g_canvasLimit = std::max(1, maxSide); }
+void SetLayerCanvasLimit(int maxSide) { State().canvasLimit = std::max(1, maxSide); }
 
 uint32_t ParseLayerColor(const std::string& value)
 {
@@ -457,10 +520,12 @@ std::vector<std::string> LayerScriptTokens(const std::string& line)
     return tokens;
 }
 
-SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name)
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name,
+                          const LayerPictureSource& pictures)
 {
     LogLine("Processing " + name);
     TLayer L;
+    L.pictures = &pictures;
     for (std::string line : LayerScriptLines(script)) {
         if (UpperAscii(line).find("BLT") == std::string::npos)
             line += " BLT ";
@@ -479,20 +544,23 @@ SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string&
         }
     }
 
-    PumpMessages();
+    KeepAlive();
     const int w = std::max(1, L.canvas ? L.canvas->width : L.canvasWidth);
     const int h = std::max(1, L.canvas ? L.canvas->height : L.canvasHeight);
     SurfacePtr result = CreateSystemSurface(w, h);
     if (L.canvas) {
+        const PixelFormat format = result->Format();
         for (int y = 0; y < L.canvas->height; ++y) {
             uint16_t* out = result->Line(y);
             for (int x = 0; x < L.canvas->width; ++x) {
                 const uint32_t p = L.canvas->At(x, y);
-                out[x] = RGBToPixelRaw(int(Channel(p, 16)), int(Channel(p, 8)), int(Channel(p, 0)));
+                out[x] = format.FromRgb(int(Channel(p, 16)), int(Channel(p, 8)), int(Channel(p, 0)));
             }
         }
     }
-    PumpMessages();
+    KeepAlive();
     LogLine("All OK");
     return result;
 }
+
+} // namespace glimmerock::engine

@@ -18,14 +18,30 @@
 // transparent ("FILL=0 TRANSPBLACK TEXT=Hello X=10 Y=10 DIRECT").
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
 #include "engine/Surface.h"
 
+#include <memory>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct LayerScriptState;
+std::shared_ptr<LayerScriptState> MakeLayerScriptState();
+
+// Where a script's SRC= pictures come from: the surface for a picture name
+// (Pictures.h hands down the surface cache). It never returns null.
+using LayerPictureSource = std::function<SurfacePtr(const std::string& name)>;
+
 // Runs a script and returns its picture.
-SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name,
+                          const LayerPictureSource& pictures);
 
 // The script's lines as they are run: CR and LF runs end a line, and a last
 // line of a single character without a line end is not read.
@@ -39,3 +55,5 @@ uint32_t ParseLayerColor(const std::string& value);
 
 // Largest canvas side a script may create (bigger sizes are cut to it).
 void SetLayerCanvasLimit(int maxSide);
+
+} // namespace glimmerock::engine

@@ -1,24 +1,23 @@
 #include "engine/Modes.h"
 
-#include "engine/Display.h"
+#include "engine/EngineParts.h"
 #include "engine/Pictures.h"
-#include "engine/Pump.h"
 #include "engine/Runtime.h"
 #include "engine/Transitions.h"
 #include "engine/VirtualKeys.h"
 
 #include <algorithm>
 
-bool DrawingAllowed = true;
-bool EnteredByPush = false;
-int LastPointerX = 0, LastPointerY = 0;
-char CaretChar = '-';
-tmode* PreviousMode = nullptr;
+namespace glimmerock::engine {
+
+ModeState& TheModes()
+{
+    if (!Parts().modes)
+        NoEngine("mode stack");
+    return *Parts().modes;
+}
 
 namespace {
-std::array<tmode*, MaxModeDepth + 1> g_stack{};
-int g_depth = 0;
-std::function<short(int)> g_keyState;
 
 std::string ModeFile(const tmode& m, const std::string& file) { return "modes\\" + m.Name + "\\" + file; }
 std::string SizeFile(const std::string& modeName) { return "Modes\\" + modeName + "\\size.inf"; }
@@ -78,18 +77,10 @@ std::string ReadSizeFile(const std::string& sizeName, int& width, int& height)
     return std::string();
 }
 
-// The transition into `to` coming from `from`.
-void TransitionFor(const tmode* from, const tmode& to, int& kind, int& ms)
-{
-    if (to.Name == "NagScreen") { kind = 8; ms = 500; }
-    else if (to.Name == "Init") { kind = 7; ms = 500; }
-    else if (!from || from->Name != "Init") { kind = 1; ms = 300; }
-    else { kind = 9; ms = 500; }
-}
 } // namespace
 
-void SetKeyStateHandler(std::function<short(int)> handler) { g_keyState = std::move(handler); }
-short GetKeyState(int key) { return g_keyState ? g_keyState(key) : 0; }
+void SetKeyStateHandler(std::function<short(int)> handler) { TheModes().keyState = std::move(handler); }
+short GetKeyState(int key) { return TheModes().keyState ? TheModes().keyState(key) : 0; }
 
 tmode::tmode(std::string name) : Name(std::move(name)) {}
 
@@ -120,9 +111,9 @@ void tmode::MouseDown(int button, int x, int y)
     const int c = ButtonAt(x, y);
     if (const int f = InputAt(x, y))
         FocusedInput = f;
-    if (c != 0 && BackSurface) {
+    if (c != 0 && TheDisplay().BackSurface) {
         DrawControls();
-        DrawButton(Buttons[c].PressedImage, *BackSurface, c);
+        DrawButton(Buttons[c].PressedImage, *TheDisplay().BackSurface, c);
         PresentFrame();
     }
 }
@@ -135,9 +126,9 @@ void tmode::MouseUp(int button, int x, int y)
     if (const int i = InputAt(x, y))
         FocusedInput = i;
     if (f != 0) {
-        if (BackSurface) {
+        if (TheDisplay().BackSurface) {
             DrawControls();
-            DrawButton(Buttons[f].HoverImage, *BackSurface, f);
+            DrawButton(Buttons[f].HoverImage, *TheDisplay().BackSurface, f);
             PresentFrame();
         }
         ButtonAction(f);
@@ -146,17 +137,17 @@ void tmode::MouseUp(int button, int x, int y)
 
 void tmode::MouseMove(int x, int y)
 {
-    LastPointerX = x;
-    LastPointerY = y;
+    TheModes().LastPointerX = x;
+    TheModes().LastPointerY = y;
     const int i = ButtonAt(x, y);
     if (i == HoverButton)
         return;
     HoverButton = i;
-    if (!DrawingAllowed || !BackSurface)
+    if (!TheModes().DrawingAllowed || !TheDisplay().BackSurface)
         return;
     DrawControls();
     if (HoverButton != 0)
-        DrawButton(LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *BackSurface,
+        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *TheDisplay().BackSurface,
                    HoverButton);
     PresentFrame();
 }
@@ -214,18 +205,26 @@ void tmode::Idle()
     if (InputCount <= 0)
         return;
     static const char carets[3] = {'-', '\\', '/'};
-    CaretChar = carets[(NowMs() / 300) % 3];
+    TheModes().CaretChar = carets[(NowMs() / 300) % 3];
     Redraw(true);
+}
+
+int tmode::IdleWaitMs()
+{
+    if (InputCount <= 0)
+        return -1;
+    // The caret changes on every 300 ms step of the clock.
+    return int(300 - NowMs() % 300);
 }
 
 void tmode::Activate()
 {
-    LeftDown = false;
-    RightDown = false;
-    PressSeen = false;
+    TheModes().LeftDown = false;
+    TheModes().RightDown = false;
+    TheModes().PressSeen = false;
     if (!Loaded)
         Load();
-    CurrentColor = 0;
+    ThePen().CurrentColor = 0;
     HoverButton = 0;
     Edited = false;
     if (InputCount > 0)
@@ -235,53 +234,62 @@ void tmode::Activate()
 
 void tmode::EnterWithTransition()
 {
-    if (!BackSurface || !NextScreenSurface)
+    if (!TheDisplay().BackSurface || !TheDisplay().NextScreenSurface)
         return;
     DrawBackground();
-    SurfacePtr realBack = BackSurface;
-    BackSurface = NextScreenSurface;
+    TheModes().frameTarget = TheDisplay().NextScreenSurface.get();
     DrawControls();
-    PumpMessages();
-    DrawingAllowed = false;
-    MouseMove(CursorX, CursorY);
-    DrawingAllowed = true;
+    KeepAlive();
+    TheModes().DrawingAllowed = false;
+    MouseMove(TheDisplay().CursorX, TheDisplay().CursorY);
+    TheModes().DrawingAllowed = true;
     if (HoverButton > 0)
-        DrawButton(Buttons[HoverButton].HoverImage, *NextScreenSurface, HoverButton);
-    BackSurface = realBack;
-    CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
+        DrawButton(Buttons[HoverButton].HoverImage, *TheDisplay().NextScreenSurface, HoverButton);
+    TheModes().frameTarget = nullptr;
+    CopySurface(*TheDisplay().SnapshotSurface, 0, 0, *TheDisplay().PrimarySurface);
     int kind, ms;
-    TransitionFor(PreviousMode, *this, kind, ms);
+    EntryTransition(TheModes().PreviousMode, kind, ms);
     RunTransition(kind, ms);
 }
 
+void tmode::EntryTransition(const tmode* from, int& kind, int& ms) const
+{
+    if (Name == "NagScreen") { kind = 8; ms = 500; }
+    else if (Name == "Init") { kind = 7; ms = 500; }
+    else if (!from || from->Name != "Init") { kind = 1; ms = 300; }
+    else { kind = 9; ms = 500; }
+}
+
+Surface& tmode::FrameTarget() const { return TheModes().frameTarget ? *TheModes().frameTarget : *TheDisplay().BackSurface; }
+
 void tmode::DrawBackground()
 {
-    if (ComposeSurface && Background)
-        CopySurface(*ComposeSurface, 0, 0, *Background);
+    if (TheDisplay().ComposeSurface && Background)
+        CopySurface(*TheDisplay().ComposeSurface, 0, 0, *Background);
 }
 
 void tmode::DrawControls()
 {
-    if (!BackSurface || !ComposeSurface)
+    if (!TheDisplay().BackSurface || !TheDisplay().ComposeSurface)
         return;
-    Surface& back = *BackSurface;
-    CopySurface(back, 0, 0, *ComposeSurface);
+    Surface& back = FrameTarget();
+    CopySurface(back, 0, 0, *TheDisplay().ComposeSurface);
     for (int i = 1; i <= std::min(ButtonCount, MaxButtons); ++i)
         if (i != HoverButton && Buttons[i].IdleImage)
             DrawButton(Buttons[i].IdleImage, back, i);
     for (int i = 1; i <= std::min(InputCount, MaxInputs); ++i) {
         const tinputfield& f = Inputs[i];
         FillRectPixels(back, {f.X, f.Y, f.X + f.Width, f.Y + f.Height}, 0);
-        CurrentColor = 0x969696;
+        ThePen().CurrentColor = 0x969696;
         DrawFrame(back, f.X + 1, f.Y + 1, f.Height - 2, f.Width - 2);
-        CurrentColor = 0x646464;
+        ThePen().CurrentColor = 0x646464;
         DrawFrame(back, f.X, f.Y, f.Height, f.Width);
-        FontFace = f.FontName;
-        FontWeight = 400;
-        CurrentColor = f.TextColor;
+        ThePen().FontFace = f.FontName;
+        ThePen().FontWeight = 400;
+        ThePen().CurrentColor = f.TextColor;
         std::string text = f.Text;
         if (i == FocusedInput)
-            text += CaretChar;
+            text += TheModes().CaretChar;
         // A long name stays inside its box instead of running over the buttons.
         DrawGdiTextClipped(back, f.X + f.TextDX, f.Y + f.TextDY, text, f.FontHeight,
                            {f.X + 2, f.Y + 2, f.X + f.Width - 2, f.Y + f.Height - 2});
@@ -291,7 +299,7 @@ void tmode::DrawControls()
 void tmode::Load()
 {
     LogLine(Name + " loading");
-    if (LoadRestorePending)
+    if (TheModes().LoadRestorePending)
         RestoreSurfaces();
     Loaded = true;
     Background = LoadImage(ModeFile(*this, "Image"));
@@ -365,15 +373,15 @@ void tmode::DrawButton(const SurfacePtr& picture, Surface& target, int i)
 
 void tmode::Redraw(bool full)
 {
-    if (!DrawingAllowed || !BackSurface)
+    if (!TheModes().DrawingAllowed || !TheDisplay().BackSurface)
         return;
     if (full)
         DrawBackground();
     DrawControls();
     if (full)
-        HoverButton = ButtonAt(LastPointerX, LastPointerY);
+        HoverButton = ButtonAt(TheModes().LastPointerX, TheModes().LastPointerY);
     if (HoverButton != 0)
-        DrawButton(LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *BackSurface,
+        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *TheDisplay().BackSurface,
                    HoverButton);
     PresentFrame();
 }
@@ -426,13 +434,13 @@ void tWindowedMode::Activate()
     if (!Loaded)
         Load();
     if (Backdrop) {
-        if (EnteredByPush && PrimarySurface) {
-            CopySurface(*Backdrop, 0, 0, *PrimarySurface);
+        if (TheModes().EnteredByPush && TheDisplay().PrimarySurface) {
+            CopySurface(*Backdrop, 0, 0, *TheDisplay().PrimarySurface);
             // The cursor drawn on the screen is not part of the picture behind.
-            if (CursorShown && CursorSaveSurface) {
+            if (TheDisplay().CursorShown && TheDisplay().CursorSaveSurface) {
                 SurfaceRect screen, pic;
-                CursorRects(CursorX, CursorY, screen, pic);
-                CopySurface(*Backdrop, screen.left, screen.top, *CursorSaveSurface, &pic);
+                CursorRects(TheDisplay().CursorX, TheDisplay().CursorY, screen, pic);
+                CopySurface(*Backdrop, screen.left, screen.top, *TheDisplay().CursorSaveSurface, &pic);
             }
             if (Shadow)
                 DarkenShadow(*Backdrop, X, Y, Width, Height);
@@ -447,77 +455,87 @@ void tWindowedMode::Activate()
 
 void tWindowedMode::DrawBackground()
 {
-    if (ComposeSurface && Backdrop)
-        CopySurface(*ComposeSurface, 0, 0, *Backdrop);
+    if (TheDisplay().ComposeSurface && Backdrop)
+        CopySurface(*TheDisplay().ComposeSurface, 0, 0, *Backdrop);
 }
 
 // ---- The mode stack ----
 
-void InitModes()
+void RestoreSurfaces()
 {
-    g_stack.fill(nullptr);
-    g_depth = 0;
-    CaretChar = '-';
-    PreviousMode = nullptr;
-    DrawingAllowed = true;
-    EnteredByPush = false;
-    LastPointerX = LastPointerY = 0;
+    if (!RestoreDisplaySurfaces())
+        return;
+    tmode* m = CurrentMode();
+    if ((TheModes().InputEnabled || TheModes().LoadRestorePending) && m && m->Loaded)
+        m->Redraw(true);
+    else
+        TheModes().RedrawPending = true;
+    TheModes().LoadRestorePending = false;
+    TheModes().RestorePending = false;
 }
 
-tmode* CurrentMode() { return g_depth > 0 ? g_stack[g_depth] : nullptr; }
-int ModeDepth() { return g_depth; }
+void InitModes()
+{
+    // The hand cursor shows while the pointer rests on a button that asks for it.
+    SetHandCursorQuery([] {
+        const tmode* m = CurrentMode();
+        return m && m->HoverButton >= 1 && m->HoverButton <= MaxButtons && m->Buttons[m->HoverButton].HandCursor;
+    });
+    TheModes().stack.fill(nullptr);
+    TheModes().depth = 0;
+    TheModes().CaretChar = '-';
+    TheModes().PreviousMode = nullptr;
+    TheModes().DrawingAllowed = true;
+    TheModes().EnteredByPush = false;
+    TheModes().LastPointerX = TheModes().LastPointerY = 0;
+}
+
+tmode* CurrentMode() { return TheModes().depth > 0 ? TheModes().stack[TheModes().depth] : nullptr; }
+int ModeDepth() { return TheModes().depth; }
 
 void PushMode(tmode* mode)
 {
-    if (g_depth >= MaxModeDepth)
+    if (TheModes().depth >= MaxModeDepth)
         FatalStop("Mode stack overflow");
-    EnteredByPush = true;
-    PreviousMode = CurrentMode();
-    ++g_depth;
-    g_stack[g_depth] = mode;
+    TheModes().EnteredByPush = true;
+    TheModes().PreviousMode = CurrentMode();
+    ++TheModes().depth;
+    TheModes().stack[TheModes().depth] = mode;
     mode->Activate();
 }
 
 void SetOnlyMode(tmode* mode)
 {
-    EnteredByPush = true;
-    PreviousMode = CurrentMode();
-    g_depth = 1;
-    g_stack[1] = mode;
+    TheModes().EnteredByPush = true;
+    TheModes().PreviousMode = CurrentMode();
+    TheModes().depth = 1;
+    TheModes().stack[1] = mode;
     mode->Activate();
 }
 
 void PopMode()
 {
-    EnteredByPush = false;
-    PreviousMode = CurrentMode();
-    if (g_depth > 0)
-        --g_depth;
-    if (g_depth > 0) {
-        g_stack[g_depth]->Activate();
+    TheModes().EnteredByPush = false;
+    TheModes().PreviousMode = CurrentMode();
+    if (TheModes().depth > 0)
+        --TheModes().depth;
+    if (TheModes().depth > 0) {
+        TheModes().stack[TheModes().depth]->Activate();
         return;
     }
     // The last mode has gone: fade to black and end.
-    CurrentColor = 0;
-    if (BackSurface && NextScreenSurface && SnapshotSurface && PrimarySurface) {
-        FillSurface(*BackSurface);
-        FillSurface(*NextScreenSurface);
-        CopySurface(*SnapshotSurface, 0, 0, *PrimarySurface);
+    ThePen().CurrentColor = 0;
+    if (TheDisplay().BackSurface && TheDisplay().NextScreenSurface && TheDisplay().SnapshotSurface && TheDisplay().PrimarySurface) {
+        FillSurface(*TheDisplay().BackSurface);
+        FillSurface(*TheDisplay().NextScreenSurface);
+        CopySurface(*TheDisplay().SnapshotSurface, 0, 0, *TheDisplay().PrimarySurface);
         RunTransition(8, 500);
-        FillSurface(*BackSurface);
-        FillSurface(*PrimarySurface);
+        FillSurface(*TheDisplay().BackSurface);
+        FillSurface(*TheDisplay().PrimarySurface);
         NotifyPresent(true);
     }
     FatalStop();
 }
 
-void RunModal(tWindowedMode* mode)
-{
-    PushMode(mode);
-    InputEnabled = true;
-    while (CurrentMode() == mode) {
-        PumpMessages();
-        EngineSleep(5);
-    }
-    InputEnabled = false;
-}
+
+} // namespace glimmerock::engine

@@ -12,14 +12,20 @@
 // modes, "size.inf" (width height).
 #pragma once
 
-#include "engine/Surface.h"
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
 
-class PictureCheck;
+#include "engine/Display.h"
+
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace glimmerock::engine {
+
+class PictureCheck;
 
 constexpr int MaxButtons = 32;
 constexpr int MaxInputs = 32;
@@ -84,6 +90,11 @@ public:
     virtual void ButtonAction(int index);
     // Called by the pump whenever nothing else waits, while the mode is current.
     virtual void Idle();
+    // Called by the main loop before it waits for input: how many
+    // milliseconds may pass before Idle has something to do (0: call it
+    // again at once; -1: nothing until input arrives). The default wakes for
+    // the input fields' caret and otherwise rests.
+    virtual int IdleWaitMs();
     // Called when the mode becomes current (push, replace or return by pop).
     virtual void Activate();
     // Called by every full redraw: puts the background onto the compose surface.
@@ -104,6 +115,14 @@ public:
     // Called by Activate: draws the mode into the next-screen surface and runs
     // the transition that brings it onto the screen.
     virtual void EnterWithTransition();
+    // Called by EnterWithTransition: the transition that brings this mode in
+    // after `from` (null when nothing was shown): kind (see Transitions.h)
+    // and duration. By default the start screen slides in, the nag screen
+    // cross-dissolves, leaving the start screen sweeps, all else dissolves.
+    virtual void EntryTransition(const tmode* from, int& kind, int& ms) const;
+    // The surface DrawControls and DrawButton compose the frame on: the back
+    // surface, or the next screen while the mode prepares its entrance.
+    Surface& FrameTarget() const;
 
     // Index of the visible button hit by (x, y), 0 for none.
     int ButtonAt(int x, int y) const;
@@ -127,12 +146,38 @@ public:
     std::string CheckFiles(PictureCheck& pictures) const override;
 };
 
-// ---- Mode framework state ----
-extern bool DrawingAllowed;
-extern bool EnteredByPush;
-extern int LastPointerX, LastPointerY;
-extern char CaretChar;
-extern tmode* PreviousMode;
+// The mode framework's state, owned by the Engine (see TheModes).
+struct ModeState {
+    // ---- Engine flags ----
+    // InputEnabled guards against re-entrancy: it is cleared while a dispatched
+    // operation or idle tick runs, so nested pumps take in window events but
+    // dispatch no queued input.
+    bool InputEnabled = true;
+    bool AppActive = true;
+    bool RestorePending = false;
+    bool LoadRestorePending = false;  // deactivated before the display started
+    bool RedrawPending = false;
+    bool LeftDown = false;
+    bool RightDown = false;
+    bool PressSeen = false;
+
+    // ---- Mode framework state ----
+    bool DrawingAllowed = true;
+    bool EnteredByPush = false;
+    int LastPointerX = 0, LastPointerY = 0;
+    char CaretChar = '-';
+    tmode* PreviousMode = nullptr;
+
+    // ---- The stack and what was handed in ----
+    std::array<tmode*, MaxModeDepth + 1> stack{};  // 1..depth
+    int depth = 0;
+    std::function<short(int key)> keyState;  // SetKeyStateHandler
+    // While a mode prepares its entrance, the surface it composes on.
+    Surface* frameTarget = nullptr;
+};
+
+// The mode framework of the Engine that is alive.
+ModeState& TheModes();
 
 // Where the engine asks for the state of Shift, Caps Lock and Num Lock
 // (KeyStateDown / KeyStateToggled bits). The platform installs one.
@@ -148,8 +193,11 @@ void SetOnlyMode(tmode* mode);
 // Pops the current mode; popping the last one ends the program (closing
 // transition, then FatalStop without a message).
 void PopMode();
-// Pushes a windowed mode and pumps until it has been popped.
-void RunModal(tWindowedMode* mode);
+// Restores lost surfaces and redraws the current mode (after re-activation);
+// the redraw waits for the pump when input is disabled.
+void RestoreSurfaces();
 
 // Darkens the drop shadow of a w x h window at (x, y) into the surface.
 void DarkenShadow(Surface& s, int x, int y, int w, int h);
+
+} // namespace glimmerock::engine

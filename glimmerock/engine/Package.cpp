@@ -1,11 +1,18 @@
+#include "engine/EngineParts.h"
 #include "engine/Package.h"
 
 #include "engine/Runtime.h"
+
+#include <endian.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+
+namespace glimmerock::engine {
 
 using namespace package_format;
 
@@ -26,10 +33,27 @@ struct Reader {
     std::vector<PackageEntry> entries;
 };
 
-Reader g_reader;
-std::unique_ptr<LzwNode[]> g_dict;
-std::unique_ptr<uint16_t[]> g_dictLen;
-size_t g_maxUnpacked = 64u * 1024u * 1024u;
+} // namespace
+
+// The open package and the LZW dictionary of the reader.
+struct PackageState {
+    Reader reader;
+    std::unique_ptr<LzwNode[]> dict;
+    std::unique_ptr<uint16_t[]> dictLen;
+    size_t maxUnpacked = DefaultMaxUnpackedSize;
+};
+
+std::shared_ptr<PackageState> MakePackageState() { return std::make_shared<PackageState>(); }
+
+namespace {
+
+PackageState& State()
+{
+    PackageState* s = Parts().content.package;
+    if (!s)
+        NoEngine("package reader");
+    return *s;
+}
 
 // Messages of the package reader, stored in code page 866.
 const char* const kMsgReadError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
@@ -42,9 +66,9 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 void EnsureDictionary()
 {
-    if (!g_dict) {
-        g_dict.reset(new LzwNode[LzwDictionarySize]);
-        g_dictLen.reset(new uint16_t[LzwDictionarySize]);
+    if (!State().dict) {
+        State().dict.reset(new LzwNode[LzwDictionarySize]);
+        State().dictLen.reset(new uint16_t[LzwDictionarySize]);
     }
 }
 
@@ -86,44 +110,71 @@ void ScrambleBytes(uint8_t* data, size_t n, uint16_t seed)
 size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
 {
     EnsureDictionary();
-    LzwNode* dict = g_dict.get();
-    uint16_t* len = g_dictLen.get();
-    for (int i = 0; i < 256; ++i) {
-        dict[i] = LzwNode{static_cast<uint8_t>(i), static_cast<uint8_t>(i), -1};
-        len[i] = 1;
-    }
+    // Every string in the dictionary has been written out before, whole:
+    // a code's entry is where its string first appears in the output and
+    // how long it is, and writing the code out is a copy from there. A new
+    // entry is the previous code's string plus the next byte written, so it
+    // starts where that string was written.
+    uint32_t at[LzwDictionarySize];
+    uint16_t length[LzwDictionarySize];
     const size_t outSize = out.size();
-    uint8_t* o = out.data();
+    uint8_t* const o = out.data();
     size_t written = 0;
-    const uint64_t totalBits = uint64_t(inSize) * 8;
-    uint64_t pos = 0;
-    int width = LzwMinWidth;
-    int last = LzwEndCode;
 
+    // Codes come least significant bit first; bits past the end read as 0.
+    uint64_t bits = 0;
+    int bitCount = 0;
+    size_t next = 0;
+    int width = LzwMinWidth;
     auto readCode = [&]() -> int {
-        if (pos >= totalBits)
-            return -1;
-        int c = static_cast<int>(ReadBits(in, inSize, pos, width));
-        pos += width;
+        if (bitCount < width) {
+            if (next + 8 <= inSize) {
+                uint64_t word;
+                std::memcpy(&word, in + next, 8);
+                word = le64toh(word);
+                bits |= word << bitCount;
+                next += size_t(63 - bitCount) >> 3;
+                bitCount |= 56;
+            } else {
+                while (bitCount <= 56 && next < inSize) {
+                    bits |= uint64_t(in[next++]) << bitCount;
+                    bitCount += 8;
+                }
+            }
+            if (bitCount <= 0)
+                return -1;
+        }
+        const int c = static_cast<int>(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount = std::max(bitCount - width, 0);
         return c;
     };
-    // Writes the string of a code known to be in the dictionary.
-    auto emit = [&](int code) {
-        size_t n = len[code];
-        if (n > outSize - written) {
-            // Only the prefix that fits is written: walk down to the fitting prefix.
-            size_t room = outSize - written;
-            int c = code;
-            for (size_t k = n; k > room; --k)
-                c = dict[c].prefix;
-            n = room;
-            code = c;
-        }
-        size_t p = written + n;
-        int c = code;
-        while (p > written) {
-            o[--p] = dict[c].ch;
-            c = dict[c].prefix;
+    // Writes the string at `from` of length n (or what fits) at the end of
+    // the output; `from` may be the last n - 1 bytes written (the string
+    // then repeats its own first byte).
+    auto copy = [&](size_t from, size_t n) {
+        n = std::min(n, outSize - written);
+        uint8_t* d = o + written;
+        const uint8_t* s = o + from;
+        if (written - from >= n) {
+            // Short strings are the rule: two overlapping word copies
+            // instead of a call, writing exactly n bytes.
+            if (n >= 8 && n <= 16) {
+                std::memcpy(d, s, 8);
+                std::memcpy(d + n - 8, s + n - 8, 8);
+            } else if (n >= 4 && n < 8) {
+                std::memcpy(d, s, 4);
+                std::memcpy(d + n - 4, s + n - 4, 4);
+            } else if (n > 0 && n < 4) {
+                d[0] = s[0];
+                d[n / 2] = s[n / 2];
+                d[n - 1] = s[n - 1];
+            } else {
+                std::memcpy(d, s, n);
+            }
+        } else {
+            for (size_t k = 0; k < n; ++k)
+                d[k] = s[k];
         }
         written += n;
     };
@@ -134,10 +185,12 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
         return b;
     };
 
+    int last = LzwEndCode;
     int code = readCode();
     if (code < 0)
         return 0;
     int prev = literal(code);
+    size_t prevAt = 0, prevLength = 1;  // where prev's string was written
     code = readCode();
     while (code >= 0 && written < outSize) {
         if (code == LzwEndCode)
@@ -151,25 +204,33 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
                 code = readCode();
                 if (code < 0)
                     break;
+                prevAt = written;
+                prevLength = 1;
                 prev = literal(code);
             }
             code = readCode();
             continue;
         }
-        uint8_t firstChar;
+        const size_t start = written;
+        size_t codeLength;
         if (code <= last) {
-            emit(code);
-            firstChar = dict[code].first;
+            if (code < 256) {
+                o[written++] = static_cast<uint8_t>(code);
+                codeLength = 1;
+            } else {
+                codeLength = length[code];
+                copy(at[code], codeLength);
+            }
         } else {
-            firstChar = dict[prev].first;
-            emit(prev);
-            if (written < outSize)
-                o[written++] = firstChar;
+            // The string of a code not yet defined: prev's string and its
+            // own first byte.
+            copy(prevAt, prevLength + 1);
+            codeLength = prevLength + 1;
         }
         if (last + 1 < LzwDictionarySize) {
             const int added = last + 1;
-            dict[added] = LzwNode{firstChar, dict[prev].first, static_cast<int16_t>(prev)};
-            len[added] = static_cast<uint16_t>(len[prev] + 1 > 0xFFFF ? 0xFFFF : len[prev] + 1);
+            at[added] = static_cast<uint32_t>(prevAt);
+            length[added] = static_cast<uint16_t>(prevLength + 1);
             last = added;
             if (code > added) {
                 std::fputs("Error1 \n", stdout);
@@ -178,8 +239,11 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
         } else if (code > last) {
             std::fputs("Error1 \n", stdout);
             code = prev;
+            codeLength = prevLength;
         }
         prev = code;
+        prevAt = start;
+        prevLength = codeLength;
         code = readCode();
     }
     return written;
@@ -236,7 +300,7 @@ bool SampleDecode(const uint8_t* in, size_t inSize, int bits, bool withHeader, s
 
 void InitPackageReader() { EnsureDictionary(); }
 
-void SetMaxUnpackedSize(size_t bytes) { g_maxUnpacked = bytes; }
+void SetMaxUnpackedSize(size_t bytes) { State().maxUnpacked = bytes; }
 
 bool OpenPackage(const std::string& fileName, uint16_t seed)
 {
@@ -245,9 +309,16 @@ bool OpenPackage(const std::string& fileName, uint16_t seed)
     if (name.find('.') == std::string::npos)
         name += ".dat";
     auto path = FindReadFile(name);
-    if (!path)
+    if (!path || !OpenPackageFile(*path, seed))
         return false;
-    std::ifstream in(*path, std::ios::binary);
+    State().reader.name = name;
+    return true;
+}
+
+bool OpenPackageFile(const std::string& path, uint16_t seed)
+{
+    ClosePackage();
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     in.seekg(0, std::ios::end);
@@ -280,62 +351,62 @@ bool OpenPackage(const std::string& fileName, uint16_t seed)
         pe.name.assign(reinterpret_cast<const char*>(e + 19), n);
         entries.push_back(std::move(pe));
     }
-    g_reader.open = true;
-    g_reader.name = name;
-    g_reader.path = *path;
-    g_reader.scrambled = header[11];
-    g_reader.seed = seed;
-    g_reader.entries = std::move(entries);
+    State().reader.open = true;
+    State().reader.name = path.substr(0, 60);
+    State().reader.path = path;
+    State().reader.scrambled = header[11];
+    State().reader.seed = seed;
+    State().reader.entries = std::move(entries);
     return true;
 }
 
-bool PackageIsOpen() { return g_reader.open; }
+bool PackageIsOpen() { return State().reader.open; }
 
 void ClosePackage()
 {
-    g_reader = Reader{};
+    State().reader = Reader{};
 }
 
 int FindEntry(const std::string& name)
 {
-    if (!g_reader.open)
+    if (!State().reader.open)
         return 0;
     const std::string wanted = UpperAscii(name.substr(0, 255));
-    for (size_t i = 0; i < g_reader.entries.size(); ++i)
-        if (UpperAscii(g_reader.entries[i].name).find(wanted) != std::string::npos)
+    for (size_t i = 0; i < State().reader.entries.size(); ++i)
+        if (UpperAscii(State().reader.entries[i].name).find(wanted) != std::string::npos)
             return static_cast<int>(i) + 1;
     return 0;
 }
 
 int EntryKind(int index, int fallback)
 {
-    if (!g_reader.open || index < 1 || index > int(g_reader.entries.size()))
+    if (!State().reader.open || index < 1 || index > int(State().reader.entries.size()))
         return fallback;
-    return g_reader.entries[index - 1].kind;
+    return State().reader.entries[index - 1].kind;
 }
 
-int PackageEntryCount() { return g_reader.open ? int(g_reader.entries.size()) : 0; }
+int PackageEntryCount() { return State().reader.open ? int(State().reader.entries.size()) : 0; }
 
 PackageEntry PackageEntryAt(int index)
 {
-    if (!g_reader.open || index < 1 || index > int(g_reader.entries.size()))
+    if (!State().reader.open || index < 1 || index > int(State().reader.entries.size()))
         return {};
-    return g_reader.entries[index - 1];
+    return State().reader.entries[index - 1];
 }
 
 ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
 {
     out.clear();
-    if (!g_reader.open)
+    if (!State().reader.open)
         return ReadStatus::NotOpen;
-    if (index < 1 || index > int(g_reader.entries.size()))
+    if (index < 1 || index > int(State().reader.entries.size()))
         return ReadStatus::BadIndex;
-    const PackageEntry& e = g_reader.entries[index - 1];
-    if (e.unpackedSize > g_maxUnpacked)
+    const PackageEntry& e = State().reader.entries[index - 1];
+    if (e.unpackedSize > State().maxUnpacked)
         return ReadStatus::UnpackFailed;
     std::vector<uint8_t> stored;
     {
-        std::ifstream in(g_reader.path, std::ios::binary);
+        std::ifstream in(State().reader.path, std::ios::binary);
         in.seekg(0, std::ios::end);
         const uint64_t size = uint64_t(in.tellg());
         // The directory is outside data: check the entry lies in the file
@@ -347,8 +418,8 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
         if (!in.read(reinterpret_cast<char*>(stored.data()), e.storedSize))
             return ReadStatus::ReadFailed;
     }
-    if (g_reader.scrambled)
-        ScrambleBytes(stored.data(), stored.size(), g_reader.seed);
+    if (State().reader.scrambled)
+        ScrambleBytes(stored.data(), stored.size(), State().reader.seed);
     if (PackageChecksum(stored.data(), stored.size()) != e.storedChecksum)
         return ReadStatus::StoredChecksum;
     out.assign(e.unpackedSize, 0);
@@ -380,10 +451,10 @@ std::string ReadFailureMessage(ReadStatus status, int index)
 {
     std::string first, second;
     if (status == ReadStatus::UnpackFailed || status == ReadStatus::UnpackedChecksum) {
-        first = std::string(kMsgDataError) + g_reader.name;
+        first = std::string(kMsgDataError) + State().reader.name;
         second = std::string(kMsgUnpackError) + std::to_string(index);
     } else {
-        first = std::string(kMsgReadError) + g_reader.name;
+        first = std::string(kMsgReadError) + State().reader.name;
         second = std::string(kMsgBadRecord) + std::to_string(index);
     }
     // The texts are kept in their code page; what people read is UTF-8.
@@ -403,3 +474,5 @@ std::vector<uint8_t> ReadEntry(int index)
         LogLine(line);
     FatalStop(message);
 }
+
+} // namespace glimmerock::engine

@@ -16,10 +16,20 @@
 // or, through TryReadEntry, is reported to the caller.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct PackageState;
+std::shared_ptr<PackageState> MakePackageState();
 
 namespace package_format {
 constexpr uint8_t Signature0 = 0x94;
@@ -50,6 +60,9 @@ constexpr int LzwMinWidth = 9;
 constexpr int LzwMaxWidth = 12;
 constexpr int LzwMaxCode = 4095;
 constexpr int LzwDictionarySize = 4100;
+
+// The largest entry (unpacked) the reader takes unless told otherwise.
+constexpr size_t DefaultMaxUnpackedSize = 64u * 1024u * 1024u;
 } // namespace package_format
 
 struct PackageEntry {
@@ -89,6 +102,9 @@ void InitPackageReader();
 // Opens a package by game file name (".dat" appended when the name has no
 // "."). Any previously open package is closed. Returns the open flag.
 bool OpenPackage(const std::string& fileName, uint16_t seed);
+// Opens the package at a file-system path as it is given (no lookup in the
+// game's directories, nothing appended); for tools that inspect packages.
+bool OpenPackageFile(const std::string& path, uint16_t seed);
 bool PackageIsOpen();
 void ClosePackage();
 
@@ -119,3 +135,5 @@ std::vector<uint8_t> ReadEntry(int index);
 
 // Limit of a single entry's unpacked size; larger entries count as damaged.
 void SetMaxUnpackedSize(size_t bytes);
+
+} // namespace glimmerock::engine

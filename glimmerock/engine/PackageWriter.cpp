@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cstdlib>
 
+namespace glimmerock::engine {
+
 using namespace package_format;
 
 namespace {
@@ -292,3 +294,5 @@ bool BuildPackage(const std::vector<PackageInput>& inputs, bool scrambled, uint1
     }
     return true;
 }
+
+} // namespace glimmerock::engine

@@ -2,11 +2,16 @@
 // the package tool, the font package maker and tests.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
 #include "engine/Package.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace glimmerock::engine {
 
 // LZW-encodes bytes (at least one) into a stream LzwDecode reads back.
 std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data);
@@ -32,3 +37,5 @@ bool BuildPackage(const std::vector<PackageInput>& inputs, bool scrambled, uint1
 
 // Kind byte for a file name's extension: .bmp 0, .jpg/.jpeg 1, .lay 2, else none.
 uint8_t KindForFileName(const std::string& fileName);
+
+} // namespace glimmerock::engine

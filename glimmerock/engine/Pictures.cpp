@@ -1,10 +1,11 @@
+#include "engine/EngineParts.h"
 #include "engine/Pictures.h"
 
-#include "engine/Display.h"
+#include "engine/Colors.h"
+#include "engine/Drawing.h"
 #include "engine/DirectText.h"
 #include "engine/LayerScript.h"
 #include "engine/Package.h"
-#include "engine/Pump.h"
 #include "engine/Runtime.h"
 
 #include <QImage>
@@ -17,16 +18,35 @@
 
 #include <jpeglib.h>
 
+namespace glimmerock::engine {
+
 namespace {
 
 struct CacheEntry {
     std::string name;
     SurfacePtr surface;
 };
-std::vector<CacheEntry> g_cache;
-std::set<std::string> g_loading;  // names being loaded, to stop scripts that name themselves
+} // namespace
 
-int g_maxPictureSide = 8192;
+// The cached pictures and the loads under way.
+struct PictureState {
+    std::vector<CacheEntry> cache;
+    std::set<std::string> loading;  // names being loaded, to stop scripts that name themselves
+
+    int maxPictureSide = 8192;
+};
+
+std::shared_ptr<PictureState> MakePictureState() { return std::make_shared<PictureState>(); }
+
+namespace {
+
+PictureState& State()
+{
+    PictureState* s = Parts().content.pictures;
+    if (!s)
+        NoEngine("picture cache");
+    return *s;
+}
 
 bool HasExtension(const std::string& name) { return name.size() >= 4 && name[name.size() - 4] == '.'; }
 
@@ -149,19 +169,32 @@ SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, con
 
 } // namespace
 
-int MaxPictureSide() { return g_maxPictureSide; }
-void SetMaxPictureSide(int side) { g_maxPictureSide = std::max(1, side); }
+int MaxPictureSide() { return State().maxPictureSide; }
+void SetMaxPictureSide(int side) { State().maxPictureSide = std::max(1, side); }
 
 namespace {
 
 struct JpegPixels {
     int width = 0, height = 0, components = 0;
-    std::vector<uint8_t> rows;
+    SurfacePtr surface;
 };
+
+// One decoded row of 8-bit samples (RGB triples or grey levels) to pixels.
+void JpegRowToPixels(const uint8_t* row, int width, int components, uint16_t* out, const PixelConverter& toPixel)
+{
+    if (components == 3) {
+        for (int x = 0; x < width; ++x)
+            out[x] = toPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    } else {
+        for (int x = 0; x < width; ++x)
+            out[x] = toPixel(row[x], row[x], row[x]);
+    }
+}
 
 // All libjpeg work happens here: no C++ object of this frame changes after
 // setjmp, so the jump back on an error is safe. With `pixels` false only the
-// header is read and judged, by the same limits.
+// header is read and judged, by the same limits; with it, the picture is
+// decoded a row at a time straight into out.surface.
 bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
 {
     jpeg_decompress_struct cinfo;
@@ -191,12 +224,20 @@ bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.components = cinfo.output_components;
-    const size_t stride = size_t(out.width) * size_t(out.components);
-    out.rows.assign(stride * size_t(out.height), 0);
+    if (out.components != 1 && out.components != 3) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    out.surface = CreateSystemSurface(out.width, out.height);
+    // The row buffer belongs to libjpeg and goes with the decompressor.
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                JDIMENSION(out.width * out.components), 1);
+    const PixelConverter toPixel = CurrentPixelConverter();
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rp = out.rows.data() + stride * cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1)
+        const int y = static_cast<int>(cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
             break;
+        JpegRowToPixels(row[0], out.width, out.components, out.surface->Line(y), toPixel);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -263,26 +304,11 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& data)
     if (data.empty())
         return nullptr;
     JpegPixels px;
-    PumpMessages();
-    if (!ReadJpeg(data, true, px) || (px.components != 1 && px.components != 3))
+    KeepAlive();
+    if (!ReadJpeg(data, true, px) || !px.surface)
         return nullptr;
-    PumpMessages();
-    SurfacePtr result = CreateSystemSurface(px.width, px.height);
-    result->Lock();
-    for (int y = 0; y < px.height; ++y) {
-        const uint8_t* row = px.rows.data() + size_t(y) * size_t(px.width) * size_t(px.components);
-        uint16_t* out = result->Line(y);
-        if (px.components == 3) {
-            for (int x = 0; x < px.width; ++x)
-                out[x] = RGBToPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-        } else {
-            for (int x = 0; x < px.width; ++x)
-                out[x] = RGBToPixel(row[x], row[x], row[x]);
-        }
-    }
-    result->Unlock();
-    PumpMessages();
-    return result;
+    KeepAlive();
+    return px.surface;
 }
 
 SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
@@ -297,6 +323,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
     if (h.Direct()) {
         const int bits = h.bits;
         const uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;
+        const PixelConverter toPixel = CurrentPixelConverter();
         uint16_t palette[256] = {};
         if (bits == 8) {
             uint32_t colours = h.colours;
@@ -305,7 +332,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
             const uint64_t palStart = 14 + uint64_t(h.infoSize);
             for (uint32_t i = 0; i < colours && palStart + 4 * i + 3 < data.size(); ++i) {
                 const uint8_t* q = &data[palStart + 4 * i];
-                palette[i] = RGBToPixel(q[2], q[1], q[0]);
+                palette[i] = toPixel(q[2], q[1], q[0]);
             }
         }
         SurfacePtr s = CreateSystemSurface(width, height);
@@ -318,11 +345,11 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
                     out[x] = palette[src[x]];
             } else {
                 for (int x = 0; x < width; ++x)
-                    out[x] = RGBToPixel(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                    out[x] = toPixel(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
             }
         }
         s->Unlock();
-        PumpMessages();
+        KeepAlive();
         return s;
     }
     // Other depths and encodings: let the platform convert, without gamma.
@@ -331,11 +358,11 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
         return nullptr;
     if (img.width() > MaxPictureSide() || img.height() > MaxPictureSide())
         return nullptr;
-    img = img.convertToFormat(DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555);
+    img = img.convertToFormat(CurrentPixelFormat().ImageFormat());
     SurfacePtr s = CreateSystemSurface(img.width(), img.height());
     for (int y = 0; y < img.height(); ++y)
         std::memcpy(s->Line(y), img.constScanLine(y), size_t(img.width()) * 2);
-    PumpMessages();
+    KeepAlive();
     return s;
 }
 
@@ -370,11 +397,11 @@ SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& na
     SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     const auto panel = ParseIntegers(lines[1], 3, name);
     const uint16_t panelPixel = RGBToPixel(panel[0], panel[1], panel[2]);
-    CurrentColor = panelPixel;
+    ThePen().CurrentColor = panelPixel;
     FillSurface(*s);
     SetFontColor(2, panelPixel);
     const auto frame = ParseIntegers(lines[2], 3, name);
-    CurrentColor = (uint32_t(frame[0] & 0xFF) << 16) | (uint32_t(frame[1] & 0xFF) << 8) | uint32_t(frame[2] & 0xFF);
+    ThePen().CurrentColor = (uint32_t(frame[0] & 0xFF) << 16) | (uint32_t(frame[1] & 0xFF) << 8) | uint32_t(frame[2] & 0xFF);
     DrawFrame(*s, 0, 0, s->Height(), s->Width());
     const auto ink = ParseIntegers(lines[3], 3, name);
     SetFontColor(1, RGBToPixel(ink[0], ink[1], ink[2]));
@@ -433,23 +460,23 @@ bool ResourceExists(const std::string& name)
 SurfacePtr CachedSurface(const std::string& rawName)
 {
     const std::string name = TrimBlanks(rawName);
-    for (const auto& entry : g_cache)
+    for (const auto& entry : State().cache)
         if (entry.name == name)
             return entry.surface;
-    if (g_loading.count(name))
+    if (State().loading.count(name))
         FatalStop("Picture " + name + " refers to itself");
-    g_loading.insert(name);
+    State().loading.insert(name);
     SurfacePtr s;
     try {
         s = LoadImage(name);
     } catch (...) {
-        g_loading.erase(name);
+        State().loading.erase(name);
         throw;
     }
-    g_loading.erase(name);
+    State().loading.erase(name);
     s->ColorKeyed = true;
-    if (int(g_cache.size()) < SurfaceCacheCapacity)
-        g_cache.push_back({name.substr(0, 64), s});
+    if (int(State().cache.size()) < SurfaceCacheCapacity)
+        State().cache.push_back({name.substr(0, 64), s});
     else
         LogLine("Surface cache full: " + name + " is not kept");
     return s;
@@ -457,11 +484,11 @@ SurfacePtr CachedSurface(const std::string& rawName)
 
 void ClearSurfaceCache()
 {
-    g_cache.clear();
-    g_loading.clear();
+    State().cache.clear();
+    State().loading.clear();
 }
 
-int SurfaceCacheCount() { return int(g_cache.size()); }
+int SurfaceCacheCount() { return int(State().cache.size()); }
 
 // ---- Checking pictures without decoding them ----
 
@@ -596,3 +623,10 @@ std::string PictureCheck::CheckLayerScript(const std::vector<uint8_t>& data, con
     }
     return std::string();
 }
+
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name)
+{
+    return RunLayerScript(script, name, LayerPictureSource(CachedSurface));
+}
+
+} // namespace glimmerock::engine

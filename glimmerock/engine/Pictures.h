@@ -8,12 +8,23 @@
 // and text cards (".txt": a coloured panel with centred lines of text).
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(3, "resources");
+
+#include "engine/LayerScript.h"
 #include "engine/Surface.h"
 
+#include <memory>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace glimmerock::engine {
+
+// The state of this module, owned by a Content object (Content.h).
+struct PictureState;
+std::shared_ptr<PictureState> MakePictureState();
 
 // The surface for a resource name; fatal when it cannot be found or decoded.
 SurfacePtr LoadImage(const std::string& name);
@@ -26,6 +37,9 @@ SurfacePtr CachedSurface(const std::string& name);
 void ClearSurfaceCache();
 int SurfaceCacheCount();
 constexpr int SurfaceCacheCapacity = 128;
+
+// Runs a layer script whose SRC= pictures come from the surface cache.
+SurfacePtr RunLayerScript(const std::vector<uint8_t>& script, const std::string& name);
 
 // Decoders for data already in memory. They return null when the data cannot
 // be decoded (LoadImage turns that into a fatal stop).
@@ -63,3 +77,5 @@ private:
 // Largest picture width or height accepted from outside data (8192 unless changed).
 int MaxPictureSide();
 void SetMaxPictureSide(int side);
+
+} // namespace glimmerock::engine

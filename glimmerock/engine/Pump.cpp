@@ -1,51 +1,56 @@
 #include "engine/Pump.h"
 
 #include "engine/Display.h"
-#include "engine/Modes.h"
+#include "engine/EngineParts.h"
 #include "engine/Runtime.h"
 
 #include <chrono>
 #include <thread>
 
-bool InputEnabled = true;
-bool AppActive = true;
-bool RestorePending = false;
-bool LoadRestorePending = false;
-bool RedrawPending = false;
-bool EngineRunning = false;
-bool LeftDown = false;
-bool RightDown = false;
-bool PressSeen = false;
+namespace glimmerock::engine {
+
 
 namespace {
-std::deque<InputEvent> g_queue;
-PumpPlatform* g_platform = nullptr;
 
 // Clears InputEnabled while a mode operation runs and sets it afterwards.
 class InputGuard {
 public:
-    InputGuard() { InputEnabled = false; }
-    ~InputGuard() { InputEnabled = true; }
+    InputGuard() { TheModes().InputEnabled = false; }
+    ~InputGuard() { TheModes().InputEnabled = true; }
 };
 } // namespace
 
-void SetPumpPlatform(PumpPlatform* platform) { g_platform = platform; }
+PumpState& ThePump()
+{
+    if (!Parts().pump)
+        NoEngine("pump");
+    return *Parts().pump;
+}
+
+void SetPumpPlatform(PumpPlatform* platform)
+{
+    ThePump().platform = platform;
+    if (platform)
+        SetSleepHandler([platform](int ms) { platform->SleepMs(ms); });
+    else
+        SetSleepHandler(nullptr);
+}
 
 void InitPump()
 {
-    g_queue.clear();
-    InputEnabled = true;
-    AppActive = true;
-    PressSeen = false;
-    LoadRestorePending = false;
+    ThePump().queue.clear();
+    TheModes().InputEnabled = true;
+    TheModes().AppActive = true;
+    TheModes().PressSeen = false;
+    TheModes().LoadRestorePending = false;
 }
 
 void QueueInput(const InputEvent& e)
 {
     // The queue only overflows if the program stops pumping; the newest
     // events are dropped then, never the order of the ones kept.
-    if (g_queue.size() < InputQueueCapacity)
-        g_queue.push_back(e);
+    if (ThePump().queue.size() < InputQueueCapacity)
+        ThePump().queue.push_back(e);
 }
 
 void WindowMouseMove(int x, int y, uint16_t buttons)
@@ -56,25 +61,38 @@ void WindowMouseMove(int x, int y, uint16_t buttons)
 
 void WindowActivated(bool active)
 {
-    AppActive = active;
-    if (!EngineRunning && !active)
-        LoadRestorePending = true;
-    if (EngineRunning && active)
-        RestorePending = true;
+    TheModes().AppActive = active;
+    if (!TheDisplay().EngineRunning && !active)
+        TheModes().LoadRestorePending = true;
+    if (TheDisplay().EngineRunning && active)
+        TheModes().RestorePending = true;
 }
 
 void WindowDestroyed() { FatalStop(); }
 
-const std::deque<InputEvent>& PendingInput() { return g_queue; }
+const std::deque<InputEvent>& PendingInput() { return ThePump().queue; }
 
-void ClearPendingInput() { g_queue.clear(); }
+void ClearPendingInput() { ThePump().queue.clear(); }
 
-void EngineSleep(int ms)
+int IdleWaitMs()
 {
-    if (g_platform)
-        g_platform->SleepMs(ms);
+    if (!TheModes().AppActive || TheModes().RestorePending || TheModes().RedrawPending || (TheModes().InputEnabled && !ThePump().queue.empty()))
+        return 0;
+    if (!TheModes().InputEnabled)
+        return -1;  // nested waits take in events only; idle ticks do not run
+    tmode* m = CurrentMode();
+    return m ? m->IdleWaitMs() : -1;
+}
+
+void WaitForWork()
+{
+    const int ms = IdleWaitMs();
+    if (ms == 0)
+        return;
+    if (ThePump().platform)
+        ThePump().platform->WaitForEvents(ms);
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        EngineSleep(ms < 0 ? 5 : std::min(ms, 5));
 }
 
 void DispatchInput(const InputEvent& e)
@@ -91,27 +109,27 @@ void DispatchInput(const InputEvent& e)
         if (mode) mode->KeyUp(e.param1);
         break;
     case InputMessage::LeftDown:
-        LeftDown = true;
+        TheModes().LeftDown = true;
         if (mode) mode->MouseDown(1, x, y);
-        PressSeen = true;
+        TheModes().PressSeen = true;
         break;
     case InputMessage::LeftUp:
-        LeftDown = false;
-        if (PressSeen && mode)
+        TheModes().LeftDown = false;
+        if (TheModes().PressSeen && mode)
             mode->MouseUp(1, x, y);
         break;
     case InputMessage::RightDown:
-        RightDown = true;
+        TheModes().RightDown = true;
         if (mode) mode->MouseDown(2, x, y);
         break;
     case InputMessage::RightUp:
-        RightDown = false;
+        TheModes().RightDown = false;
         if (mode) mode->MouseUp(2, x, y);
         break;
     case InputMessage::MouseMove:
-        LeftDown = (e.param1 & 1) != 0;
-        RightDown = (e.param1 & 2) != 0;
-        if (mode) mode->MouseMove(CursorX, CursorY);
+        TheModes().LeftDown = (e.param1 & 1) != 0;
+        TheModes().RightDown = (e.param1 & 2) != 0;
+        if (mode) mode->MouseMove(TheDisplay().CursorX, TheDisplay().CursorY);
         break;
     }
 }
@@ -122,34 +140,52 @@ void PumpMessages()
         bool messageArrived = false;
         // Queued input waits while the window is inactive and until a
         // restore after re-activation has run.
-        if (InputEnabled && AppActive && !g_queue.empty() && !RestorePending) {
-            const InputEvent e = g_queue.front();
-            g_queue.pop_front();
+        if (TheModes().InputEnabled && TheModes().AppActive && !ThePump().queue.empty() && !TheModes().RestorePending) {
+            const InputEvent e = ThePump().queue.front();
+            ThePump().queue.pop_front();
             DispatchInput(e);
-        } else if (g_platform && g_platform->ProcessWindowEvents()) {
+        } else if (ThePump().platform && ThePump().platform->ProcessWindowEvents()) {
             messageArrived = true;
-        } else if (InputEnabled && !RestorePending) {
-            if (RedrawPending) {
+        } else if (TheModes().InputEnabled && !TheModes().RestorePending) {
+            if (TheModes().RedrawPending) {
                 if (tmode* m = CurrentMode())
                     m->Redraw(true);
-                RedrawPending = false;
+                TheModes().RedrawPending = false;
             }
-            if (AppActive) {
+            if (TheModes().AppActive) {
                 if (tmode* m = CurrentMode()) {
                     InputGuard guard;
                     m->Idle();
                 }
             }
         }
-        if (!AppActive)
-            EngineSleep(20);
-        if (messageArrived || !AppActive)
+        if (!TheModes().AppActive) {
+            // Inactive: rest until the window system has something for us.
+            if (ThePump().platform)
+                ThePump().platform->WaitForEvents(-1);
+            else
+                EngineSleep(20);
+        }
+        if (messageArrived || !TheModes().AppActive)
             continue;
-        if (RestorePending) {
+        if (TheModes().RestorePending) {
             RestoreSurfaces();
-            if (RestorePending)
+            if (TheModes().RestorePending)
                 continue;
         }
         return;
     }
 }
+
+void RunModal(tWindowedMode* mode)
+{
+    PushMode(mode);
+    TheModes().InputEnabled = true;
+    while (CurrentMode() == mode) {
+        PumpMessages();
+        WaitForWork();
+    }
+    TheModes().InputEnabled = false;
+}
+
+} // namespace glimmerock::engine

@@ -8,9 +8,17 @@
 // waits) take in window events but dispatch no queued input.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(6, "pump");
+
+#include "engine/Modes.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
+
+namespace glimmerock::engine {
 
 // Input messages queued by the window.
 enum class InputMessage : uint16_t {
@@ -29,16 +37,6 @@ struct InputEvent {
     uint32_t param2 = 0; // mouse: x in the low half, y in the high half
 };
 
-// Engine flags (see the module comment).
-extern bool InputEnabled;
-extern bool AppActive;
-extern bool RestorePending;
-extern bool LoadRestorePending;  // deactivated before the display started
-extern bool RedrawPending;
-extern bool EngineRunning;
-extern bool LeftDown;
-extern bool RightDown;
-extern bool PressSeen;
 
 constexpr size_t InputQueueCapacity = 1024;
 
@@ -51,9 +49,22 @@ public:
     // QueueInput, WindowActivated, WindowDestroyed). Returns true when any
     // input or activation event arrived, so the pump looks again.
     virtual bool ProcessWindowEvents() = 0;
-    // Called for the pump's and main loop's waits.
+    // Called for the pump's timed waits (animations, restore attempts).
     virtual void SleepMs(int ms) = 0;
+    // Called when the program has nothing to do: returns when a window event
+    // arrived or after timeoutMs (-1: no limit). The default polls, as a
+    // platform without a blocking wait must.
+    virtual void WaitForEvents(int timeoutMs) { SleepMs(timeoutMs < 0 ? 5 : std::min(timeoutMs, 5)); }
 };
+
+// The pump's state, owned by the Engine (see ThePump).
+struct PumpState {
+    std::deque<InputEvent> queue;       // queued by the window, oldest first
+    PumpPlatform* platform = nullptr;   // SetPumpPlatform
+};
+
+// The pump of the Engine that is alive.
+PumpState& ThePump();
 
 void SetPumpPlatform(PumpPlatform* platform);
 
@@ -76,7 +87,16 @@ void ClearPendingInput();
 
 // One run of the pump; returns when no window event waits.
 void PumpMessages();
+// How long the main loop may wait for window events before the pump has work:
+// 0 when input, a redraw or a restore waits, else the current mode's
+// IdleWaitMs (-1: until an event arrives).
+int IdleWaitMs();
+// Pushes a windowed mode and pumps until it has been popped.
+void RunModal(tWindowedMode* mode);
+// Waits as IdleWaitMs allows: blocks in the window system, so a program with
+// nothing on the screen to move uses no processor time.
+void WaitForWork();
 // Hands one queued event to the current mode.
 void DispatchInput(const InputEvent& e);
-// Sleeps through the platform (a real sleep when none is set).
-void EngineSleep(int ms);
+
+} // namespace glimmerock::engine

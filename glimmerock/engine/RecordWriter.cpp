@@ -1,5 +1,7 @@
 #include "engine/RecordWriter.h"
 
+#include "engine/EngineParts.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,13 +9,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace glimmerock::engine {
+
 namespace fs = std::filesystem;
+
+// The fault a test injects into the steps of a write.
+struct RecordWriterState {
+    std::function<int(WriteStep)> fault;
+};
+
+std::shared_ptr<RecordWriterState> MakeRecordWriterState() { return std::make_shared<RecordWriterState>(); }
 
 namespace {
 
-std::function<int(WriteStep)> g_fault;
-
-int Fault(WriteStep step) { return g_fault ? g_fault(step) : 0; }
+int Fault(WriteStep step)
+{
+    const RecordWriterState* s = Parts().content.records;
+    return s && s->fault ? s->fault(step) : 0;
+}
 
 WriteResult Failed(WriteStep step, int error)
 {
@@ -75,7 +88,14 @@ int SyncFolder(const fs::path& folder)
 
 } // namespace
 
-void SetWriteFaultHook(std::function<int(WriteStep)> hook) { g_fault = std::move(hook); }
+void SetWriteFaultHook(std::function<int(WriteStep)> hook)
+{
+    RecordWriterState* s = Parts().content.records;
+    if (!s && hook)
+        NoEngine("record writer");
+    if (s)
+        s->fault = std::move(hook);
+}
 
 const char* WriteStepName(WriteStep step)
 {
@@ -168,3 +188,5 @@ WriteResult WriteFileSafely(const std::string& pathName, const uint8_t* data, si
         return Failed(WriteStep::SyncFolder, e);
     return WriteResult{};
 }
+
+} // namespace glimmerock::engine

@@ -9,10 +9,16 @@
 // by the next write into that folder.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace glimmerock::engine {
 
 enum class WriteStep { CreateFolder, Open, Write, Sync, Close, Rename, SyncFolder };
 
@@ -36,4 +42,11 @@ WriteResult WriteFileSafely(const std::string& path, const uint8_t* data, size_t
 // the bytes first, as a disk that fills up in the middle does. Null removes it.
 void SetWriteFaultHook(std::function<int(WriteStep)> hook);
 
+// The state of this module, owned by a Content object (Content.h); with none
+// alive no fault is injected.
+struct RecordWriterState;
+std::shared_ptr<RecordWriterState> MakeRecordWriterState();
+
 const char* WriteStepName(WriteStep step);
+
+} // namespace glimmerock::engine

@@ -1,19 +1,71 @@
 #include "engine/Runtime.h"
 
+#include "engine/EngineParts.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
+
+namespace glimmerock::engine {
 
 namespace fs = std::filesystem;
 
+// Where the program's files are, how it ends, its clock and the handlers the
+// layers above install.
+struct RuntimeState {
+    std::string writableDir;
+    std::string contentDir;
+    std::function<void(int, const std::string&)> endHandler;
+    std::function<uint32_t()> clockOverride;
+    bool logging = true;
+    std::function<void()> rescue;
+    std::function<void(const std::string&)> showFatal;
+    bool stopping = false;
+    std::function<void()> keepAlive;
+    std::function<void(int)> sleep;
+};
+
+std::shared_ptr<RuntimeState> MakeRuntimeState(const RuntimeSetup& setup)
+{
+    auto state = std::make_shared<RuntimeState>();
+    state->writableDir = setup.writableDir;
+    state->contentDir = setup.contentDir;
+    state->logging = setup.logging;
+    state->endHandler = setup.endProgram;
+    state->clockOverride = setup.clock;
+    return state;
+}
+
 namespace {
 
-std::string g_writableDir;
-std::string g_contentDir;
-std::function<void(int, const std::string&)> g_endHandler;
+// The runtime of the Content alive, or null: with none, files are looked up
+// from the working directory, the clock is the real one and no handler runs.
+RuntimeState* Alive() { return Parts().content.runtime; }
+
+// The state a setter changes. Clearing a handler with none alive is nothing
+// to do; setting one is a mistake of the caller.
+RuntimeState* ForSetting(bool clearing)
+{
+    RuntimeState* s = Alive();
+    if (!s && !clearing)
+        NoEngine("runtime");
+    return s;
+}
+
+const std::string& NoDirectory()
+{
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+namespace {
+
 
 std::vector<std::string> SplitName(const std::string& name)
 {
@@ -69,16 +121,17 @@ std::optional<std::string> ResolveUnder(const std::string& base, const std::vect
 
 } // namespace
 
-namespace {
-std::function<uint32_t()> g_clockOverride;
-}
 
-void SetClockOverride(std::function<uint32_t()> clock) { g_clockOverride = std::move(clock); }
+void SetClockOverride(std::function<uint32_t()> clock)
+{
+    if (RuntimeState* s = ForSetting(!clock))
+        s->clockOverride = std::move(clock);
+}
 
 uint32_t NowMs()
 {
-    if (g_clockOverride)
-        return g_clockOverride();
+    if (RuntimeState* s = Alive(); s && s->clockOverride)
+        return s->clockOverride();
     using namespace std::chrono;
     return static_cast<uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -86,16 +139,17 @@ uint32_t NowMs()
 
 void SetBaseDirectories(const std::string& writableDir, const std::string& contentDir)
 {
-    g_writableDir = writableDir;
-    g_contentDir = contentDir;
+    RuntimeState* s = ForSetting(false);
+    s->writableDir = writableDir;
+    s->contentDir = contentDir;
 }
 
-const std::string& WritableDirectory() { return g_writableDir; }
-const std::string& ContentDirectory() { return g_contentDir; }
+const std::string& WritableDirectory() { return Alive() ? Alive()->writableDir : NoDirectory(); }
+const std::string& ContentDirectory() { return Alive() ? Alive()->contentDir : NoDirectory(); }
 
 std::string WritablePath(const std::string& name)
 {
-    fs::path p(g_writableDir.empty() ? std::string(".") : g_writableDir);
+    fs::path p(WritableDirectory().empty() ? std::string(".") : WritableDirectory());
     for (const auto& part : SplitName(name))
         if (part != "..")
             p /= part;
@@ -105,9 +159,9 @@ std::string WritablePath(const std::string& name)
 std::optional<std::string> FindReadFile(const std::string& name)
 {
     const auto parts = SplitName(name);
-    if (auto p = ResolveUnder(g_writableDir, parts))
+    if (auto p = ResolveUnder(WritableDirectory(), parts))
         return p;
-    return ResolveUnder(g_contentDir, parts);
+    return ResolveUnder(ContentDirectory(), parts);
 }
 
 bool PlainFileExists(const std::string& name) { return FindReadFile(name).has_value(); }
@@ -173,15 +227,16 @@ void StartLog()
     out << "Game log:\n";
 }
 
-namespace {
-bool g_logging = true;
-}
 
-void SetLoggingEnabled(bool enabled) { g_logging = enabled; }
+void SetLoggingEnabled(bool enabled)
+{
+    if (RuntimeState* s = ForSetting(enabled))
+        s->logging = enabled;
+}
 
 void LogLine(const std::string& text)
 {
-    if (!g_logging)
+    if (RuntimeState* s = Alive(); s && !s->logging)
         return;
     std::ofstream out(WritablePath("Log.txt"), std::ios::app);
     out << text << '\n';
@@ -189,40 +244,57 @@ void LogLine(const std::string& text)
 
 void SetEndProgramHandler(std::function<void(int, const std::string&)> handler)
 {
-    g_endHandler = std::move(handler);
+    if (RuntimeState* s = ForSetting(!handler))
+        s->endHandler = std::move(handler);
 }
 
 void EndProgram(int exitCode, const std::string& reason)
 {
-    if (g_endHandler)
-        g_endHandler(exitCode, reason);
+    if (RuntimeState* s = Alive(); s && s->endHandler) {
+        // A copy: the handler may throw past the end of this Content.
+        const auto handler = s->endHandler;
+        handler(exitCode, reason);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);
 }
 
-namespace {
-std::function<void()> g_rescue;
-std::function<void(const std::string&)> g_showFatal;
-bool g_stopping = false;
-} // namespace
 
-void SetStopRescue(std::function<void()> rescue) { g_rescue = std::move(rescue); }
+void SetStopRescue(std::function<void()> rescue)
+{
+    if (RuntimeState* s = ForSetting(!rescue))
+        s->rescue = std::move(rescue);
+}
 
-void SetFatalMessageHandler(std::function<void(const std::string&)> show) { g_showFatal = std::move(show); }
+void SetFatalMessageHandler(std::function<void(const std::string&)> show)
+{
+    if (RuntimeState* s = ForSetting(!show))
+        s->showFatal = std::move(show);
+}
 
 void FatalStop(const std::string& message)
 {
     const int code = message.empty() ? 0 : 1;
-    if (g_stopping)
+    RuntimeState* state = Alive();
+    if (state && state->stopping)
         EndProgram(code, message);
     // Cleared again if a test turns the ending into an exception.
     struct Stopping {
-        Stopping() { g_stopping = true; }
-        ~Stopping() { g_stopping = false; }
-    } stopping;
-    if (g_rescue)
-        g_rescue();
+        RuntimeState* s;
+        explicit Stopping(RuntimeState* state) : s(state)
+        {
+            if (s)
+                s->stopping = true;
+        }
+        ~Stopping()
+        {
+            if (s)
+                s->stopping = false;
+        }
+    } stopping(state);
+    if (state && state->rescue)
+        state->rescue();
     LogLine("DxClose launched");
     if (!message.empty()) {
         std::error_code ec;
@@ -231,8 +303,8 @@ void FatalStop(const std::string& message)
         std::ofstream out(path, std::ios::trunc);
         out << message << '\n';
         out.close();
-        if (g_showFatal)
-            g_showFatal(message);
+        if (state && state->showFatal)
+            state->showFatal(message);
     }
     // A stop with a message is a failure and says so to whoever started us.
     EndProgram(code, message);
@@ -330,3 +402,32 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
         FatalStop(problem);
     return values;
 }
+
+
+void KeepAlive()
+{
+    if (RuntimeState* s = Alive(); s && s->keepAlive)
+        s->keepAlive();
+}
+
+void SetKeepAlive(std::function<void()> keepAlive)
+{
+    if (RuntimeState* s = ForSetting(!keepAlive))
+        s->keepAlive = std::move(keepAlive);
+}
+
+void EngineSleep(int ms)
+{
+    if (RuntimeState* s = Alive(); s && s->sleep)
+        s->sleep(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetSleepHandler(std::function<void(int)> sleep)
+{
+    if (RuntimeState* s = ForSetting(!sleep))
+        s->sleep = std::move(sleep);
+}
+
+} // namespace glimmerock::engine

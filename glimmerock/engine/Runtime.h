@@ -12,18 +12,51 @@
 // directory only.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
+
 #include "engine/RecordWriter.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace glimmerock::engine {
+
+// The start values of the runtime: the program's two base directories, the
+// log, what ends the program (tests throw) and the clock (tests step it).
+struct RuntimeSetup {
+    std::string writableDir;
+    std::string contentDir;
+    bool logging = true;
+    std::function<void(int exitCode, const std::string& reason)> endProgram;
+    std::function<uint32_t()> clock;
+};
+
+// The state of this layer, owned by a Content object (Content.h). While none
+// is alive, files are looked up from the working directory, the clock is the
+// real one, the log is written and no handler runs; setting a handler then
+// ends the program with a message, clearing one does nothing.
+struct RuntimeState;
+std::shared_ptr<RuntimeState> MakeRuntimeState(const RuntimeSetup& setup);
 
 // Milliseconds from a monotonic clock, truncated to 32 bits.
 uint32_t NowMs();
 // Replaces the clock (tests); an empty function restores the real clock.
 void SetClockOverride(std::function<uint32_t()> clock);
+
+// Keeps the program answering during long work (loading a big picture):
+// runs what the engine installed (the message pump), or nothing.
+void KeepAlive();
+void SetKeepAlive(std::function<void()> keepAlive);
+
+// Sleeps for ms milliseconds through the installed sleep (the window
+// system's), or a plain sleep of the thread when none is installed.
+void EngineSleep(int ms);
+void SetSleepHandler(std::function<void(int ms)> sleep);
 
 // Appends one line to "Log.txt" in the writable directory.
 void LogLine(const std::string& text);
@@ -101,3 +134,5 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
 // would stop with, when the line does not start with `expected` numbers.
 bool TryParseIntegers(const std::string& line, size_t expected, const std::string& fileName, std::vector<int>& values,
                       std::string& problem);
+
+} // namespace glimmerock::engine

@@ -1,15 +1,60 @@
 #include "engine/Surface.h"
 
-#include "engine/Display.h"
-
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
-Surface::Surface(int width, int height)
-    : image_(std::max(1, width), std::max(1, height),
-             DisplayIs565() ? QImage::Format_RGB16 : QImage::Format_RGB555)
+namespace {
+
+// Black pixels in memory that the system hands out already zeroed: a page
+// costs nothing until it is first written, so a surface that is drawn over
+// at once, or not used for a while, is not cleared first.
+QImage ZeroedImage(int width, int height, QImage::Format format)
 {
-    image_.fill(0);
+    const qsizetype pitch = (qsizetype(width) * 2 + 3) / 4 * 4;
+    void* bits = std::calloc(size_t(pitch) * size_t(height), 1);
+    if (!bits)
+        throw std::bad_alloc();
+    return QImage(static_cast<uchar*>(bits), width, height, pitch, format, [](void* p) { std::free(p); }, bits);
+}
+
+// Black-transparent copy of one row between different surfaces: eight
+// pixels at a time, each output the source pixel unless that is 0, without
+// a branch per pixel.
+void CopyKeyed(uint16_t* __restrict d, const uint16_t* __restrict s, int w)
+{
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    int k = 0;
+    for (; k + 8 <= w; k += 8) {
+        Pixels8 sv, dv;
+        std::memcpy(&sv, s + k, 16);
+        std::memcpy(&dv, d + k, 16);
+        const Pixels8 keep = sv == 0;  // all ones where the source is black
+        dv = sv | (dv & keep);
+        std::memcpy(d + k, &dv, 16);
+    }
+    for (; k < w; ++k)
+        if (s[k] != 0)
+            d[k] = s[k];
+}
+
+// The same within one surface, where the rows may overlap: pixel by pixel,
+// left to right.
+void CopyKeyedOverlapping(uint16_t* d, const uint16_t* s, int w)
+{
+    for (int k = 0; k < w; ++k)
+        if (s[k] != 0)
+            d[k] = s[k];
+}
+
+} // namespace
+
+namespace glimmerock::engine {
+
+Surface::Surface(int width, int height, PixelFormat format)
+    : image_(ZeroedImage(std::max(1, width), std::max(1, height), format.ImageFormat())), format_(format)
+{
 }
 
 void FillPixels(Surface& s, uint16_t pixel)
@@ -51,12 +96,13 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src, const SurfaceRe
         const int dy = y + (sy - r.top);
         const uint16_t* s = src.Line(sy) + r.left;
         uint16_t* d = dst.Line(dy) + x;
-        if (!blackTransparent) {
+        if (!blackTransparent)
             std::memmove(d, s, size_t(w) * 2);
-        } else {
-            for (int k = 0; k < w; ++k)
-                if (s[k] != 0)
-                    d[k] = s[k];
-        }
+        else if (same)
+            CopyKeyedOverlapping(d, s, w);
+        else
+            CopyKeyed(d, s, w);
     }
 }
+
+} // namespace glimmerock::engine

@@ -1,12 +1,19 @@
-// The 16-bit surface: a 2D pixel buffer in the display's 5-6-5 or 5-5-5
-// format, with clipped copies (optionally with black transparent), fills,
+// The 16-bit surface: a 2D pixel buffer in a 5-6-5 or 5-5-5 pixel format, with clipped copies (optionally with black transparent), fills,
 // locking for direct pixel access and a QImage view for painting text.
 #pragma once
+
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(2, "pixels");
+
+#include "engine/PixelFormat.h"
 
 #include <QImage>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+
+namespace glimmerock::engine {
 
 // A rectangle of pixels; right and bottom are exclusive.
 struct SurfaceRect {
@@ -18,9 +25,11 @@ struct SurfaceRect {
 
 class Surface {
 public:
-    // A new surface of the given size in the display's current pixel format,
-    // all pixels 0 (black). Sizes below 1 become 1.
-    Surface(int width, int height);
+    // A new surface of the given size in the given pixel format, all pixels
+    // 0 (black). Sizes below 1 become 1.
+    Surface(int width, int height, PixelFormat format = PixelFormat::Rgb565());
+
+    PixelFormat Format() const { return format_; }
 
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
@@ -50,10 +59,15 @@ public:
     const QImage& Image() const { return image_; }
 
     // Exchanges the pixels of two surfaces of equal size (the flip).
-    void SwapPixels(Surface& other) { image_.swap(other.image_); }
+    void SwapPixels(Surface& other)
+    {
+        image_.swap(other.image_);
+        std::swap(format_, other.format_);
+    }
 
 private:
     QImage image_;
+    PixelFormat format_;
     int locks_ = 0;
 };
 
@@ -68,3 +82,5 @@ void FillRectPixels(Surface& s, SurfaceRect r, uint16_t pixel);
 // pixels of value 0 are skipped.
 void CopySurface(Surface& dst, int x, int y, const Surface& src, const SurfaceRect* srcRect = nullptr,
                  bool blackTransparent = false);
+
+} // namespace glimmerock::engine

@@ -1,6 +1,7 @@
 #include "engine/Transitions.h"
 
 #include "engine/Display.h"
+#include "engine/EngineParts.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -10,17 +11,25 @@
 #include <random>
 #include <vector>
 
+namespace glimmerock::engine {
+
 namespace {
 
-std::vector<uint8_t> g_noise, g_angle, g_cross, g_map8, g_map9, g_work;
 
 void EnsureMaps()
 {
-    if (g_noise.empty())
+    if (TheTransitions().noise.empty())
         InitTransitions();
 }
 
 } // namespace
+
+TransitionState& TheTransitions()
+{
+    if (!Parts().transitions)
+        NoEngine("transition maps");
+    return *Parts().transitions;
+}
 
 void NormaliseMap(uint8_t* map, int size)
 {
@@ -43,72 +52,75 @@ namespace {
 // Rebuilds the angle and cross maps (released after start-up).
 void BuildShapeMaps()
 {
-    if (!g_angle.empty())
+    TransitionState& t = TheTransitions();
+    if (!t.angle.empty())
         return;
-    g_angle.assign(MapSize, 0);
-    g_cross.assign(MapSize, 0);
+    t.angle.assign(MapSize, 0);
+    t.cross.assign(MapSize, 0);
     for (int k = -150; k <= 149; ++k) {
         for (int i = 0; i <= 199; ++i) {
             const int a = static_cast<int>(std::nearbyint(31.0 * std::atan((k + 0.5) / (i + 0.5)) + 50.0));
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    g_angle[size_t(298 - 2 * k + dy) * 800 + size_t(400 + 2 * i + dx)] = static_cast<uint8_t>(a);
-                    g_angle[size_t(300 + 2 * k + dy) * 800 + size_t(398 - 2 * i + dx)] = static_cast<uint8_t>(a + 100);
+                    t.angle[size_t(298 - 2 * k + dy) * 800 + size_t(400 + 2 * i + dx)] = static_cast<uint8_t>(a);
+                    t.angle[size_t(300 + 2 * k + dy) * 800 + size_t(398 - 2 * i + dx)] = static_cast<uint8_t>(a + 100);
                 }
         }
     }
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            g_cross[size_t(y) * 800 + x] = static_cast<uint8_t>(std::min(std::abs(x - 400), std::abs(y - 300)) / 2);
+            t.cross[size_t(y) * 800 + x] = static_cast<uint8_t>(std::min(std::abs(x - 400), std::abs(y - 300)) / 2);
 }
 } // namespace
 
 void InitTransitions()
 {
-    g_noise.assign(MapSize, 0);
-    g_map8.assign(MapSize, 0);
-    g_map9.assign(MapSize, 0);
-    g_work.assign(MapSize, 0);
+    TransitionState& t = TheTransitions();
+    t.noise.assign(MapSize, 0);
+    t.map8.assign(MapSize, 0);
+    t.map9.assign(MapSize, 0);
+    t.work.assign(MapSize, 0);
 
     // Its own generator, so the game's random sequence is left alone.
     std::minstd_rand rng(20061217u);
     std::uniform_int_distribution<int> dist(0, 199);
-    for (auto& v : g_noise)
+    for (auto& v : t.noise)
         v = static_cast<uint8_t>(dist(rng));
 
-    g_angle.clear();
+    t.angle.clear();
     BuildShapeMaps();
 
     for (int i = 0; i < MapSize; ++i)
-        g_map8[i] = static_cast<uint8_t>((g_noise[i] + 3 * g_cross[i]) / 4);
-    NormaliseMap(g_map8.data(), MapSize);
+        t.map8[i] = static_cast<uint8_t>((t.noise[i] + 3 * t.cross[i]) / 4);
+    NormaliseMap(t.map8.data(), MapSize);
 
     for (int y = 0; y < 600; ++y) {
         for (int x = 400; x < 800; ++x) {
             const size_t i = size_t(y) * 800 + x;
-            const uint8_t v = static_cast<uint8_t>((2 * g_noise[i] + 5 * g_angle[i]) / 7);
-            g_map9[i] = v;
-            g_map9[size_t(y) * 800 + (799 - x)] = v;
+            const uint8_t v = static_cast<uint8_t>((2 * t.noise[i] + 5 * t.angle[i]) / 7);
+            t.map9[i] = v;
+            t.map9[size_t(y) * 800 + (799 - x)] = v;
         }
     }
-    NormaliseMap(g_map9.data(), MapSize);
+    NormaliseMap(t.map9.data(), MapSize);
     // The angle and cross maps only feed maps 8 and 9; they are rebuilt if asked for.
-    std::vector<uint8_t>().swap(g_angle);
-    std::vector<uint8_t>().swap(g_cross);
+    std::vector<uint8_t>().swap(t.angle);
+    std::vector<uint8_t>().swap(t.cross);
 }
 
 
 const uint8_t* TransitionMapData(TransitionMap which)
 {
+    TransitionState& t = TheTransitions();
     EnsureMaps();
     switch (which) {
-    case TransitionMap::Noise: return g_noise.data();
-    case TransitionMap::Angle: BuildShapeMaps(); return g_angle.data();
-    case TransitionMap::Cross: BuildShapeMaps(); return g_cross.data();
-    case TransitionMap::Map8: return g_map8.data();
-    case TransitionMap::Map9: return g_map9.data();
+    case TransitionMap::Noise: return t.noise.data();
+    case TransitionMap::Angle: BuildShapeMaps(); return t.angle.data();
+    case TransitionMap::Cross: BuildShapeMaps(); return t.cross.data();
+    case TransitionMap::Map8: return t.map8.data();
+    case TransitionMap::Map9: return t.map9.data();
     }
-    return g_noise.data();
+    return t.noise.data();
 }
 
 int DissolveProgress(uint32_t elapsedMs, int durationMs)
@@ -121,37 +133,45 @@ int DissolveProgress(uint32_t elapsedMs, int durationMs)
 
 int DissolvePass(uint8_t* work, int p)
 {
-    Surface& dst = *PrimarySurface;
-    const Surface& src = *NextScreenSurface;
-    int copied = 0;
+    Surface& dst = *TheDisplay().PrimarySurface;
+    const Surface& src = *TheDisplay().NextScreenSurface;
     const uint8_t limit = static_cast<uint8_t>(std::clamp(p, 0, 254));
+    static_assert(ScreenWidth % 16 == 0);
+    // Sixteen pixels at a time, without branches per pixel: a map byte not
+    // above the limit selects the new pixel and becomes 255 (done); done
+    // bytes are above every limit, so they are never copied again.
     typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    Bytes16 limits;
-    for (int k = 0; k < 16; ++k)
-        limits[k] = limit;
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    const Bytes16 limits = Bytes16{} + limit;
+    int copied = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
         uint8_t* __restrict m = work + size_t(y) * ScreenWidth;
         const uint16_t* __restrict s = src.Line(y);
         uint16_t* __restrict d = dst.Line(y);
-        unsigned rowCopied = 0;
-        // Sixteen map bytes at a time: runs with nothing due (not yet, or
-        // already done) are skipped whole.
-        for (int x0 = 0; x0 < ScreenWidth; x0 += 16) {
+        Bytes16 counts{};  // per lane, at most 50 a row
+        for (int x = 0; x < ScreenWidth; x += 16) {
             Bytes16 v;
-            std::memcpy(&v, m + x0, 16);
+            std::memcpy(&v, m + x, 16);
             const Bytes16 due = v <= limits;
-            uint64_t halves[2];
-            std::memcpy(halves, &due, 16);
-            if ((halves[0] | halves[1]) == 0)
-                continue;
-            for (int x = x0; x < x0 + 16; ++x) {
-                const bool take = m[x] <= limit;
-                d[x] = take ? s[x] : d[x];
-                m[x] = take ? uint8_t(255) : m[x];
-                rowCopied += take;
-            }
+            v |= due;
+            std::memcpy(m + x, &v, 16);
+            counts -= due;
+            const Pixels8 lo = reinterpret_cast<Pixels8>(
+                __builtin_shuffle(due, Bytes16{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
+            const Pixels8 hi = reinterpret_cast<Pixels8>(
+                __builtin_shuffle(due, Bytes16{8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15}));
+            Pixels8 s0, s1, d0, d1;
+            std::memcpy(&s0, s + x, 16);
+            std::memcpy(&s1, s + x + 8, 16);
+            std::memcpy(&d0, d + x, 16);
+            std::memcpy(&d1, d + x + 8, 16);
+            d0 = (s0 & lo) | (d0 & ~lo);
+            d1 = (s1 & hi) | (d1 & ~hi);
+            std::memcpy(d + x, &d0, 16);
+            std::memcpy(d + x + 8, &d1, 16);
         }
-        copied += int(rowCopied);
+        for (int k = 0; k < 16; ++k)
+            copied += counts[k];
     }
     return copied;
 }
@@ -171,8 +191,8 @@ int BandSlideOffset(uint32_t elapsedMs, int durationMs)
 void BandSlideStep(int f)
 {
     f = std::clamp(f, 0, 799);
-    Surface& dst = *PrimarySurface;
-    const Surface& src = *NextScreenSurface;
+    Surface& dst = *TheDisplay().PrimarySurface;
+    const Surface& src = *TheDisplay().NextScreenSurface;
     const size_t n = size_t(f) + 1;
     for (int row = 0; row < ScreenHeight; ++row) {
         const uint16_t* s = src.Line(row);
@@ -186,19 +206,22 @@ void BandSlideStep(int f)
 
 void RunTransition(int kind, int durationMs)
 {
-    EnsureMaps();
-    if (!PrimarySurface || !NextScreenSurface)
+    if (!TheDisplay().PrimarySurface || !TheDisplay().NextScreenSurface)
         return;
-    if (CursorShown && SnapshotSurface && CursorSaveSurface) {
+    // The band slide needs no map; a dissolve builds them if start-up has
+    // not yet (before its clock starts, so it keeps its length).
+    if (kind != 7)
+        EnsureMaps();
+    if (TheDisplay().CursorShown && TheDisplay().SnapshotSurface && TheDisplay().CursorSaveSurface) {
         SurfaceRect screen, pic;
-        CursorRects(CursorX, CursorY, screen, pic);
-        CopySurface(*SnapshotSurface, screen.left, screen.top, *CursorSaveSurface, &pic);
+        CursorRects(TheDisplay().CursorX, TheDisplay().CursorY, screen, pic);
+        CopySurface(*TheDisplay().SnapshotSurface, screen.left, screen.top, *TheDisplay().CursorSaveSurface, &pic);
     }
     EraseCursor();
     const uint32_t start = NowMs();
     if (kind == 7) {
-        PrimarySurface->Lock();
-        NextScreenSurface->Lock();
+        TheDisplay().PrimarySurface->Lock();
+        TheDisplay().NextScreenSurface->Lock();
         int f = 0;
         do {
             f = BandSlideOffset(NowMs() - start, durationMs);
@@ -206,19 +229,22 @@ void RunTransition(int kind, int durationMs)
             NotifyPresent(true);
         } while (f < 799);
     } else {
-        const std::vector<uint8_t>& map = kind == 8 ? g_map8 : kind == 9 ? g_map9 : g_noise;
-        std::memcpy(g_work.data(), map.data(), MapSize);
-        PrimarySurface->Lock();
-        NextScreenSurface->Lock();
+        TransitionState& t = TheTransitions();
+        const std::vector<uint8_t>& map = kind == 8 ? t.map8 : kind == 9 ? t.map9 : t.noise;
+        std::memcpy(t.work.data(), map.data(), MapSize);
+        TheDisplay().PrimarySurface->Lock();
+        TheDisplay().NextScreenSurface->Lock();
         int p = 0;
         do {
             p = DissolveProgress(NowMs() - start, durationMs);
-            DissolvePass(g_work.data(), p);
+            DissolvePass(t.work.data(), p);
             NotifyPresent(true);
         } while (p < 200);
     }
-    NextScreenSurface->Unlock();
-    PrimarySurface->Unlock();
+    TheDisplay().NextScreenSurface->Unlock();
+    TheDisplay().PrimarySurface->Unlock();
     DrawCursor();
     NotifyPresent(true);
 }
+
+} // namespace glimmerock::engine

@@ -3,9 +3,23 @@
 // Kinds: 1 noise dissolve, 7 band slide, 8 cross dissolve, 9 sweep dissolve.
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
+
 #include <cstdint>
+#include <vector>
+
+namespace glimmerock::engine {
 
 constexpr int MapSize = 800 * 600;
+
+// The threshold maps and the work map, owned by the Engine (see TheTransitions).
+struct TransitionState {
+    std::vector<uint8_t> noise, angle, cross, map8, map9, work;
+};
+
+// The transition maps of the Engine that is alive.
+TransitionState& TheTransitions();
 
 // Builds the noise, angle, cross maps and maps 8 and 9 (once at start-up).
 void InitTransitions();
@@ -30,3 +44,5 @@ int DissolveProgress(uint32_t elapsedMs, int durationMs);
 int BandSlideOffset(uint32_t elapsedMs, int durationMs);
 // Draws the band slide at offset f onto PrimarySurface.
 void BandSlideStep(int f);
+
+} // namespace glimmerock::engine

@@ -2,6 +2,11 @@
 // upper-case codes ('A' = 65, '0' = 48).
 #pragma once
 
+#include "engine/EngineLayer.h"
+GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
+
+namespace glimmerock::engine {
+
 namespace vk {
 constexpr int Back = 8;
 constexpr int Tab = 9;
@@ -38,3 +43,5 @@ constexpr int ScrollLock = 145;
 // bit 0 set while a lock key (Caps Lock, Num Lock) is toggled on.
 constexpr short KeyStateDown = short(0x8000);
 constexpr short KeyStateToggled = 0x0001;
+
+} // namespace glimmerock::engine

@@ -5,6 +5,8 @@
 
 #include "tInitMode.h"
 
+using namespace glimmerock::engine;
+
 int main(int argc, char** argv)
 {
     RunGlimmerock(argc, argv, [] {

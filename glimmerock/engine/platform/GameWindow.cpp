@@ -7,13 +7,18 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
+#include <QTimer>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
 #define GLIMMEROCK_HAS_XCB 1
 #endif
+
+namespace glimmerock::engine {
 
 GameWindow::GameWindow()
 {
@@ -76,11 +81,27 @@ void GameWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = PictureRect();
-    painter.fillRect(rect(), Qt::black);
-    if (PrimarySurface) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(r, PrimarySurface->Image());
+    if (!TheDisplay().PrimarySurface) {
+        painter.fillRect(rect(), Qt::black);
+        return;
     }
+    // The bars beside or above and below the picture.
+    const QRegion bars = QRegion(rect()) - QRegion(r);
+    for (const QRect& bar : bars)
+        painter.fillRect(bar, Qt::black);
+    // The picture goes straight into the window's buffer when it is a plain
+    // 32-bit image at this widget's own scale; otherwise QPainter scales it,
+    // to the same pixels.
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (device && device->devType() == QInternal::Image && toDevice.type() <= QTransform::TxTranslate) {
+        QImage& buffer = *static_cast<QImage*>(device);
+        const QRect at = r.translated(int(toDevice.dx()), int(toDevice.dy()));
+        if (scaler_.Draw(*TheDisplay().PrimarySurface, buffer, at))
+            return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(r, TheDisplay().PrimarySurface->Image());
 }
 
 uint16_t GameWindow::Buttons(Qt::MouseButtons b) const
@@ -170,4 +191,21 @@ bool GameWindow::ProcessWindowEvents()
     return arrived_ > 0;
 }
 
+void GameWindow::WaitForEvents(int timeoutMs)
+{
+    if (timeoutMs == 0)
+        return;
+    // A precise single-shot timer ends the wait on time (the fall's steps
+    // keep their millisecond timing); any window event ends it earlier.
+    QTimer wake;
+    if (timeoutMs > 0) {
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.start(timeoutMs);
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void GameWindow::SleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); }
+
+} // namespace glimmerock::engine

@@ -5,11 +5,14 @@
 // the window is closed or destroyed.
 #pragma once
 
+#include "engine/PictureScaler.h"
 #include "engine/Pump.h"
 #include "engine/platform/KeyMap.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QWidget>
+
+namespace glimmerock::engine {
 
 class GameWindow : public QWidget, public PumpPlatform, private QAbstractNativeEventFilter {
 public:
@@ -25,6 +28,7 @@ public:
 
     bool ProcessWindowEvents() override;
     void SleepMs(int ms) override;
+    void WaitForEvents(int timeoutMs) override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -48,5 +52,8 @@ private:
     void QueueKey(QKeyEvent* e, bool pressed);
 
     KeyboardState keyboard_;
+    PictureScaler scaler_;
     int arrived_ = 0;  // input or activation events since ProcessWindowEvents began
 };
+
+} // namespace glimmerock::engine

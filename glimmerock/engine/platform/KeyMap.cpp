@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace glimmerock::engine {
+
 int VirtualKeyFromQt(int k, bool keypad)
 {
     if (keypad) {
@@ -110,3 +112,5 @@ short KeyboardState::State(int code) const
         s = static_cast<short>(s | KeyStateToggled);
     return s;
 }
+
+} // namespace glimmerock::engine

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace glimmerock::engine {
+
 // The virtual-key code for a Qt key, 0 when the modes have no code for it.
 // Keypad keys give the keypad codes (96..105 for the digits).
 int VirtualKeyFromQt(int qtKey, bool keypad);
@@ -36,3 +38,5 @@ private:
     bool caps_ = false;
     bool num_ = true;
 };
+
+} // namespace glimmerock::engine

@@ -1,5 +1,6 @@
 #include "engine/platform/Startup.h"
 
+#include "engine/Engine.h"
 #include "engine/Display.h"
 #include "engine/DirectText.h"
 #include "engine/Modes.h"
@@ -20,6 +21,8 @@
 #include <ctime>
 #include <filesystem>
 
+namespace glimmerock::engine {
+
 void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constructModes)
 {
     static QApplication* app = new QApplication(argc, argv);
@@ -30,18 +33,13 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     QDir().mkpath(writable);
     const QString content = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(
         QStringLiteral("../share/glimmerock"));
-    SetBaseDirectories(writable.toStdString(), QDir::cleanPath(content).toStdString());
 
-    // Module start, in order.
-    ResetFontEngine();
-    InitPackageReader();
-    InitPump();
-    InitTransitions();
-    InitColors();
-    StartLog();
-    InitModes();
+    // Every subsystem, in its start order; lives as long as the program.
+    RuntimeSetup setup;
+    setup.writableDir = writable.toStdString();
+    setup.contentDir = QDir::cleanPath(content).toStdString();
+    static Engine* engine = new Engine(setup);
     tmode* startMode = constructModes ? constructModes() : nullptr;
-    InitDisplayDefaults();
 
     std::error_code ec;
     std::filesystem::remove(WritablePath("Error.rep"), ec);
@@ -79,10 +77,12 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
     window->activateWindow();
     QCoreApplication::processEvents();
 
-    StartDisplay(startMode);
+    engine->Start(startMode);
     for (;;) {
         PumpMessages();
-        EngineSleep(5);
+        WaitForWork();
     }
     (void)app;
 }
+
+} // namespace glimmerock::engine

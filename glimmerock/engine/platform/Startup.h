@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace glimmerock::engine {
+
 class tmode;
 
 [[noreturn]] void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constructModes);
+
+} // namespace glimmerock::engine

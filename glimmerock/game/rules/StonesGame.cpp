@@ -163,6 +163,14 @@ void StonesGame::idle()
     }
 }
 
+std::int64_t StonesGame::msUntilFallStep()
+{
+    if (gameOver_)
+        return -1;
+    const std::int64_t wait = lastStepMs_ + levelInfo(level_).stepMs + 1 - clock_.nowMs();
+    return std::max<std::int64_t>(wait, 0);
+}
+
 void StonesGame::fallStep()
 {
     if (collides(piece_)) {

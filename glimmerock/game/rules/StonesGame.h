@@ -32,6 +32,9 @@ public:
     // Called whenever the program is idle: runs a fall step when the level's
     // step interval has passed since the last one.
     void idle();
+    // Milliseconds until idle() runs the next fall step, 0 when it is due;
+    // -1 while the game is over (idle() has nothing to do).
+    std::int64_t msUntilFallStep();
 
     // One automatic fall step: lose, land or move down a row.
     void fallStep();

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 GameScreens g_screens;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+using namespace glimmerock::engine;
+
 class tMesMode;
 class tnewnamemode;
 class tHiScoresMode;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 // The name as it fits in maxWidth pixels of bitmap font 1: cut, with "...",
@@ -55,9 +57,9 @@ void tHiScoresMode::DrawBackground()
         SelectFont(1);
         SetTextSpacing(0);
         const int scoreLeft = X + 310 - TextWidth(score) / 2;
-        DrawFontText(*ComposeSurface, X + 55, y, true, std::to_string(n), 1);
-        DrawFontText(*ComposeSurface, X + 110, y, false, FittedName(e.name, scoreLeft - NameGap - (X + 110)), 1);
-        DrawFontText(*ComposeSurface, X + 310, y, true, score, 1);
+        DrawFontText(*TheDisplay().ComposeSurface, X + 55, y, true, std::to_string(n), 1);
+        DrawFontText(*TheDisplay().ComposeSurface, X + 110, y, false, FittedName(e.name, scoreLeft - NameGap - (X + 110)), 1);
+        DrawFontText(*TheDisplay().ComposeSurface, X + 310, y, true, score, 1);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/Modes.h"
 
+using namespace glimmerock::engine;
+
 class tHiScoresMode : public tWindowedMode {
 public:
     // Reads the score table.

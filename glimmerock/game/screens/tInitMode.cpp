@@ -16,6 +16,8 @@
 #include <malloc.h>
 #endif
 
+using namespace glimmerock::engine;
+
 tInitMode::tInitMode() : tmode("Init") {}
 
 void tInitMode::Load()
@@ -26,7 +28,7 @@ void tInitMode::Load()
 
 void tInitMode::Activate()
 {
-    PreviousMode = this;
+    TheModes().PreviousMode = this;
     Load();
     // The start screen comes up first; the game screen loads while it is
     // shown, so it is ready before the player can press anything. The
@@ -64,7 +66,7 @@ void tInitMode::CheckScreens()
 
 void tInitMode::startGame()
 {
-    CursorShown = true;
+    TheDisplay().CursorShown = true;
     SetCursorPicture(1);
     PushMode(Screens().main);
 }

@@ -4,6 +4,8 @@
 
 #include "engine/Modes.h"
 
+using namespace glimmerock::engine;
+
 class tInitMode : public tmode {
 public:
     tInitMode();

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <string>
 
+using namespace glimmerock::engine;
+
 using glimmerock::Cell;
 using glimmerock::GameMessage;
 
@@ -147,6 +149,13 @@ void tMainMode::ButtonAction(int index)
 
 void tMainMode::Idle() { game_.idle(); }
 
+int tMainMode::IdleWaitMs()
+{
+    // Wakes for the next automatic fall step; rests while no game runs.
+    const std::int64_t wait = game_.msUntilFallStep();
+    return wait < 0 ? -1 : int(std::min<std::int64_t>(wait, 1000000));
+}
+
 void tMainMode::drawStone(Surface& target, int colour, int x, int y)
 {
     if (colour >= 1 && colour <= 6 && Stones[colour])
@@ -156,7 +165,7 @@ void tMainMode::drawStone(Surface& target, int colour, int x, int y)
 void tMainMode::DrawBackground()
 {
     tmode::DrawBackground();
-    Surface& compose = *ComposeSurface;
+    Surface& compose = *TheDisplay().ComposeSurface;
     for (int r = kFirstRow; r <= kLastRow; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
             if (!game_.moving(r, c))
@@ -178,7 +187,7 @@ void tMainMode::DrawBackground()
 void tMainMode::DrawControls()
 {
     tmode::DrawControls();
-    Surface& back = *BackSurface;
+    Surface& back = FrameTarget();
     for (int r = kFirstRow; r <= kLastRow; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
             if (game_.moving(r, c))
@@ -207,7 +216,7 @@ void tMainMode::redraw(bool full)
 
 void tMainMode::animateFall()
 {
-    Surface& compose = *ComposeSurface;
+    Surface& compose = *TheDisplay().ComposeSurface;
     // The stones leave their old cells: the background shows there again.
     for (int r = kFirstRow; r <= kLastRow + 1; ++r)
         for (int c = kFirstCol; c <= kLastCol; ++c)
@@ -237,7 +246,7 @@ void tMainMode::showRemoval(const std::vector<Cell>& cells)
 {
     if (RemovalImage)
         for (const Cell& cell : cells)
-            CopySurface(*ComposeSurface, CellX(cell.col), CellY(cell.row), *RemovalImage);
+            CopySurface(*TheDisplay().ComposeSurface, CellX(cell.col), CellY(cell.row), *RemovalImage);
     redraw(false);
     if (CurrentMode() == this)
         wait(kRemovalMs);
@@ -257,7 +266,7 @@ void tMainMode::hardDropFinished()
 {
     // A drop that completed a level ends with the message window on top.
     if (CurrentMode() == this)
-        tmode::MouseMove(LastPointerX, LastPointerY);
+        tmode::MouseMove(TheModes().LastPointerX, TheModes().LastPointerY);
 }
 
 void tMainMode::showMessage(const GameMessage& message, bool modal)

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <random>
 
+using namespace glimmerock::engine;
+
 class tMainMode : public tmode, private glimmerock::StonesView {
 public:
     // Seeds the random generator and prepares a first game.
@@ -29,6 +31,7 @@ public:
     void KeyUp(int key) override;
     void ButtonAction(int index) override;
     void Idle() override;
+    int IdleWaitMs() override;
     void Activate() override;
     void DrawBackground() override;
     void DrawControls() override;

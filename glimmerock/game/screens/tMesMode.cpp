@@ -3,6 +3,8 @@
 #include "engine/DirectText.h"
 #include "engine/Display.h"
 
+using namespace glimmerock::engine;
+
 tMesMode::tMesMode() : tWindowedMode("Message") {}
 
 void tMesMode::Load()
@@ -31,7 +33,7 @@ void tMesMode::DrawBackground()
     SetFontColor(2, OutlineColor);
     const int n = LineCount();
     for (int i = 0; i < n; ++i)
-        DrawFontText(*ComposeSurface, 401, FirstLineY(n) + i * LineStep(n), true, Lines[i], 1);
+        DrawFontText(*TheDisplay().ComposeSurface, 401, FirstLineY(n) + i * LineStep(n), true, Lines[i], 1);
 }
 
 void tMesMode::ButtonAction(int)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace glimmerock::engine;
+
 class tMesMode : public tWindowedMode {
 public:
     tMesMode();

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace glimmerock::engine;
+
 tnewnamemode::tnewnamemode() : tWindowedMode("NewName") {}
 
 void tnewnamemode::Load()
@@ -42,8 +44,8 @@ void tnewnamemode::DrawBackground()
     SetFontColor(1, RGBToPixel(255, 255, 255));
     SetFontColor(2, RGBToPixel(80, 80, 80));
     const glimmerock::StonesGame& game = Screens().main->Game();
-    DrawFontText(*ComposeSurface, 401, Y + 36, true, "You have got " + std::to_string(game.score()) + " scores", 1);
-    DrawFontText(*ComposeSurface, 401, Y + 56, true, "and gain " + std::to_string(game.newRank()) + " place!", 1);
+    DrawFontText(*TheDisplay().ComposeSurface, 401, Y + 36, true, "You have got " + std::to_string(game.score()) + " scores", 1);
+    DrawFontText(*TheDisplay().ComposeSurface, 401, Y + 56, true, "and gain " + std::to_string(game.newRank()) + " place!", 1);
 }
 
 void tnewnamemode::ButtonAction(int index)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace glimmerock::engine;
+
 class tnewnamemode : public tWindowedMode {
 public:
     tnewnamemode();

@@ -1,5 +1,9 @@
 #include "EngineFixture.h"
 
+#include "engine/PictureScaler.h"
+
+#include <QPainter>
+
 class DisplayColours : public EngineTest {};
 
 TEST_F(DisplayColours, PixelFormatsGammaAndDarkening)
@@ -34,7 +38,7 @@ TEST_F(DisplayColours, PixelFormatsGammaAndDarkening)
 TEST_F(DisplayColours, FramesAndFills)
 {
     Surface s(6, 5);
-    CurrentColor = 0x00FF00;
+    ThePen().CurrentColor = 0x00FF00;
     DrawFrame(s, 1, 1, 3, 4);  // height 3, width 4
     const uint16_t g = RGBToPixelRaw(0, 255, 0);
     EXPECT_EQ(s.PixelAt(1, 1), g);
@@ -44,7 +48,7 @@ TEST_F(DisplayColours, FramesAndFills)
     EXPECT_EQ(s.PixelAt(2, 2), 0);
     EXPECT_EQ(s.PixelAt(5, 1), 0);
     EXPECT_EQ(s.PixelAt(1, 4), 0);
-    CurrentColor = 0x1234;  // FillSurface takes it as a pixel value
+    ThePen().CurrentColor = 0x1234;  // FillSurface takes it as a pixel value
     FillSurface(s);
     EXPECT_EQ(s.PixelAt(5, 4), 0x1234);
 }
@@ -52,8 +56,8 @@ TEST_F(DisplayColours, FramesAndFills)
 TEST_F(DisplayColours, GdiTextDrawsInTheColourWithinItsRectangle)
 {
     Surface s(200, 60);
-    CurrentColor = 0xFFFFFF;
-    FontFace = "Arial";
+    ThePen().CurrentColor = 0xFFFFFF;
+    ThePen().FontFace = "Arial";
     DrawGdiText(s, 10, 10, false, "Hello", 20);
     int lit = 0, outside = 0;
     for (int y = 0; y < 60; ++y)
@@ -80,7 +84,7 @@ TEST_F(DisplayColours, GlowTextDarkensTheHaloOnly)
     ASSERT_TRUE(LoadBitmapFont("f.fnt"));
     SetFontColor(1, RGBToPixel(255, 255, 255));
     Surface s(40, 20);
-    CurrentColor = RGBToPixel(200, 200, 200);
+    ThePen().CurrentColor = RGBToPixel(200, 200, 200);
     FillSurface(s);
     const uint16_t bg = s.PixelAt(0, 0);
     DrawGlowText(s, 10, 8, "I", 1);
@@ -120,51 +124,51 @@ TEST_F(Cursor, RectanglesAreCutAtTheEdges)
 TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
 {
     auto pic = std::make_shared<Surface>(48, 48);
-    CurrentColor = 0xF800;
+    ThePen().CurrentColor = 0xF800;
     FillSurface(*pic);
     pic->SetPixel(0, 0, 0);  // a transparent corner
-    CursorPictures[2] = pic;
-    CurrentColor = 0x001F;
-    FillSurface(*PrimarySurface);
-    EngineRunning = true;
-    CursorShown = true;
+    TheDisplay().CursorPictures[2] = pic;
+    ThePen().CurrentColor = 0x001F;
+    FillSurface(*TheDisplay().PrimarySurface);
+    TheDisplay().EngineRunning = true;
+    TheDisplay().CursorShown = true;
 
     SetCursorPicture(5);  // an empty slot changes nothing
-    EXPECT_EQ(CursorPictureIndex, 1);
+    EXPECT_EQ(TheDisplay().CursorPictureIndex, 1);
     SetCursorPicture(2);
-    EXPECT_EQ(CursorPictureIndex, 2);
+    EXPECT_EQ(TheDisplay().CursorPictureIndex, 2);
     MoveCursor(100, 100);
-    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), 0xF800);
-    EXPECT_EQ(PrimarySurface->PixelAt(84, 84), 0x001F);  // transparent corner at the hot spot offset
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(84, 84), 0x001F);  // transparent corner at the hot spot offset
     MoveCursor(300, 300);
-    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), 0x001F);  // erased where it was
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0x001F);  // erased where it was
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0xF800);
 
     // A flip shows the back surface with the cursor on top.
-    CurrentColor = 0x07E0;
-    FillSurface(*BackSurface);
+    ThePen().CurrentColor = 0x07E0;
+    FillSurface(*TheDisplay().BackSurface);
     PresentFrame();
-    EXPECT_EQ(PrimarySurface->PixelAt(0, 0), 0x07E0);
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(0, 0), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0xF800);
     MoveCursor(10, 10);
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 300), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0x07E0);
 
-    CursorShown = false;
+    TheDisplay().CursorShown = false;
     MoveCursor(500, 500);
-    EXPECT_EQ(PrimarySurface->PixelAt(500, 500), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(500, 500), 0x07E0);
 }
 
 TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
 {
     auto arrow = std::make_shared<Surface>(48, 48);
-    CurrentColor = 0xF800;
+    ThePen().CurrentColor = 0xF800;
     FillSurface(*arrow);
-    CursorPictures[1] = arrow;
-    HandSurface = std::make_shared<Surface>(48, 48);
-    CurrentColor = 0x07E0;
-    FillSurface(*HandSurface);
-    EngineRunning = true;
-    CursorShown = true;
+    TheDisplay().CursorPictures[1] = arrow;
+    TheDisplay().HandSurface = std::make_shared<Surface>(48, 48);
+    ThePen().CurrentColor = 0x07E0;
+    FillSurface(*TheDisplay().HandSurface);
+    TheDisplay().EngineRunning = true;
+    TheDisplay().CursorShown = true;
     SetCursorPicture(1);
     // A mode on the stack that is not drawn on activation.
     struct Probe : tmode {
@@ -175,8 +179,112 @@ TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
     probe.HoverButton = 1;
     PushMode(&probe);
     MoveCursor(50, 50);
-    EXPECT_EQ(PrimarySurface->PixelAt(50, 50), 0x07E0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(50, 50), 0x07E0);
     probe.HoverButton = 0;
     MoveCursor(60, 60);
-    EXPECT_EQ(PrimarySurface->PixelAt(60, 60), 0xF800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(60, 60), 0xF800);
+}
+
+TEST(PictureScaler, ShowsTheSamePixelsAsQPainter)
+{
+    const Content content;  // the pixel format, with no Engine
+    // Random pixels in both 16-bit formats, onto windows larger, smaller and
+    // odd-sized, placed inside, at an offset and partly outside the target.
+    struct Case {
+        QSize target;
+        QRect dest;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, {0, 32, 1280, 960}},  {{1280, 960}, {0, 0, 1280, 960}}, {{1920, 1080}, {240, 0, 1440, 1080}},
+        {{1003, 757}, {3, 2, 997, 751}},     {{800, 600}, {0, 0, 800, 600}},   {{640, 480}, {0, 0, 640, 480}},
+        {{900, 700}, {-37, -11, 1000, 750}}, {{64, 48}, {2, 1, 801, 601}},
+    };
+    uint32_t seed = 12345;
+    for (QImage::Format format : {QImage::Format_RGB16, QImage::Format_RGB555}) {
+        SelectPixelFormat(format == QImage::Format_RGB16 ? 0x7E0 : 0x3E0, 0x1F);
+        Surface picture(800, 600);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture.SetPixel(x, y, uint16_t(seed >> 16) & (format == QImage::Format_RGB16 ? 0xFFFF : 0x7FFF));
+            }
+        PictureScaler scaler;
+        for (const Case& c : cases) {
+            QImage want(c.target, QImage::Format_RGB32), got(c.target, QImage::Format_RGB32);
+            want.fill(0xFF102030);
+            got.fill(0xFF102030);
+            {
+                QPainter p(&want);
+                p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                p.drawImage(c.dest, picture.Image());
+            }
+            ASSERT_TRUE(scaler.Draw(picture, got, c.dest));
+            ASSERT_EQ(got, want) << format << " " << c.dest.width() << "x" << c.dest.height();
+        }
+        QImage wrongKind(100, 100, QImage::Format_RGB16);
+        EXPECT_FALSE(scaler.Draw(picture, wrongKind, {0, 0, 100, 100}));
+    }
+    SelectPixelFormat(0x7E0, 0x1F);
+}
+
+TEST(Surfaces, BlackTransparentCopyFollowsThePlainRule)
+{
+    // Random pictures with many black pixels, copied at random places and
+    // sizes (odd widths, clipped at every edge, and within one surface),
+    // against a copy that takes each non-black source pixel in turn.
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto randomFill = [&](Surface& s) {
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                s.SetPixel(x, y, next(3) == 0 ? 0 : uint16_t(1 + next(0xFFFF)));
+    };
+    auto lines = [](const Surface& s) {
+        std::vector<uint16_t> all;
+        for (int y = 0; y < s.Height(); ++y)
+            all.insert(all.end(), s.Line(y), s.Line(y) + s.Width());
+        return all;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Surface src(1 + int(next(70)), 1 + int(next(20)));
+        Surface dst(1 + int(next(70)), 1 + int(next(20)));
+        randomFill(src);
+        randomFill(dst);
+        const bool within = round % 5 == 0;
+        Surface& target = within ? src : dst;
+        const SurfaceRect part{int(next(src.Width() + 4)) - 2, int(next(src.Height() + 4)) - 2,
+                               int(next(src.Width() + 8)), int(next(src.Height() + 8))};
+        const int x = int(next(target.Width() + 20)) - 10, y = int(next(target.Height() + 20)) - 10;
+        // The plain rule, on copies of the pixels: the source as it was before
+        // the copy began, row order as CopySurface takes it within a surface.
+        Surface want(target.Width(), target.Height());
+        CopySurface(want, 0, 0, target);
+        Surface before(src.Width(), src.Height());
+        CopySurface(before, 0, 0, src);
+        SurfaceRect r = part;
+        int dx = x, dy = y;
+        if (r.left < 0) { dx -= r.left; r.left = 0; }
+        if (r.top < 0) { dy -= r.top; r.top = 0; }
+        r.right = std::min(r.right, src.Width());
+        r.bottom = std::min(r.bottom, src.Height());
+        if (dx < 0) { r.left -= dx; dx = 0; }
+        if (dy < 0) { r.top -= dy; dy = 0; }
+        r.right = std::min(r.right, r.left + (target.Width() - dx));
+        r.bottom = std::min(r.bottom, r.top + (target.Height() - dy));
+        for (int row = 0; row < r.Height(); ++row) {
+            const int sy = within && dy > r.top ? r.bottom - 1 - row : r.top + row;
+            for (int k = 0; k < r.Width(); ++k) {
+                // Within one surface a pixel may already have been written by
+                // this copy; the plain rule reads it as it is by then.
+                const uint16_t p = within ? want.PixelAt(r.left + k, sy) : before.PixelAt(r.left + k, sy);
+                if (p != 0)
+                    want.SetPixel(dx + k, dy + (sy - r.top), p);
+            }
+        }
+        CopySurface(target, x, y, src, &part, true);
+        ASSERT_EQ(lines(target), lines(want)) << "round " << round;
+    }
 }

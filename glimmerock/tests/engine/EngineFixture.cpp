@@ -13,48 +13,22 @@ void EngineTest::SetUp()
     QStandardPaths::setTestModeEnabled(true);
     ASSERT_TRUE(writable_.isValid());
     ASSERT_TRUE(content_.isValid());
-    SetBaseDirectories(writable_.path().toStdString(), content_.path().toStdString());
-    SetEndProgramHandler([](int code, const std::string& reason) { throw ProgramEnded{code, reason}; });
-    SetClockOverride(nullptr);
-    SetLoggingEnabled(true);
-    SetPumpPlatform(nullptr);
-    SetPresentHandler(nullptr);
-    SetKeyStateHandler(nullptr);
+    engine_ = std::make_unique<Engine>(Setup());
     SelectPixelFormat(0x7E0, 0x1F);
     BuildGammaTable(0);
-    ResetFontEngine();
-    InitPackageReader();
-    ClosePackage();
-    InitPump();
-    InitModes();
-    InitDisplayDefaults();
-    ClearSurfaceCache();
-    for (auto& p : CursorPictures)
-        p.reset();
-    HandSurface.reset();
-    CreateDisplaySurfaces();
-    EngineRunning = false;
-    InputEnabled = true;
-    RestorePending = RedrawPending = LeftDown = RightDown = PressSeen = false;
-    StartLog();
+    engine_->CreateSurfaces();
+    TheModes().InputEnabled = true;
 }
 
-void EngineTest::TearDown()
+void EngineTest::TearDown() { engine_.reset(); }
+
+RuntimeSetup EngineTest::Setup() const
 {
-    ClosePackage();
-    ClearSurfaceCache();
-    SetClockOverride(nullptr);
-    SetEndProgramHandler(nullptr);
-    SetPresentHandler(nullptr);
-    SetKeyStateHandler(nullptr);
-    PrimarySurface.reset();
-    BackSurface.reset();
-    ComposeSurface.reset();
-    SnapshotSurface.reset();
-    NextScreenSurface.reset();
-    CursorSurface.reset();
-    CursorSaveSurface.reset();
-    InitModes();
+    return {.writableDir = writable_.path().toStdString(),
+            .contentDir = content_.path().toStdString(),
+            .logging = true,
+            .endProgram = [](int code, const std::string& reason) { throw ProgramEnded{code, reason}; },
+            .clock = {}};
 }
 
 void EngineTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes, bool content)

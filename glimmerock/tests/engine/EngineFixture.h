@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Display.h"
+#include "engine/Engine.h"
 #include "engine/LayerScript.h"
 #include "engine/DirectText.h"
 #include "engine/Modes.h"
@@ -18,8 +19,11 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+using namespace glimmerock::engine;
 
 // Thrown instead of ending the process.
 struct ProgramEnded {
@@ -43,6 +47,9 @@ protected:
 
     QTemporaryDir writable_;
     QTemporaryDir content_;
+    // The base directories of this test, endings thrown as ProgramEnded.
+    RuntimeSetup Setup() const;
+    std::unique_ptr<Engine> engine_;  // a fresh engine for every test
 };
 
 // A 24-bit BMP (bottom-up) from rows of colours.

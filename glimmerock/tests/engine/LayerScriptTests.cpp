@@ -226,3 +226,38 @@ TEST_F(LayerScripts, LogsTokensAndCompletion)
                              "Executing X=0", "Executing BLT", "Starting BLT: 0,0-3,1", "BLT Finished", "All OK"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
+
+TEST_F(LayerScripts, PicturesComeOutAsTheyAlwaysHave)
+{
+    // A picture of varied pixels through scaled, filtered, tiled, flipped,
+    // blended and recoloured blits; each result is pinned by a hash of its
+    // pixels, so a faster way through the blit must give the same pictures.
+    std::vector<Rgb> noise;
+    uint32_t seed = 2024;
+    for (int i = 0; i < 37 * 23; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.push_back({int(seed >> 24), int((seed >> 16) & 0xFF), int((seed >> 8) & 0xFF)});
+    }
+    WriteFile("Noise.bmp", MakeBmp24(37, 23, noise));
+    struct Case {
+        const char* script;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"SRC=Noise\n", 0x4be2fef259dc80c2ull},
+        {"WIDTH=90 HEIGHT=61\nSRC=Noise X=3 Y=2 X2=88 Y2=57 LINEAR\n", 0x71dbda48e0a0f42dull},
+        {"WIDTH=50 HEIGHT=40\nSRC=Noise X=1 Y=1 X2=48 Y2=38 SX1=5 SY1=3 SX2=30 SY2=20 FLIPX\n", 0x220f726ba4cc0cdeull},
+        {"WIDTH=100 HEIGHT=70\nSRC=Noise X2=99 Y2=69 TILE\nSRC=Noise X=10 Y=5 ADD TRANSPBLACK\n", 0x00f00be166e6d0dcull},
+        {"WIDTH=40 HEIGHT=30\nSRC=Noise X2=39 Y2=29 SUB FLIPY\nSRC=Noise X=2 Y=2 MODULATE CLIP\n", 0xdc7e8eec9ce797c1ull},
+        {"SRC=Noise GRAYSCALE\nSRC=Noise X=4 Y=4 DUOTONE1\n", 0x8dc5f54e2c451170ull},
+        {"WIDTH=37 HEIGHT=23\nSRC=Noise ALPHA\nSRC=Back X2=36 Y2=22 TRANSPALPHA LINEAR\n", 0x8a8175ef6d6c63c1ull},
+    };
+    for (const Case& c : cases) {
+        SurfacePtr s = Run(c.script);
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                h = (h ^ s->PixelAt(x, y)) * 1099511628211ull;
+        EXPECT_EQ(h, c.hash) << c.script;
+    }
+}

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+using namespace glimmerock::engine;
+
 namespace {
 
 const Rgb Grey{100, 100, 100}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255};
@@ -102,8 +104,8 @@ TEST_F(Modes, LoadReadsButtonsAndPictures)
     EXPECT_TRUE(m.Buttons[2].Visible && m.Buttons[2].Shown);
     EXPECT_NE(ReadWritable("Log.txt").find("Test loading"), std::string::npos);
     // After the transition the screen shows the background and the idle picture of button 1.
-    EXPECT_EQ(PrimarySurface->PixelAt(400, 400), Px(Grey));
-    EXPECT_EQ(PrimarySurface->PixelAt(20, 15), Px(Green));
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(400, 400), Px(Grey));
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(20, 15), Px(Green));
 
     RecordingMode bare("Bare");
     SetOnlyMode(&bare);
@@ -136,20 +138,20 @@ TEST_F(Modes, MouseRedrawsOnlyWhenTheHoverChanges)
 {
     RecordingMode m("Test");
     SetOnlyMode(&m);
-    const uint32_t frames = FrameCounter;
+    const uint32_t frames = TheDisplay().FrameCounter;
     m.MouseMove(120, 15);
     EXPECT_EQ(m.HoverButton, 2);
-    EXPECT_EQ(FrameCounter, frames + 1);
-    EXPECT_EQ(PrimarySurface->PixelAt(120, 15), Px(Blue));
+    EXPECT_EQ(TheDisplay().FrameCounter, frames + 1);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Blue));
     m.MouseMove(125, 18);  // within the same button
-    EXPECT_EQ(FrameCounter, frames + 1);
+    EXPECT_EQ(TheDisplay().FrameCounter, frames + 1);
     m.MouseMove(20, 15);   // straight onto another
-    EXPECT_EQ(FrameCounter, frames + 2);
-    EXPECT_EQ(PrimarySurface->PixelAt(20, 15), Px(Red));
-    EXPECT_EQ(PrimarySurface->PixelAt(120, 15), Px(Grey));  // button 2 has no idle picture
+    EXPECT_EQ(TheDisplay().FrameCounter, frames + 2);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(20, 15), Px(Red));
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Grey));  // button 2 has no idle picture
 
     m.MouseDown(1, 120, 15);
-    EXPECT_EQ(PrimarySurface->PixelAt(120, 15), Px(Green));  // its pressed picture
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Green));  // its pressed picture
     m.MouseDown(2, 20, 15);  // right presses are ignored
     m.MouseUp(1, 20, 15);    // released over another button: that one fires
     EXPECT_EQ(m.actions, std::vector<int>{1});
@@ -241,7 +243,7 @@ TEST_F(Modes, InputFieldTextStaysInsideItsBox)
     f.TextDX = 4;
     f.TextDY = 3;
     m.DrawControls();
-    const Surface& back = *BackSurface;
+    const Surface& back = *TheDisplay().BackSurface;
     const uint16_t outside = back.PixelAt(f.X + f.Width + 150, f.Y + f.Height / 2);
     int changed = 0, inked = 0;
     for (int y = f.Y; y < f.Y + f.Height; ++y) {
@@ -267,7 +269,7 @@ TEST_F(Modes, IdleAnimatesTheCaret)
     for (uint32_t t : {0u, 300u, 600u, 900u, 1250u}) {
         SetClockOverride([t] { return t; });
         m.Idle();
-        EXPECT_EQ(CaretChar, expected[(t / 300) % 3]) << t;
+        EXPECT_EQ(TheModes().CaretChar, expected[(t / 300) % 3]) << t;
     }
     EXPECT_EQ(m.redraws, before + 5);
 }
@@ -281,17 +283,17 @@ TEST_F(Modes, WindowedModeSitsOverTheScreenWithAShadow)
     EXPECT_EQ(w.X, 200);
     EXPECT_EQ(w.Y, 100);
     EXPECT_EQ(ModeDepth(), 2);
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 200), Px(Green));
-    EXPECT_EQ(PrimarySurface->PixelAt(100, 100), Px(Blue));  // the screen behind shows
-    EXPECT_EQ(PrimarySurface->PixelAt(603, 300), Darken(Px(Blue), 56));  // right shadow
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 402), Darken(Px(Blue), 56));  // bottom shadow
-    EXPECT_EQ(PrimarySurface->PixelAt(203, 402), Px(Blue));              // shadow starts 7 in
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 200), Px(Green));
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), Px(Blue));  // the screen behind shows
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(603, 300), Darken(Px(Blue), 56));  // right shadow
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 402), Darken(Px(Blue), 56));  // bottom shadow
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(203, 402), Px(Blue));              // shadow starts 7 in
     // Its button is placed relative to the window.
     EXPECT_EQ(w.ButtonAt(215, 115), 1);
     w.KeyDown(vk::Return);
     EXPECT_EQ(ModeDepth(), 1);
     EXPECT_EQ(CurrentMode(), &base);
-    EXPECT_EQ(PrimarySurface->PixelAt(300, 200), Px(Blue));
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 200), Px(Blue));
 
     // A full-size window lies at the origin.
     WriteText("Modes/Win/size.inf", "800 600\n", true);
@@ -308,14 +310,14 @@ TEST_F(Modes, TransitionsChosenByTheModeNames)
     WriteFile("Modes/NagScreen/Image.bmp", MakeSolidBmp(800, 600, Green), true);
     RecordingMode init("Init"), nag("NagScreen"), bare("Bare");
     SetOnlyMode(&init);
-    EXPECT_EQ(PrimarySurface->PixelAt(5, 5), Px(Red));
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(5, 5), Px(Red));
     PushMode(&bare);
-    EXPECT_EQ(PreviousMode, &init);
-    EXPECT_EQ(PrimarySurface->PixelAt(5, 5), Px(Blue));
+    EXPECT_EQ(TheModes().PreviousMode, &init);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(5, 5), Px(Blue));
     SetOnlyMode(&nag);
     EXPECT_EQ(ModeDepth(), 1);
-    EXPECT_EQ(PrimarySurface->PixelAt(5, 5), Px(Green));
-    EXPECT_TRUE(EnteredByPush);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(5, 5), Px(Green));
+    EXPECT_TRUE(TheModes().EnteredByPush);
 }
 
 TEST_F(Modes, PoppingTheLastModeEndsWithoutAnErrorReport)
@@ -330,7 +332,7 @@ TEST_F(Modes, PoppingTheLastModeEndsWithoutAnErrorReport)
         EXPECT_TRUE(e.reason.empty());
     }
     EXPECT_EQ(ReadWritable("Error.rep"), "");
-    EXPECT_EQ(PrimarySurface->PixelAt(400, 300), 0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(400, 300), 0);
 }
 
 TEST_F(Modes, CheckFilesFindsWhatLoadWouldStopOn)
@@ -396,4 +398,26 @@ TEST_F(Modes, MalformedButtonsFileIsFatal)
     RecordingMode m("Test");
     EXPECT_THROW(SetOnlyMode(&m), ProgramEnded);
     EXPECT_NE(ReadWritable("Error.rep").find("buttons.inf"), std::string::npos);
+}
+
+TEST_F(Modes, EveryEngineStartsFromNothing)
+{
+    WriteFile("Modes/Test/Image.bmp", MakeSolidBmp(800, 600, {0, 0, 255}), true);
+    RecordingMode m("Test");
+    SetOnlyMode(&m);
+    MoveCursor(120, 80);
+    TheModes().LeftDown = true;
+    QueueInput({InputMessage::KeyDown, 'A', 0});
+    ASSERT_NE(TransitionMapData(TransitionMap::Noise), nullptr);
+    ASSERT_FALSE(TheTransitions().noise.empty());
+
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(Setup());
+    EXPECT_EQ(CurrentMode(), nullptr);
+    EXPECT_EQ(ModeDepth(), 0);
+    EXPECT_EQ(TheDisplay().PrimarySurface, nullptr);
+    EXPECT_EQ(TheDisplay().CursorX, 0);
+    EXPECT_FALSE(TheModes().LeftDown);
+    EXPECT_TRUE(PendingInput().empty());
+    EXPECT_TRUE(TheTransitions().noise.empty()) << "the maps are built by Start or on first use";
 }

@@ -29,6 +29,84 @@ std::vector<uint8_t> Codes(const std::vector<std::pair<int, int>>& codeAndWidth)
     return out;
 }
 
+// The decoder as first written: each string spelled backwards through the
+// prefix chain. The decoder must give the same bytes for every input, broken
+// ones included.
+size_t ChainLzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
+{
+    struct Node {
+        uint8_t ch, first;
+        int prefix;
+        size_t length;
+    };
+    std::vector<Node> dict(LzwDictionarySize);
+    for (int i = 0; i < 256; ++i)
+        dict[size_t(i)] = {uint8_t(i), uint8_t(i), -1, 1};
+    size_t written = 0, pos = 0;
+    int width = LzwMinWidth, last = LzwEndCode;
+    auto readCode = [&]() -> int {
+        if (pos >= inSize * 8)
+            return -1;
+        uint32_t c = 0;
+        for (int k = 0; k < width; ++k, ++pos)
+            if (pos / 8 < inSize && ((in[pos / 8] >> (pos % 8)) & 1))
+                c |= 1u << k;
+        return int(c);
+    };
+    auto spell = [&](int code) {
+        std::vector<uint8_t> str;
+        for (int c = code; c >= 0; c = dict[size_t(c)].prefix)
+            str.insert(str.begin(), dict[size_t(c)].ch);
+        for (uint8_t b : str)
+            if (written < out.size())
+                out[written++] = b;
+    };
+    int code = readCode();
+    if (code < 0)
+        return 0;
+    int prev = code & 0xFF;
+    if (written < out.size())
+        out[written++] = uint8_t(prev);
+    code = readCode();
+    while (code >= 0 && written < out.size() && code != LzwEndCode) {
+        if (code == LzwGrowCode) {
+            if (width < LzwMaxWidth) {
+                ++width;
+            } else {
+                width = LzwMinWidth;
+                last = LzwEndCode;
+                if ((code = readCode()) < 0)
+                    break;
+                prev = code & 0xFF;
+                if (written < out.size())
+                    out[written++] = uint8_t(prev);
+            }
+            code = readCode();
+            continue;
+        }
+        uint8_t first;
+        if (code <= last) {
+            spell(code);
+            first = dict[size_t(code)].first;
+        } else {
+            first = dict[size_t(prev)].first;
+            spell(prev);
+            if (written < out.size())
+                out[written++] = first;
+        }
+        if (last + 1 < LzwDictionarySize) {
+            ++last;
+            dict[size_t(last)] = {first, dict[size_t(prev)].first, prev, dict[size_t(prev)].length + 1};
+            code = std::min(code, last);
+        } else if (code > last) {
+            code = prev;
+        }
+        prev = code;
+        code = readCode();
+    }
+    return written;
+}
+
 std::string Decode(const std::vector<uint8_t>& stream, size_t size)
 {
     std::vector<uint8_t> out(size);
@@ -84,6 +162,7 @@ TEST(Scramble, IsItsOwnInverseAndDependsOnTheSeed)
 
 TEST(LzwDecoder, HandWrittenStreams)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> codes;
@@ -104,6 +183,7 @@ TEST(LzwDecoder, HandWrittenStreams)
 
 TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     // "abab" into three bytes: the last string is cut.
     EXPECT_EQ(Decode(Codes({{'a', 9}, {'b', 9}, {258, 9}, {257, 9}}), 3), "aba");
     // No end code: the input simply runs out.
@@ -113,6 +193,7 @@ TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
 
 TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     struct Case {
         const char* what;
         std::vector<uint8_t> data;
@@ -142,8 +223,42 @@ TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
     }
 }
 
+TEST(LzwDecoder, GivesTheSameBytesAsSpellingThroughThePrefixChain)
+{
+    const Content content;  // no Engine: the decoder's state on its own
+    // Packed data of every kind, read whole and cut short, and random bytes
+    // read as codes (undefined codes, a full dictionary, early ends): the
+    // bytes written and the bytes left alone are the same.
+    uint32_t s = 99;
+    auto next = [&s] { return s = s * 1103515245u + 12345u; };
+    std::vector<std::vector<uint8_t>> streams;
+    std::vector<uint8_t> pictureRows(300000), runs, noise(40000);
+    for (size_t i = 0; i < pictureRows.size(); ++i)
+        pictureRows[i] = uint8_t((i % 800) / 25 + ((next() >> 24) & 3));
+    for (int r = 0; r < 3000; ++r)
+        runs.insert(runs.end(), 1 + next() % 90, uint8_t(next() >> 28));
+    for (auto& b : noise)
+        b = uint8_t(next() >> 16);
+    for (const auto* data : {&pictureRows, &runs, &noise})
+        streams.push_back(LzwEncode(*data));
+    for (int k = 0; k < 40; ++k) {
+        std::vector<uint8_t> garbage(size_t(1 + next() % 9000));
+        for (auto& b : garbage)
+            b = uint8_t(next() >> 20);
+        streams.push_back(garbage);
+    }
+    for (const auto& stream : streams)
+        for (size_t size : {size_t(0), size_t(1), size_t(17), size_t(4099), size_t(65536), size_t(400000)}) {
+            std::vector<uint8_t> got(size, 0xA5), want(size, 0xA5);
+            ASSERT_EQ(LzwDecode(stream.data(), stream.size(), got), ChainLzwDecode(stream.data(), stream.size(), want))
+                << stream.size() << " into " << size;
+            ASSERT_EQ(got, want) << stream.size() << " into " << size;
+        }
+}
+
 TEST(LzwCodec, StreamsKeepToTheFormatAtEveryGrowthAndReset)
 {
+    const Content content;  // no Engine: the decoder's state on its own
     std::vector<uint8_t> noise(20000);
     uint32_t s = 777;
     for (auto& b : noise) {

@@ -1,5 +1,11 @@
 #include "EngineFixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+
+#include <jpeglib.h>
+
 using namespace package_format;
 
 namespace {
@@ -175,6 +181,101 @@ TEST_F(Pictures, DecodesBmpDepthsAndJpegWithGamma)
     auto truncated = bmp24;
     truncated.resize(60);
     EXPECT_FALSE(DecodeBmp(truncated));
+}
+
+namespace {
+
+// A JPEG of `components` channels (1 or 3) with colour changing across and
+// down, so that any row or column mixed up shows.
+std::vector<uint8_t> MakePatternJpeg(int w, int h, int components)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 85, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(w) * size_t(components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < components; ++c)
+                row[size_t(x * components + c)] = uint8_t((x * 7 + y * 3 + c * 90 + (x * y) % 37) & 0xFF);
+        JSAMPROW rp = row.data();
+        jpeg_write_scanlines(&cinfo, &rp, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(mem);
+    return out;
+}
+
+// The plain way to the pixels: the whole picture decoded to 8-bit samples
+// first, then every sample through the gamma table.
+std::vector<uint16_t> ReferenceJpegPixels(const std::vector<uint8_t>& data)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jerr.emit_message = [](j_common_ptr, int) {};
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = cinfo.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.dct_method = JDCT_IFAST;
+    jpeg_start_decompress(&cinfo);
+    const int w = int(cinfo.output_width), n = cinfo.output_components;
+    std::vector<uint8_t> samples(size_t(w) * size_t(n) * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rp = samples.data() + size_t(w) * size_t(n) * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &rp, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::vector<uint16_t> pixels;
+    for (size_t i = 0; i < samples.size(); i += size_t(n))
+        pixels.push_back(n == 3 ? RGBToPixel(samples[i], samples[i + 1], samples[i + 2])
+                                : RGBToPixel(samples[i], samples[i], samples[i]));
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(Pictures, JpegPixelsMatchTheWholePictureDecode)
+{
+    BuildGammaTable(7);
+    for (const auto& [w, h, components] : {std::tuple{37, 23, 3}, {16, 16, 3}, {1, 9, 3}, {29, 17, 1}}) {
+        const auto jpeg = MakePatternJpeg(w, h, components);
+        const std::vector<uint16_t> want = ReferenceJpegPixels(jpeg);
+        SurfacePtr s = DecodeJpeg(jpeg);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->Width(), w);
+        ASSERT_EQ(s->Height(), h);
+        std::vector<uint16_t> got;
+        for (int y = 0; y < h; ++y)
+            got.insert(got.end(), s->Line(y), s->Line(y) + w);
+        EXPECT_EQ(got, want) << w << "x" << h << " with " << components << " channels";
+    }
+    BuildGammaTable(0);
+    // Cut short inside the picture data: what is there is decoded, the rest
+    // stays as the decoder fills it, the same as a whole-picture decode.
+    auto cut = MakePatternJpeg(40, 40, 3);
+    cut.resize(cut.size() / 2);
+    SurfacePtr s = DecodeJpeg(cut);
+    ASSERT_TRUE(s);
+    std::vector<uint16_t> got;
+    for (int y = 0; y < 40; ++y)
+        got.insert(got.end(), s->Line(y), s->Line(y) + 40);
+    EXPECT_EQ(got, ReferenceJpegPixels(cut));
 }
 
 TEST_F(Pictures, LinkListAssemblesPiecesWithBlackTransparent)

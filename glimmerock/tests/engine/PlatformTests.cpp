@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace glimmerock::engine;
+
 TEST(KeyMapping, QtKeysBecomeVirtualKeys)
 {
     struct Case {
@@ -70,8 +72,8 @@ TEST_F(Window, MapsThePointerAndQueuesInput)
     for (const InputEvent& e : PendingInput())
         kinds.push_back(e.message);
     ASSERT_GE(kinds.size(), 4u);
-    EXPECT_EQ(CursorX, 400);
-    EXPECT_EQ(CursorY, 300);
+    EXPECT_EQ(TheDisplay().CursorX, 400);
+    EXPECT_EQ(TheDisplay().CursorY, 300);
     const auto& q = PendingInput();
     auto find = [&](InputMessage m) {
         for (const auto& e : q)
@@ -89,8 +91,8 @@ TEST_F(Window, PaintsThePictureWithBlackBars)
 {
     GameWindow w;
     w.resize(1000, 600);
-    CurrentColor = RGBToPixel(255, 0, 0);
-    FillSurface(*PrimarySurface);
+    ThePen().CurrentColor = RGBToPixel(255, 0, 0);
+    FillSurface(*TheDisplay().PrimarySurface);
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(500, 300)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(50, 300)), QColor(0, 0, 0));

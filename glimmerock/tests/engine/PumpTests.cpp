@@ -2,6 +2,8 @@
 
 #include "engine/VirtualKeys.h"
 
+using namespace glimmerock::engine;
+
 namespace {
 
 class TraceMode : public tmode {
@@ -19,7 +21,9 @@ public:
     void MouseDown(int b, int x, int y) override { trace.push_back("down " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y)); }
     void MouseUp(int b, int, int) override { trace.push_back("up " + std::to_string(b)); }
     void MouseMove(int x, int y) override { trace.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
-    void Idle() override { trace.push_back(InputEnabled ? "idle (input on)" : "idle"); }
+    void Idle() override { trace.push_back(TheModes().InputEnabled ? "idle (input on)" : "idle"); }
+    int idleWait = -1;
+    int IdleWaitMs() override { return idleWait; }
     void Redraw(bool) override { trace.push_back("redraw"); }
 };
 
@@ -37,6 +41,8 @@ public:
         return true;
     }
     void SleepMs(int) override { ++sleeps; }
+    std::vector<int> waits;
+    void WaitForEvents(int ms) override { waits.push_back(ms); }
 };
 
 class Pump : public EngineTest {
@@ -46,7 +52,7 @@ protected:
         EngineTest::SetUp();
         SetPumpPlatform(&platform_);
         PushMode(&mode_);
-        EngineRunning = true;
+        TheDisplay().EngineRunning = true;
     }
     void TearDown() override
     {
@@ -70,7 +76,7 @@ TEST_F(Pump, DispatchesOneEventPerPassThenIdles)
     PumpMessages();
     PumpMessages();
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"key 65", "key 66", "idle"}));
-    EXPECT_TRUE(InputEnabled);
+    EXPECT_TRUE(TheModes().InputEnabled);
 }
 
 TEST_F(Pump, NestedPumpsTakeInEventsButDispatchNothing)
@@ -117,16 +123,16 @@ TEST_F(Pump, ClearedQueueDropsWhatArrivedWhileBusy)
 
 TEST_F(Pump, ReleaseOfAPressMadeBeforeActivationIsIgnored)
 {
-    CursorX = 7;
-    CursorY = 9;
+    TheDisplay().CursorX = 7;
+    TheDisplay().CursorY = 9;
     DispatchInput(Mouse(InputMessage::LeftUp, 5, 5));
     EXPECT_TRUE(mode_.trace.empty());
-    EXPECT_FALSE(LeftDown);
+    EXPECT_FALSE(TheModes().LeftDown);
     DispatchInput(Mouse(InputMessage::LeftDown, 5, 6));
-    EXPECT_TRUE(PressSeen);
+    EXPECT_TRUE(TheModes().PressSeen);
     DispatchInput(Mouse(InputMessage::LeftUp, 5, 6));
     DispatchInput({InputMessage::MouseMove, 3, 0});
-    EXPECT_TRUE(LeftDown && RightDown);
+    EXPECT_TRUE(TheModes().LeftDown && TheModes().RightDown);
     DispatchInput(Mouse(InputMessage::RightDown, 1, 1));
     DispatchInput(Mouse(InputMessage::RightUp, 1, 1));
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"down 1 5,6", "up 1", "move 7,9", "down 2 1,1", "up 2"}));
@@ -135,7 +141,7 @@ TEST_F(Pump, ReleaseOfAPressMadeBeforeActivationIsIgnored)
     WriteFile("Modes/Bare/Image.bmp", MakeSolidBmp(8, 8, {0, 0, 0}), true);
     SetClockOverride([t = 0u]() mutable { return t += 100; });
     fresh.Activate();
-    EXPECT_FALSE(PressSeen);
+    EXPECT_FALSE(TheModes().PressSeen);
 }
 
 TEST_F(Pump, InactiveWindowWaitsAndRestoresFirst)
@@ -144,29 +150,60 @@ TEST_F(Pump, InactiveWindowWaitsAndRestoresFirst)
     WindowActivated(false);
     // Three empty passes while inactive, then the window comes back.
     platform_.batches = {[] {}, [] {}, [] { WindowActivated(true); }};
-    RedrawPending = false;
+    TheModes().RedrawPending = false;
     PumpMessages();
-    EXPECT_EQ(platform_.sleeps, 2);  // one per inactive pass
+    EXPECT_EQ(platform_.waits, (std::vector<int>{-1, -1}));  // one blocking wait per inactive pass
+    EXPECT_EQ(platform_.sleeps, 0);
     // Activation asked for a restore; it ran (redrawing the mode) before any input.
-    EXPECT_FALSE(RestorePending);
+    EXPECT_FALSE(TheModes().RestorePending);
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"redraw"}));
     PumpMessages();
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"redraw", "key 65"}));
 }
 
+TEST_F(Pump, WaitsOnlyAsLongAsTheModeHasNothingToDo)
+{
+    // Nothing to do: block in the window system until an event arrives.
+    WaitForWork();
+    mode_.idleWait = 250;
+    WaitForWork();
+    EXPECT_EQ(platform_.waits, (std::vector<int>{-1, 250}));
+    // Work already waiting: no wait at all.
+    platform_.waits.clear();
+    mode_.idleWait = 0;
+    WaitForWork();
+    mode_.idleWait = -1;
+    QueueInput(Key('A'));
+    WaitForWork();
+    ClearPendingInput();
+    TheModes().RedrawPending = true;
+    WaitForWork();
+    EXPECT_TRUE(platform_.waits.empty());
+    EXPECT_EQ(mode_.trace, std::vector<std::string>{});
+}
+
+TEST_F(Pump, InputFieldsWakeForTheirCaretOnly)
+{
+    SetClockOverride([] { return 1000u; });
+    tmode plain("Plain");
+    EXPECT_EQ(plain.IdleWaitMs(), -1);
+    plain.InputCount = 1;
+    EXPECT_EQ(plain.IdleWaitMs(), 200);  // the caret turns at 1200
+}
+
 TEST_F(Pump, RedrawPendingRunsBeforeTheIdleTick)
 {
-    RedrawPending = true;
+    TheModes().RedrawPending = true;
     PumpMessages();
     EXPECT_EQ(mode_.trace, (std::vector<std::string>{"redraw", "idle"}));
-    EXPECT_FALSE(RedrawPending);
+    EXPECT_FALSE(TheModes().RedrawPending);
 }
 
 TEST_F(Pump, MouseMovesMoveTheCursorAndQueue)
 {
     WindowMouseMove(123, 45, 1);
-    EXPECT_EQ(CursorX, 123);
-    EXPECT_EQ(CursorY, 45);
+    EXPECT_EQ(TheDisplay().CursorX, 123);
+    EXPECT_EQ(TheDisplay().CursorY, 45);
     ASSERT_EQ(PendingInput().size(), 1u);
     EXPECT_EQ(PendingInput().front().message, InputMessage::MouseMove);
     for (size_t i = 0; i < InputQueueCapacity + 10; ++i)
@@ -189,9 +226,9 @@ TEST_F(Pump, RunModalPumpsUntilItsWindowIsGone)
         }
     } win;
     // The caller runs from a dispatched operation, with input disabled.
-    InputEnabled = false;
+    TheModes().InputEnabled = false;
     platform_.batches = {[] { QueueInput(Key(vk::Escape)); }};
     RunModal(&win);
     EXPECT_EQ(CurrentMode(), &mode_);
-    EXPECT_FALSE(InputEnabled);
+    EXPECT_FALSE(TheModes().InputEnabled);
 }

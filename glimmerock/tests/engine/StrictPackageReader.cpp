@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace glimmerock::engine;
+
 namespace strict {
 
 namespace {

@@ -3,11 +3,15 @@
 #include "EngineFixture.h"
 #include "StrictPackageReader.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -22,9 +26,40 @@ int RunTool(const QString& program, const QStringList& args, QString* output = n
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+struct ToolRun {
+    int code = -1;
+    std::string out, err;
+    // The lines of standard error, without Qt's own notes about the session.
+    std::vector<std::string> ErrLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("QStandardPaths:", 0) != 0)
+                lines.push_back(line);
+        return lines;
+    }
+};
+
+ToolRun RunProcess(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+std::string ToolName(const QString& program) { return QFileInfo(program).fileName().toStdString(); }
+
 class Tools : public EngineTest {
 protected:
     QString Path(const std::string& name) { return writable_.filePath(QString::fromStdString(name)); }
+    bool Exists(const std::string& name) { return std::filesystem::exists(Path(name).toStdString()); }
     std::vector<uint8_t> Read(const std::string& name)
     {
         std::ifstream in(Path(name).toStdString(), std::ios::binary);
@@ -151,4 +186,189 @@ TEST_F(Tools, FontMakersWriteFontsTheEngineDraws)
     SetAAColor(0xFFFFFF);
     DrawAAText(0, 0, "Hello");
     EXPECT_GT(std::count(px32.begin(), px32.end(), 0xFFFFFFu), 20);
+}
+
+// Every refused argument: status 2 (1 for a file that cannot be read), one
+// line on standard error naming the argument, and nothing written.
+TEST_F(Tools, RefusedArgumentsAreNamedOnOneLine)
+{
+    WriteFile("in/but1.bmp", MakeSolidBmp(2, 2, {255, 0, 0}));
+    WriteFile("in/empty.bin", {});
+    WriteFile("in/averyverylongname.bmp", MakeSolidBmp(2, 2, {255, 0, 0}));
+    WriteText("in/notes.txt", "not a package");
+    const QString pack = GLIMMEROCK_PACK, fnt = GLIMMEROCK_FONTMAKER, aa = GLIMMEROCK_AAFONT;
+    const QString out = Path("out/result"), f = Path("in/but1.bmp");
+    QStringList tooManyFiles = {"create", out};
+    for (int i = 0; i < 129; ++i)
+        tooManyFiles << "--name" << QString("E%1").arg(i) << f;
+    QStringList tooManyFonts = {out};
+    for (int i = 0; i < 21; ++i)
+        tooManyFonts << "--font" << "12" << "DejaVu Sans" << "0";
+    struct Case {
+        QString tool;
+        QStringList args;
+        std::string named;  // what the line must name
+        int code = 2;
+    };
+    const Case cases[] = {
+        {pack, {}, "command"},
+        {pack, {"frob"}, "frob"},
+        {pack, {"create", out}, "create"},
+        {pack, {"create", out, "--method", "zip", f}, "--method zip"},
+        {pack, {"create", out, "--kind", "png", f}, "--kind png"},
+        {pack, {"create", out, "--seed", "70000", f}, "--seed 70000"},
+        {pack, {"create", out, "--seed"}, "--seed"},
+        {pack, {"create", out, "--name", "FOURTEENCHARSX", f}, "--name FOURTEENCHARSX"},
+        {pack, {"create", out, f, "--name", "LAST"}, "--name LAST"},
+        {pack, {"create", out, Path("in/averyverylongname.bmp")}, "averyverylongname.bmp"},
+        {pack, {"create", out, "--frob", f}, "--frob"},
+        {pack, tooManyFiles, "but1.bmp: one file too many"},
+        {pack, {"create", Path("in"), f}, Path("in").toStdString()},
+        {pack, {"create", out, Path("in/missing.bmp")}, "missing.bmp", 1},
+        {pack, {"create", out, Path("in/empty.bin")}, "empty.bin", 1},
+        {pack, {"list"}, "list"},
+        {pack, {"list", Path("in/notes.txt")}, "notes.txt", 1},
+        {pack, {"list", Path("in/notes.txt"), "more"}, "more"},
+        {pack, {"extract", Path("in/notes.txt")}, "extract"},
+        {fnt, {}, "OUT.fnt"},
+        {fnt, {out, "--height", "64"}, "--height 64"},
+        {fnt, {out, "--height", "tall"}, "--height tall"},
+        {fnt, {out, "--height"}, "--height"},
+        {fnt, {out, "--italic"}, "--italic"},
+        {fnt, {out, Path("out/second.fnt")}, "second.fnt"},
+        {fnt, {"--standard"}, "--standard"},
+        {fnt, {"--standard", out, "--bold"}, "--bold"},
+        {aa, {}, "OUT.dat"},
+        {aa, {"--font", "24", "DejaVu Sans", "1"}, "OUT.dat"},
+        {aa, {out, "--font", "24", "DejaVu Sans"}, "--font"},
+        {aa, {out, "--font", "200", "DejaVu Sans", "1"}, "--font HEIGHT 200"},
+        {aa, {out, "--font", "24", "DejaVu Sans", "yes"}, "--font BOLD yes"},
+        {aa, {out, "--font", "24", "", "1"}, "--font FAMILY"},
+        {aa, {out, "extra"}, "extra"},
+        {aa, tooManyFonts, "--font"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = ToolName(c.tool) + " " + c.args.join(' ').left(120).toStdString();
+        const ToolRun r = RunProcess(c.tool, c.args);
+        EXPECT_EQ(r.code, c.code) << what;
+        const auto lines = r.ErrLines();
+        ASSERT_EQ(lines.size(), 1u) << what << "\n" << r.err;
+        EXPECT_EQ(lines[0].rfind(ToolName(c.tool) + ": ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << what << "\n" << lines[0];
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_FALSE(Exists("out/result")) << what;
+        EXPECT_FALSE(Exists("out/second.fnt")) << what;
+    }
+    for (const QString& tool : {pack, fnt, aa}) {
+        const ToolRun help = RunProcess(tool, {"--help"});
+        EXPECT_EQ(help.code, 0);
+        EXPECT_EQ(help.out.rfind("usage: " + ToolName(tool), 0), 0u) << help.out;
+        EXPECT_TRUE(help.ErrLines().empty()) << help.err;
+    }
+}
+
+// A warning wherever the file will not serve what was asked; the file is
+// written all the same. The clean runs warn about nothing.
+TEST_F(Tools, WarningsWhereTheFormatChangesWhatWasAsked)
+{
+    for (const char* name : {"but1.bmp", "but10.bmp", "defbut1.bmp"})
+        WriteFile(std::string("in/") + name, MakeSolidBmp(2, 2, {0, 0, 255}));
+    const QString pack = GLIMMEROCK_PACK, fnt = GLIMMEROCK_FONTMAKER, aa = GLIMMEROCK_AAFONT;
+    const QString b1 = Path("in/but1.bmp"), b10 = Path("in/but10.bmp"), def1 = Path("in/defbut1.bmp");
+    struct Case {
+        QString tool;
+        QStringList args;
+        std::vector<std::string> warnings;  // one line each, in order
+    };
+    const Case cases[] = {
+        {pack, {"create", Path("out/graphics.dat"), "--scramble", b1, b10, def1}, {}},
+        {pack, {"create", Path("out/p.dat"), def1, b1}, {"entry 2 but1.bmp is hidden by entry 1 defbut1.bmp"}},
+        {pack, {"create", Path("out/p.dat"), b10, b1}, {"request for but1 finds but10.bmp"}},
+        {pack, {"create", Path("out/p.dat"), b1, "--name", "BUT1.BMP", def1},
+         {"entry 2 BUT1.BMP (from " + def1.toStdString() + ") has the same name as entry 1 but1.bmp"}},
+        {pack, {"create", Path("out/p.dat"), b1, "--name", "but1.jpg", b10}, {"both answer to but1"}},
+        {pack, {"create", Path("out/p.dat"), "--seed", "font", b1}, {"--seed has no effect without --scramble"}},
+        {pack, {"create", Path("out/graphics.dat"), "--scramble", "--seed", "7", b1}, {"with the picture seed"}},
+        {pack, {"create", Path("out/RFonts.dat"), "--scramble", b1}, {"with the font seed"}},
+        {fnt, {Path("out/font12.fnt"), "--height", "12"}, {}},
+        {fnt, {Path("out/font20.fnt"), "--height", "24", "--bold", "--outline", "--shadow"},
+         {"characters are wider than the 16-pixel cell and were squeezed to fit: "}},
+        {fnt, {Path("out/mine.fnt"), "--height", "12"}, {"the game loads only Fonts/font16.fnt"}},
+        {fnt, {Path("out/font10.fnt"), "--height", "10", "--family", "No Such Family"}, {"\"No Such Family\" is not installed"}},
+        {aa, {Path("out/RFonts.dat")}, {}},
+        {aa, {Path("out/RFonts.dat"), "--font", "56", "DejaVu Sans", "1"},
+         {"characters are wider than the 32-pixel cell and were squeezed to fit: "}},
+        {aa, {Path("out/Big.dat")}, {"only from Fonts/RFonts.dat"}},
+        {aa, {Path("out/RFonts.dat"), "--font", "12", "DejaVu Sans", "0", "--font", "16", "DejaVu Sans", "1"},
+         {"registers only the first of the 2 fonts"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Path("out").toStdString());
+        const std::string what = ToolName(c.tool) + " " + c.args.join(' ').toStdString();
+        const ToolRun r = RunProcess(c.tool, c.args);
+        EXPECT_EQ(r.code, 0) << what << "\n" << r.err;
+        const auto lines = r.ErrLines();
+        ASSERT_EQ(lines.size(), c.warnings.size()) << what << "\n" << r.err;
+        for (size_t i = 0; i < c.warnings.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_EQ(line.rfind(ToolName(c.tool) + ": warning: ", 0), 0u) << line;
+            EXPECT_NE(line.find(c.warnings[i]), std::string::npos) << what << "\n" << line;
+        }
+        EXPECT_TRUE(Exists("out/" + QFileInfo(c.args[c.tool == pack ? 1 : 0]).fileName().toStdString())) << what;
+    }
+}
+
+// A small mod made only with the tools, the way the engine's README shows:
+// a screen's package with a layer script, pictures and buttons, a bitmap font
+// in the place of font 1 and an anti-aliased font package. The engine loads
+// every piece of it.
+TEST_F(Tools, AModMadeWithTheToolsLoadsInTheEngine)
+{
+    const Rgb blue{0, 0, 255}, red{255, 0, 0}, green{0, 255, 0};
+    WriteFile("in/Back.jpg", MakeJpeg(64, 24, blue));
+    WriteFile("in/but1.bmp", MakeSolidBmp(3, 3, red));
+    WriteFile("in/defbut1.bmp", MakeSolidBmp(5, 5, green));
+    WriteText("in/Image.lay", "SRC=Modes\\Mod\\Back\n"
+                              "FONT=1 X=2 Y=2 TEXTCOLOR=0FFFFFFH,0FF0000H,0FF00H TEXT=Hello DIRECT NOBLT\n");
+    const ToolRun packed = RunProcess(GLIMMEROCK_PACK, {"create", Path("Modes/Mod/graphics.dat"), "--scramble",
+                                                 Path("in/Image.lay"), Path("in/but1.bmp"),
+                                                 Path("in/defbut1.bmp"), Path("in/Back.jpg")});
+    ASSERT_EQ(packed.code, 0) << packed.err;
+    EXPECT_TRUE(packed.ErrLines().empty()) << packed.err;
+    const ToolRun font = RunProcess(GLIMMEROCK_FONTMAKER, {Path("Fonts/font16.fnt"), "--height", "14", "--bold",
+                                                    "--outline", "--shadow"});
+    ASSERT_EQ(font.code, 0) << font.err;
+    const ToolRun aa = RunProcess(GLIMMEROCK_AAFONT, {Path("Fonts/RFonts.dat"), "--font", "18", "DejaVu Sans", "0",
+                                               "--font", "30", "DejaVu Serif", "1"});
+    ASSERT_EQ(aa.code, 0) << aa.err;
+
+    ASSERT_TRUE(LoadBitmapFont("Fonts\\font16.fnt"));
+    EXPECT_EQ(FontHeight(), 14);
+    EXPECT_EQ(LoadImage("Modes\\Mod\\but1")->PixelAt(1, 1), Px(red));
+    EXPECT_EQ(LoadImage("Modes\\Mod\\defbut1")->Width(), 5);
+    const SurfacePtr image = LoadImage("Modes\\Mod\\Image");
+    ASSERT_EQ(image->Width(), 64);
+    ASSERT_EQ(image->Height(), 24);
+    std::map<uint16_t, int> counts;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 64; ++x)
+            ++counts[image->PixelAt(x, y)];
+    EXPECT_EQ(image->PixelAt(63, 23), LoadImage("Modes\\Mod\\Back")->PixelAt(63, 23));
+    // The letters, their outline and their shadow in the script's three colours.
+    EXPECT_GT(counts[Px({255, 255, 255})], 20);
+    EXPECT_GT(counts[Px(red)], 20);
+    EXPECT_GT(counts[Px(green)], 5);
+
+    ASSERT_TRUE(OpenPackage("Fonts\\RFonts.dat", package_format::FontSeed));
+    ASSERT_EQ(PackageEntryCount(), 2);
+    ASSERT_TRUE(RegisterAAFont(ReadEntry(1)));
+    const int small = AATextWidth("Hello");
+    ASSERT_TRUE(RegisterAAFont(ReadEntry(2)));
+    ClosePackage();
+    EXPECT_GT(AATextWidth("Hello"), small + 10);
+    std::vector<uint32_t> px(120 * 32, 0);
+    SetTextTarget(px.data(), 120, 32, 4, 480);
+    SetAAColor(0xFFFFFF);
+    DrawAAText(0, 0, "Hello");
+    EXPECT_GT(std::count(px.begin(), px.end(), 0xFFFFFFu), 40);
 }

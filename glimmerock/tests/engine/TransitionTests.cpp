@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include <cmath>
+#include <random>
 
 class Transitions : public EngineTest {};
 
@@ -65,8 +66,8 @@ TEST_F(Transitions, DissolveProgressAndPasses)
     EXPECT_EQ(DissolveProgress(100000, 300), 254);
     EXPECT_EQ(DissolveProgress(5, 0), 254);
 
-    CurrentColor = 0xFFFF;
-    FillSurface(*NextScreenSurface);
+    ThePen().CurrentColor = 0xFFFF;
+    FillSurface(*TheDisplay().NextScreenSurface);
     std::vector<uint8_t> work(TransitionMapData(TransitionMap::Noise), TransitionMapData(TransitionMap::Noise) + MapSize);
     const int half = DissolvePass(work.data(), 99);
     EXPECT_GT(half, MapSize / 2 - 5000);
@@ -74,11 +75,43 @@ TEST_F(Transitions, DissolveProgressAndPasses)
     EXPECT_EQ(DissolvePass(work.data(), 99), 0);  // done pixels are not copied again
     // A first pass after the whole duration copies everything.
     std::vector<uint8_t> fresh(TransitionMapData(TransitionMap::Map9), TransitionMapData(TransitionMap::Map9) + MapSize);
-    FillSurface(*NextScreenSurface);
+    FillSurface(*TheDisplay().NextScreenSurface);
     EXPECT_EQ(DissolvePass(fresh.data(), DissolveProgress(300, 300)), MapSize);
     for (int y = 0; y < 600; y += 37)
         for (int x = 0; x < 800; x += 41)
-            ASSERT_EQ(PrimarySurface->PixelAt(x, y), 0xFFFF);
+            ASSERT_EQ(TheDisplay().PrimarySurface->PixelAt(x, y), 0xFFFF);
+}
+
+TEST_F(Transitions, DissolvePassesMatchThePixelByPixelRule)
+{
+    // Random pictures and a map with every value, done bytes (255) included;
+    // passes at rising and repeated progress, as a slow or fast machine makes them.
+    std::mt19937 rng(7);
+    std::vector<uint8_t> map(MapSize);
+    for (auto& v : map)
+        v = uint8_t(rng() % 7 == 0 ? 255 : rng() % 256);
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+            TheDisplay().NextScreenSurface->SetPixel(x, y, uint16_t(rng()));
+            TheDisplay().PrimarySurface->SetPixel(x, y, uint16_t(rng()));
+        }
+    std::vector<uint16_t> want(MapSize);
+    for (int i = 0; i < MapSize; ++i)
+        want[size_t(i)] = TheDisplay().PrimarySurface->PixelAt(i % ScreenWidth, i / ScreenWidth);
+    std::vector<uint8_t> wantMap = map;
+    for (int p : {-3, 0, 1, 17, 17, 90, 200, 253, 254, 300}) {
+        int wantCopied = 0;
+        for (int i = 0; i < MapSize; ++i)
+            if (wantMap[size_t(i)] <= std::clamp(p, 0, 254)) {
+                want[size_t(i)] = TheDisplay().NextScreenSurface->PixelAt(i % ScreenWidth, i / ScreenWidth);
+                wantMap[size_t(i)] = 255;
+                ++wantCopied;
+            }
+        ASSERT_EQ(DissolvePass(map.data(), p), wantCopied) << p;
+        ASSERT_EQ(map, wantMap) << p;
+        for (int i = 0; i < MapSize; ++i)
+            ASSERT_EQ(TheDisplay().PrimarySurface->PixelAt(i % ScreenWidth, i / ScreenWidth), want[size_t(i)]) << p << " " << i;
+    }
 }
 
 TEST_F(Transitions, BandSlideEasesAndInterleaves)
@@ -94,17 +127,17 @@ TEST_F(Transitions, BandSlideEasesAndInterleaves)
 
     for (int x = 0; x < 800; ++x)
         for (int y = 0; y < 8; ++y)
-            NextScreenSurface->SetPixel(x, y, uint16_t(x + 1));
+            TheDisplay().NextScreenSurface->SetPixel(x, y, uint16_t(x + 1));
     BandSlideStep(240);
     // Rows 0 and 1 show the right end of the new picture from the left edge.
-    EXPECT_EQ(PrimarySurface->PixelAt(0, 0), 800 - 240);
-    EXPECT_EQ(PrimarySurface->PixelAt(240, 1), 800);
-    EXPECT_EQ(PrimarySurface->PixelAt(241, 1), 0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(0, 0), 800 - 240);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(240, 1), 800);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(241, 1), 0);
     // Rows 2 and 3 show its left end arriving from the right.
-    EXPECT_EQ(PrimarySurface->PixelAt(559, 2), 1);
-    EXPECT_EQ(PrimarySurface->PixelAt(799, 3), 241);
-    EXPECT_EQ(PrimarySurface->PixelAt(558, 3), 0);
-    EXPECT_EQ(PrimarySurface->PixelAt(0, 4), 800 - 240);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(559, 2), 1);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(799, 3), 241);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(558, 3), 0);
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(0, 4), 800 - 240);
 }
 
 TEST_F(Transitions, RunTransitionEndsWithTheNewScreen)
@@ -114,12 +147,12 @@ TEST_F(Transitions, RunTransitionEndsWithTheNewScreen)
     int presents = 0;
     SetPresentHandler([&](bool immediate) { presents += immediate ? 1 : 0; });
     for (int kind : {1, 7, 8, 9}) {
-        CurrentColor = uint32_t(kind * 1000);
-        FillSurface(*NextScreenSurface);
+        ThePen().CurrentColor = uint32_t(kind * 1000);
+        FillSurface(*TheDisplay().NextScreenSurface);
         RunTransition(kind, 300);
         for (int y = 0; y < 600; y += 13)
             for (int x = 0; x < 800; x += 17)
-                ASSERT_EQ(PrimarySurface->PixelAt(x, y), kind * 1000) << kind;
+                ASSERT_EQ(TheDisplay().PrimarySurface->PixelAt(x, y), kind * 1000) << kind;
     }
     EXPECT_GT(presents, 8);
 }

@@ -12,6 +12,7 @@
 #include "tnewnamemode.h"
 
 #include "engine/DirectText.h"
+#include "engine/Engine.h"
 #include "engine/Display.h"
 #include "engine/Modes.h"
 #include "engine/Package.h"
@@ -28,6 +29,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+using namespace glimmerock::engine;
 
 namespace glimmerock::testing {
 
@@ -59,41 +62,36 @@ public:
     explicit HeadlessGame(uint32_t stepMs = 40) : HeadlessGame(Options{stepMs, {}, {}}) {}
     explicit HeadlessGame(const Options& options)
     {
-        SetEndProgramHandler([](int code, const std::string& why) { throw ProgramEnded(code, why); });
-        SetClockOverride([this, step = options.stepMs] {
+        RuntimeSetup setup;
+        setup.endProgram = [](int code, const std::string& why) { throw ProgramEnded(code, why); };
+        setup.clock = [this, step = options.stepMs] {
             now_ += step;
             if (now_ > 300000u)
                 throw std::runtime_error("the screens waited for input that never came");
             return now_;
-        });
-        SetBaseDirectories(home_.path().toStdString(), options.content.empty() ? StagedContent() : options.content);
+        };
+        setup.writableDir = home_.path().toStdString();
+        setup.contentDir = options.content.empty() ? StagedContent() : options.content;
         SetWebPageOpener([this](const std::string& url) { opened.push_back(url); });
         if (options.prepare)
             options.prepare(writable());
         try {
-            ResetFontEngine();
-            InitPackageReader();
-            InitPump();
-            InitTransitions();
-            InitColors();
-            StartLog();
-            InitModes();
+            engine_ = std::make_unique<Engine>(setup);
             CreateGameScreens();
-            InitDisplayDefaults();
-            StartDisplay(Screens().init);
+            engine_->Start(Screens().init);
         } catch (const ProgramEnded& e) {
             startFailure = std::make_unique<ProgramEnded>(e);
         }
     }
     ~HeadlessGame()
     {
+        engine_.reset();
         SetClockOverride(nullptr);
         SetWebPageOpener(nullptr);
         SetEndProgramHandler(nullptr);
         SetStopRescue(nullptr);
         SetFatalMessageHandler(nullptr);
         SetWriteFaultHook(nullptr);
-        SetPresentHandler(nullptr);
     }
 
     // Set when the start itself ended the program.
@@ -119,15 +117,16 @@ public:
     template <typename F>
     static void asDispatched(F&& fn)
     {
-        InputEnabled = false;
+        TheModes().InputEnabled = false;
         fn();
-        InputEnabled = true;
+        TheModes().InputEnabled = true;
     }
 
     std::vector<std::string> opened;
 
 private:
     QTemporaryDir home_;
+    std::unique_ptr<Engine> engine_;
     uint32_t now_ = 1000;
 };
 

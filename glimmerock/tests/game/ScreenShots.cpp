@@ -21,7 +21,7 @@ QString g_dir;
 
 void shot(const char* name)
 {
-    const QImage img = PrimarySurface->Image().convertToFormat(QImage::Format_RGB888);
+    const QImage img = TheDisplay().PrimarySurface->Image().convertToFormat(QImage::Format_RGB888);
     const QString path = g_dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
     if (!img.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -70,9 +70,9 @@ int main(int argc, char** argv)
 
     // A removal flash in the middle of the well.
     {
-        const SurfacePtr saved = ComposeSurface;
+        const SurfacePtr saved = TheDisplay().ComposeSurface;
         for (int c = 4; c <= 6; ++c)
-            CopySurface(*ComposeSurface, tMainMode::CellX(c), tMainMode::CellY(12), *main.RemovalImage);
+            CopySurface(*TheDisplay().ComposeSurface, tMainMode::CellX(c), tMainMode::CellY(12), *main.RemovalImage);
         main.Redraw(false);
         shot("glimmerock-removal");
         main.Redraw(true);

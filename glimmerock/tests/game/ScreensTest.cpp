@@ -55,7 +55,7 @@ protected:
 TEST_F(Screens_, StartScreenTakesAnyKeyOrEitherMouseButton)
 {
     ASSERT_EQ(CurrentMode(), Screens().init);
-    EXPECT_FALSE(CursorShown);
+    EXPECT_FALSE(TheDisplay().CursorShown);
     // Entering the start screen loads the game screen; the windows and the
     // closing screen wait for their first use.
     EXPECT_TRUE(main.Loaded);
@@ -66,8 +66,8 @@ TEST_F(Screens_, StartScreenTakesAnyKeyOrEitherMouseButton)
     QueueInput(InputEvent{InputMessage::RightDown, 2, (300u << 16) | 100u});
     HeadlessGame::pump();
     EXPECT_EQ(CurrentMode(), &main);
-    EXPECT_TRUE(CursorShown);
-    EXPECT_EQ(CursorPictureIndex, 1);
+    EXPECT_TRUE(TheDisplay().CursorShown);
+    EXPECT_EQ(TheDisplay().CursorPictureIndex, 1);
     EXPECT_EQ(main.ButtonCount, 8);
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(main.Buttons[i].HandCursor, i == 8) << "only the web button shows the hand";
@@ -82,7 +82,7 @@ TEST_F(Screens_, MainScreenDrawsStonesPieceAndCounters)
     rules.setLevel(4);
     rules.setScore(12345);
     main.Redraw(true);
-    const Surface& back = *PrimarySurface;  // the frame just presented
+    const Surface& back = *TheDisplay().PrimarySurface;  // the frame just presented
     auto sameAs = [&](const Surface& pic, int x, int y) {
         for (int j = 0; j < pic.Height(); ++j)
             for (int i = 0; i < pic.Width(); ++i)
@@ -130,9 +130,9 @@ TEST_F(Screens_, FallingStonesSlideDownOneRowAndRemovalsFlash)
     };
     std::vector<Frame> frames;
     SetPresentHandler([&](bool) {
-        Frame f{rules.fallProgress(), -1, pictureAt(*PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16))};
+        Frame f{rules.fallProgress(), -1, pictureAt(*TheDisplay().PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16))};
         for (int y = tMainMode::CellY(15); y <= tMainMode::CellY(16); ++y)
-            if (pictureAt(*PrimarySurface, stone, tMainMode::CellX(5), y))
+            if (pictureAt(*TheDisplay().PrimarySurface, stone, tMainMode::CellX(5), y))
                 f.stoneY = y;
         frames.push_back(f);
     });
@@ -151,7 +151,7 @@ TEST_F(Screens_, FallingStonesSlideDownOneRowAndRemovalsFlash)
     EXPECT_GT(sliding, 0) << "the fall is animated";
     EXPECT_TRUE(flashed) << "the removal picture shows where the stones vanish";
     EXPECT_EQ(rules.removed(), 3);
-    EXPECT_FALSE(pictureAt(*PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16)))
+    EXPECT_FALSE(pictureAt(*TheDisplay().PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16)))
         << "the flash is gone after the removal";
 }
 
@@ -210,14 +210,14 @@ TEST_F(Screens_, MessageLinesArePlacedByTheirCount)
         mes.TextColor = RGBToPixel(250, 250, 160);
         mes.OutlineColor = RGBToPixel(100, 100, 50);
         HeadlessGame::asDispatched([&] { PushMode(&mes); });
-        const auto rows = changedRows(*ComposeSurface, *mes.Backdrop, mes.X, mes.X + mes.Width, 0, 600);
+        const auto rows = changedRows(*TheDisplay().ComposeSurface, *mes.Backdrop, mes.X, mes.X + mes.Width, 0, 600);
         ASSERT_FALSE(rows.empty());
         SelectFont(1);
         EXPECT_GE(rows.front(), c.firstTop);
         EXPECT_LT(rows.front(), c.firstTop + 6);
         EXPECT_GE(rows.back(), c.lastTop);
         EXPECT_LT(rows.back(), c.lastTop + FontHeight());
-        EXPECT_TRUE(rowHasPixel(*ComposeSurface, c.firstTop, c.firstTop + FontHeight(), mes.X, mes.X + mes.Width,
+        EXPECT_TRUE(rowHasPixel(*TheDisplay().ComposeSurface, c.firstTop, c.firstTop + FontHeight(), mes.X, mes.X + mes.Width,
                                 RGBToPixel(250, 250, 160)));
         HeadlessGame::key(13);  // OK
         HeadlessGame::pump();
@@ -354,9 +354,9 @@ TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
     HeadlessGame::asDispatched([&] { PushMode(&hi); });
     const uint16_t highlight = RGBToPixel(255, 255, 200), plain = RGBToPixel(255, 255, 222);
     const int top3 = hi.Y + tHiScoresMode::RowOffset(3), top2 = hi.Y + tHiScoresMode::RowOffset(2);
-    EXPECT_TRUE(rowHasPixel(*ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, highlight));
-    EXPECT_FALSE(rowHasPixel(*ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, plain));
-    EXPECT_TRUE(rowHasPixel(*ComposeSurface, top2, top2 + 19, hi.X, hi.X + hi.Width, plain));
+    EXPECT_TRUE(rowHasPixel(*TheDisplay().ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, highlight));
+    EXPECT_FALSE(rowHasPixel(*TheDisplay().ComposeSurface, top3, top3 + 19, hi.X, hi.X + hi.Width, plain));
+    EXPECT_TRUE(rowHasPixel(*TheDisplay().ComposeSurface, top2, top2 + 19, hi.X, hi.X + hi.Width, plain));
 
     // Reset (button 2) restores and stores the default table.
     HeadlessGame::click(hi.X + 210 + 30, hi.Y + 282 + 10);
@@ -389,7 +389,7 @@ std::vector<uint16_t> windowPixels(const tmode& m)
     std::vector<uint16_t> px;
     for (int y = m.Y; y < m.Y + m.Height; ++y)
         for (int x = m.X; x < m.X + m.Width; ++x)
-            px.push_back(ComposeSurface->PixelAt(x, y));
+            px.push_back(TheDisplay().ComposeSurface->PixelAt(x, y));
     return px;
 }
 
@@ -468,7 +468,7 @@ TEST_F(Screens_, LongNamesStopShortOfTheScoreColumn)
         std::vector<uint16_t> band;
         for (int y = top; y < top + 19; ++y)
             for (int x = hi.X; x < hi.X + hi.Width; ++x)
-                band.push_back(ComposeSurface->PixelAt(x, y));
+                band.push_back(TheDisplay().ComposeSurface->PixelAt(x, y));
         HeadlessGame::asDispatched([&] { PopMode(); });
         return band;
     };

@@ -377,6 +377,29 @@ TEST(StonesFall, IdleStepsAfterTheLevelInterval)
     EXPECT_EQ(rig.view.partialRedraws, 1);
 }
 
+TEST(StonesFall, WaitUntilTheNextStepMatchesWhenIdleSteps)
+{
+    GameRig rig;
+    rig.game.newGame();
+    rig.game.clearBoard();
+    const int py = rig.game.piece().py;
+    // Level 1 steps 1200 ms apart; the step is due once the interval has passed.
+    EXPECT_EQ(rig.game.msUntilFallStep(), 1201);
+    rig.clock.now += 1000;
+    EXPECT_EQ(rig.game.msUntilFallStep(), 201);
+    rig.clock.now += 200;
+    EXPECT_EQ(rig.game.msUntilFallStep(), 1);
+    rig.game.idle();
+    EXPECT_EQ(rig.game.piece().py, py);
+    rig.clock.now += 1;
+    EXPECT_EQ(rig.game.msUntilFallStep(), 0);
+    rig.game.idle();
+    EXPECT_EQ(rig.game.piece().py, py + 1);
+    EXPECT_EQ(rig.game.msUntilFallStep(), 1201);
+    rig.clock.now += 5000;  // a late wake-up is due at once
+    EXPECT_EQ(rig.game.msUntilFallStep(), 0);
+}
+
 TEST(StonesLevels, LevelTable)
 {
     const int expected[10][3] = {{5, 60, 1200},  {12, 75, 1150}, {15, 80, 1100}, {20, 100, 1050},

@@ -1,6 +1,7 @@
 #include "GlyphRender.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -47,6 +48,8 @@ QFont MakerFont(const QString& family, int pixelSize, bool bold)
     return f;
 }
 
+QString DrawnFamily(const QFont& font) { return QFontInfo(font).family(); }
+
 int FontLineHeight(const QFont& font)
 {
     QFontMetricsF fm(font);
@@ -66,6 +69,7 @@ GlyphCoverage RenderGlyph(const QFont& font, unsigned char c, int height, int to
     if (advance > maxWidth && maxWidth > 0) {
         scale = double(maxWidth) / adv;
         advance = maxWidth;
+        g.squeezed = true;
     }
     g.advance = std::max(advance, 0);
     g.width = std::max(maxWidth, 1);
@@ -120,4 +124,17 @@ GlyphCoverage RenderGlyphAt(const QFont& font, unsigned char c, int height, int 
             g.coverage[size_t(y) * g.width + x] = static_cast<uint8_t>(qAlpha(line[x]));
     }
     return g;
+}
+
+std::string CharacterList(const std::vector<unsigned char>& chars, size_t shown)
+{
+    QString text;
+    for (size_t i = 0; i < chars.size() && i < shown; ++i) {
+        if (i > 0)
+            text += QLatin1Char(' ');
+        text += QChar(static_cast<ushort>(chars[i]));
+    }
+    if (chars.size() > shown)
+        text += QStringLiteral(" and %1 more").arg(chars.size() - shown);
+    return text.toStdString();
 }

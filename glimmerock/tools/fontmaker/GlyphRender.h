@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct GlyphCoverage {
     int advance = 0;               // pixels to the next character
+    bool squeezed = false;         // drawn narrower than the face draws it, to fit
     int width = 0, height = 0;     // size of the map
     std::vector<uint8_t> coverage; // width * height, 0..255, row by row
     uint8_t At(int x, int y) const
@@ -26,6 +28,10 @@ void StartGlyphRendering(int& argc, char** argv);
 // are loaded directly so the result does not depend on the font configuration).
 QFont MakerFont(const QString& family, int pixelSize, bool bold);
 
+// The family the system actually draws `font` with: another one when the
+// family asked for is not installed.
+QString DrawnFamily(const QFont& font);
+
 // Line height (ascent + descent) of the font in pixels.
 int FontLineHeight(const QFont& font);
 
@@ -38,3 +44,7 @@ GlyphCoverage RenderGlyph(const QFont& font, unsigned char c, int height, int to
 // column originX, scaled horizontally by scaleX; advance is left unset.
 GlyphCoverage RenderGlyphAt(const QFont& font, unsigned char c, int height, int top, int mapWidth, int originX,
                             double scaleX);
+
+// Characters (8-bit, Latin-1) as UTF-8 text for a message, separated by
+// spaces: at most `shown` of them, then how many more there are.
+std::string CharacterList(const std::vector<unsigned char>& chars, size_t shown = 24);

@@ -1,7 +1,8 @@
 // Shared set-up of the fuzz targets: a scratch directory as the program's
-// base, the program's end turned into an exception, logging off.
+// base, the content state, the program's end turned into an exception, logging off.
 #pragma once
 
+#include "engine/Content.h"
 #include "engine/Display.h"
 #include "engine/Runtime.h"
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+using namespace glimmerock::engine;
 
 struct FuzzEnded {};
 
@@ -26,15 +29,17 @@ inline const std::string& FuzzDirectory()
                                                           : std::filesystem::temp_directory_path();
         const auto d = base / ("glimmerock-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        SetBaseDirectories(d.string(), d.string());
         static std::string scratch = d.string();
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratch, ignored);
         });
-        SetEndProgramHandler([](int, const std::string&) { throw FuzzEnded{}; });
-        SetLoggingEnabled(false);
-        BuildGammaTable(0);
+        // The package reader, pictures and fonts every input works with.
+        static Content content(RuntimeSetup{.writableDir = d.string(),
+                                            .contentDir = d.string(),
+                                            .logging = false,
+                                            .endProgram = [](int, const std::string&) { throw FuzzEnded{}; },
+                                            .clock = {}});
         return d.string();
     }();
     return dir;

@@ -4,6 +4,8 @@
 
 #include "engine/Package.h"
 
+using namespace glimmerock::engine;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzDirectory();

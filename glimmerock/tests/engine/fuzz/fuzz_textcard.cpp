@@ -3,6 +3,8 @@
 #include "engine/DirectText.h"
 #include "engine/Pictures.h"
 
+using namespace glimmerock::engine;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzDirectory();

@@ -1,0 +1,54 @@
+#include "engine/Engine.h"
+
+#include "engine/DirectText.h"
+#include "engine/Display.h"
+#include "engine/EngineParts.h"
+#include "engine/Package.h"
+#include "engine/Pictures.h"
+#include "engine/Runtime.h"
+#include "engine/Transitions.h"
+
+namespace glimmerock::engine {
+
+Engine::Engine(const RuntimeSetup& setup) : content_(setup)
+{
+    SetParts({&display_, &modes_, &transitions_, &pump_, {}});
+    ResetFontEngine();
+    InitPackageReader();
+    InitPump();
+    InitColors();
+    StartLog();
+    InitModes();
+    InitDisplayDefaults();
+    TheModes().InputEnabled = false;
+    SetKeepAlive(PumpMessages);
+}
+
+Engine::~Engine()
+{
+    SetKeepAlive(nullptr);
+    SetPumpPlatform(nullptr);
+    SetStopRescue(nullptr);
+    SetFatalMessageHandler(nullptr);
+    ClosePackage();
+    ClearSurfaceCache();
+    ResetFontEngine();
+    // The display, the mode stack and the pump go with their parts.
+    SetParts({});
+}
+
+void Engine::Start(tmode* startMode)
+{
+    StartDisplay();
+    if (startMode)
+        SetOnlyMode(startMode);
+    DisplayRunning();
+    TheModes().InputEnabled = true;
+    // The threshold maps of the dissolves are made while the start screen is
+    // up, not before it: the start screen comes in with the band slide.
+    InitTransitions();
+}
+
+void Engine::CreateSurfaces() { CreateDisplaySurfaces(); }
+
+} // namespace glimmerock::engine
