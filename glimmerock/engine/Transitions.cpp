@@ -156,10 +156,18 @@ int DissolvePass(uint8_t* work, int p)
             v |= due;
             std::memcpy(m + x, &v, 16);
             counts -= due;
+            // Each byte of the mask twice: the masks of the first and the last eight pixels.
+#if defined(__clang__)
+            const Pixels8 lo = reinterpret_cast<Pixels8>(
+                __builtin_shufflevector(due, due, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+            const Pixels8 hi = reinterpret_cast<Pixels8>(
+                __builtin_shufflevector(due, due, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15));
+#else
             const Pixels8 lo = reinterpret_cast<Pixels8>(
                 __builtin_shuffle(due, Bytes16{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
             const Pixels8 hi = reinterpret_cast<Pixels8>(
                 __builtin_shuffle(due, Bytes16{8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15}));
+#endif
             Pixels8 s0, s1, d0, d1;
             std::memcpy(&s0, s + x, 16);
             std::memcpy(&s1, s + x + 8, 16);
