@@ -210,10 +210,3 @@ TEST_F(Program, ShowsADamagedFileInAPlainWindowBeforeItEnds)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -771,12 +771,3 @@ TEST(WebPages, OnlyWebAddressesAreOpened)
 
 }  // namespace
 }  // namespace glimmerock::testing
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

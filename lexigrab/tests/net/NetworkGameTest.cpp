@@ -671,15 +671,3 @@ TEST(NetworkGame, JoiningNobodyFailsAndCancelIsQuiet)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Widgets only: no display needed (also when ctest lists the tests).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return result;
-}
