@@ -74,7 +74,7 @@ void checkCoverage(const QImage& image, const QString& label)
         fault(label + QStringLiteral(": no transparent pixel at all"));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -110,7 +110,9 @@ int main(int argc, char** argv)
         const double d = coarseDifference(image, model);
         std::printf("%s: %dx%d, difference %.1f\n", qPrintable(name), size, size, d);
         if (d > kCoarseLimit)
-            fault(QStringLiteral("%1: not the picture of the 256 pixel icon (difference %2)").arg(path).arg(d, 0, 'f', 1));
+            fault(QStringLiteral("%1: not the picture of the 256 pixel icon (difference %2)")
+                      .arg(path)
+                      .arg(d, 0, 'f', 1));
     }
 
     const QString svgPath = QStringLiteral("%1/scalable/apps/%2.svg").arg(dir, name);
@@ -127,7 +129,9 @@ int main(int argc, char** argv)
         const double d = difference(rendered, model);
         std::printf("%s: svg, difference %.1f\n", qPrintable(name), d);
         if (d > kSvgLimit)
-            fault(QStringLiteral("%1: not the picture of the 256 pixel icon (difference %2)").arg(svgPath).arg(d, 0, 'f', 1));
+            fault(QStringLiteral("%1: not the picture of the 256 pixel icon (difference %2)")
+                      .arg(svgPath)
+                      .arg(d, 0, 'f', 1));
     }
     return g_faults == 0 ? 0 : 1;
 }

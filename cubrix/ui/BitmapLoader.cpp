@@ -7,12 +7,18 @@ namespace cubrix_ui {
 
 namespace {
 
-std::uint32_t u32(const std::uint8_t *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t u16(const std::uint8_t *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t u32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t u16(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 } // namespace
 
-std::optional<RgbImage> decodeBitmap24(const std::uint8_t *data, std::size_t size)
+std::optional<RgbImage> decodeBitmap24(const std::uint8_t* data, std::size_t size)
 {
     constexpr std::size_t FileHeader = 14;
     if (size < FileHeader + 40 || data[0] != 'B' || data[1] != 'M')
@@ -44,8 +50,8 @@ std::optional<RgbImage> decodeBitmap24(const std::uint8_t *data, std::size_t siz
     for (int row = 0; row < height; ++row) {
         // Output row 0 is the bottom of the picture.
         const int fileRow = topDown ? height - 1 - row : row;
-        const std::uint8_t *src = data + pixelOffset + stride * fileRow;
-        std::uint8_t *dst = image.rgb.data() + static_cast<std::size_t>(row) * width * 3;
+        const std::uint8_t* src = data + pixelOffset + stride * fileRow;
+        std::uint8_t* dst = image.rgb.data() + static_cast<std::size_t>(row) * width * 3;
         for (int x = 0; x < width; ++x) {
             dst[3 * x + 0] = src[3 * x + 2];
             dst[3 * x + 1] = src[3 * x + 1];
@@ -55,7 +61,7 @@ std::optional<RgbImage> decodeBitmap24(const std::uint8_t *data, std::size_t siz
     return image;
 }
 
-std::optional<RgbImage> loadBitmap24(const std::string &path)
+std::optional<RgbImage> loadBitmap24(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -67,7 +73,7 @@ std::optional<RgbImage> loadBitmap24(const std::string &path)
         return std::nullopt;
     in.seekg(0);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (!in.read(reinterpret_cast<char *>(bytes.data()), length))
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
         return std::nullopt;
     return decodeBitmap24(bytes.data(), bytes.size());
 }

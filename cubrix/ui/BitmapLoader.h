@@ -23,9 +23,9 @@ inline constexpr int MaxBitmapSide = 4096;
 
 // Decodes a bitmap held in memory. Returns nothing for anything that is not a
 // complete 24-bit uncompressed bitmap of a sane size; never reads out of bounds.
-std::optional<RgbImage> decodeBitmap24(const std::uint8_t *data, std::size_t size);
+std::optional<RgbImage> decodeBitmap24(const std::uint8_t* data, std::size_t size);
 
 // Reads and decodes a file; nothing when it cannot be opened or decoded.
-std::optional<RgbImage> loadBitmap24(const std::string &path);
+std::optional<RgbImage> loadBitmap24(const std::string& path);
 
 } // namespace cubrix_ui

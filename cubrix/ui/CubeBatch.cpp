@@ -24,9 +24,18 @@ struct Facet {
     Vec corner[4];
 };
 
-Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec minus(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec cross(Vec a, Vec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec minus(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+float dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Makes a facet's corners run counter-clockwise about its normal.
 Facet wound(Facet f)
@@ -47,7 +56,7 @@ struct UnitBox {
             (axis == 0 ? r.x : axis == 1 ? r.y : r.z) = v;
             return r;
         };
-        auto set = [](Vec &v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; };
+        auto set = [](Vec& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; };
         // Faces: the outer value on the face's axis, inner values on the others.
         for (int axis = 0; axis < 3; ++axis)
             for (float s : {-1.f, 1.f}) {
@@ -97,27 +106,33 @@ struct UnitBox {
     }
 };
 
-const UnitBox &unitBox()
+const UnitBox& unitBox()
 {
     static const UnitBox box;
     return box;
 }
 
-int groupOf(int colour) { return colour >= -1 && colour <= 7 ? colour + 1 : 0; }
+int groupOf(int colour)
+{
+    return colour >= -1 && colour <= 7 ? colour + 1 : 0;
+}
 
 } // namespace
 
-void CubeBatch::add(int colour, const CubeInstance &cube) { groups_[groupOf(colour)].push_back(cube); }
+void CubeBatch::add(int colour, const CubeInstance& cube)
+{
+    groups_[groupOf(colour)].push_back(cube);
+}
 
 bool CubeBatch::empty() const
 {
-    for (const auto &g : groups_)
+    for (const auto& g : groups_)
         if (!g.empty())
             return false;
     return true;
 }
 
-void CubeBatch::appendCube(const CubeInstance &c, std::vector<float> &out)
+void CubeBatch::appendCube(const CubeInstance& c, std::vector<float>& out)
 {
     // Rotation matrix about the axis, as glRotatef builds it.
     float x = c.ax, y = c.ay, z = c.az;
@@ -139,12 +154,12 @@ void CubeBatch::appendCube(const CubeInstance &c, std::vector<float> &out)
         const float sign = unit < 0 ? -1.f : 1.f;
         return std::abs(unit) > 1.5f ? sign * (half - bevel) : sign * half;
     };
-    for (const Facet &f : unitBox().facets) {
-        const Vec &n = f.normal;
+    for (const Facet& f : unitBox().facets) {
+        const Vec& n = f.normal;
         const float nx = m[0][0] * n.x + m[0][1] * n.y + m[0][2] * n.z;
         const float ny = m[1][0] * n.x + m[1][1] * n.y + m[1][2] * n.z;
         const float nz = m[2][0] * n.x + m[2][1] * n.y + m[2][2] * n.z;
-        for (const Vec &u : f.corner) {
+        for (const Vec& u : f.corner) {
             const float vx = coordinate(u.x, hx), vy = coordinate(u.y, hy), vz = coordinate(u.z, hz);
             out.insert(out.end(), {nx, ny, nz, c.x + m[0][0] * vx + m[0][1] * vy + m[0][2] * vz,
                                    c.y + m[1][0] * vx + m[1][1] * vy + m[1][2] * vz,
@@ -153,7 +168,7 @@ void CubeBatch::appendCube(const CubeInstance &c, std::vector<float> &out)
     }
 }
 
-void CubeBatch::drawArray(const std::vector<float> &vertices)
+void CubeBatch::drawArray(const std::vector<float>& vertices)
 {
     if (vertices.empty())
         return;
@@ -167,7 +182,7 @@ void CubeBatch::drawArray(const std::vector<float> &vertices)
     glDisableClientState(GL_NORMAL_ARRAY);
 }
 
-void CubeBatch::drawCube(const CubeInstance &cube)
+void CubeBatch::drawCube(const CubeInstance& cube)
 {
     thread_local std::vector<float> vertices;
     vertices.clear();
@@ -175,15 +190,15 @@ void CubeBatch::drawCube(const CubeInstance &cube)
     drawArray(vertices);
 }
 
-void CubeBatch::flush(const std::function<void(int colour)> &setLight)
+void CubeBatch::flush(const std::function<void(int colour)>& setLight)
 {
     for (int g = 0; g < Groups; ++g) {
-        auto &cubes = groups_[g];
+        auto& cubes = groups_[g];
         if (cubes.empty())
             continue;
         setLight(g - 1);
         vertices_.clear();
-        for (const CubeInstance &c : cubes)
+        for (const CubeInstance& c : cubes)
             appendCube(c, vertices_);
         drawArray(vertices_);
         cubes.clear();

@@ -31,7 +31,7 @@ QString contentDirectory()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/cubrix"));
 }
 
-cubrix::GamePaths gamePaths(const QString &contentDir)
+cubrix::GamePaths gamePaths(const QString& contentDir)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Record files go under Levels/ and Levels/PuzzleData/ of the data directory.
@@ -42,9 +42,12 @@ cubrix::GamePaths gamePaths(const QString &contentDir)
     return paths;
 }
 
-void showMessage(const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Cubrix"), text); }
+void showMessage(const QString& text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Cubrix"), text);
+}
 
-int runCubrix(QApplication &app)
+int runCubrix(QApplication& app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("cubrix"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Cubrix"));

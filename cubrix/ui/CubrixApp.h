@@ -16,12 +16,12 @@ void setDefaultSurfaceFormat();
 // Read-only content beside the executable: <exe dir>/../share/cubrix.
 QString contentDirectory();
 // Content directory and the player's data directory (created if missing).
-cubrix::GamePaths gamePaths(const QString &contentDir);
+cubrix::GamePaths gamePaths(const QString& contentDir);
 
 // Shows a message box with the game's fixed text.
-void showMessage(const QString &text);
+void showMessage(const QString& text);
 
 // Builds the window, shows it and runs the event loop.
-int runCubrix(QApplication &app);
+int runCubrix(QApplication& app);
 
 } // namespace cubrix_ui

@@ -26,10 +26,13 @@ using cubrix::Transition;
 
 namespace {
 
-QString text(const std::string &s) { return QString::fromStdString(s); }
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 // A reason from the rules or the system, as a sentence of its own.
-QString sentence(const std::string &s)
+QString sentence(const std::string& s)
 {
     QString t = text(s);
     if (!t.isEmpty())
@@ -38,31 +41,33 @@ QString sentence(const std::string &s)
 }
 
 // The menu, the results or a slide other than into game over is on screen.
-bool panelsHiddenByFrame(const GameFlow &f)
+bool panelsHiddenByFrame(const GameFlow& f)
 {
     return f.screen() == Screen::Choose || f.screen() == Screen::Result ||
            (f.transition() != Transition::None && f.transition() != Transition::IntoGameOver);
 }
 
 // Cell coordinates write zero as "0", unlike every other number of the game.
-QString coordinateText(int n) { return QString::number(n); }
+QString coordinateText(int n)
+{
+    return QString::number(n);
+}
 
 } // namespace
 
-CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound,
-                       Reporter report)
-    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), paths_(paths), contentDir_(contentDir), sound_(sound), report_(std::move(report)),
-      random_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())),
+CubrixView::CubrixView(const cubrix::GamePaths& paths, const QString& contentDir, SoundBoard& sound, Reporter report)
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), paths_(paths), contentDir_(contentDir), sound_(sound),
+      report_(std::move(report)), random_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())),
       particles_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() >> 3)),
-      scene_([this](const std::string &message) {
+      scene_([this](const std::string& message) {
           if (report_)
               report_(QString::fromStdString(message));
       })
 {
     clock_.start();
 
-    const char *labels[PanelCount] = {"Current Score:", "Fps = ", "Chained!", "", "Red Count", "Green Count",
-                                      "Blue Count", "Current Level", "Current Time"};
+    const char* labels[PanelCount] = {"Current Score:", "Fps = ",        "Chained!",    "", "Red Count", "Green Count",
+                                      "Blue Count",     "Current Level", "Current Time"};
     for (int i = 0; i < PanelCount; ++i)
         panels_[i] = StatusPanel(QString::fromLatin1(labels[i]));
 
@@ -70,7 +75,7 @@ CubrixView::CubrixView(const cubrix::GamePaths &paths, const QString &contentDir
     cubrix::FlowServices services{*this, sound_, *this, random_, *this, *this, paths_};
     flow_ = std::make_unique<GameFlow>(services);
     flow_->startUp();
-    for (const GameFlow::BrokenFile &f : flow_->brokenLayouts())
+    for (const GameFlow::BrokenFile& f : flow_->brokenLayouts())
         notify(QStringLiteral("A chain-mode layout is damaged: chain mode plays on without it."),
                text(f.path) + QStringLiteral("\n\n") + sentence(f.reason));
 
@@ -101,11 +106,14 @@ void CubrixView::shutdownScene()
     }
 }
 
-std::uint32_t CubrixView::nowMs() { return static_cast<std::uint32_t>(clock_.elapsed()); }
+std::uint32_t CubrixView::nowMs()
+{
+    return static_cast<std::uint32_t>(clock_.elapsed());
+}
 
 void CubrixView::initializeGL()
 {
-    QOpenGLContext *ctx = context();
+    QOpenGLContext* ctx = context();
     if (!ctx || !ctx->isValid()) {
         report_(QStringLiteral("wglCreateContext failed."));
         return;
@@ -120,8 +128,8 @@ void CubrixView::initializeGL()
         report_(QStringLiteral("wglMakeCurrent failed."));
         return;
     }
-    contextGone_ = connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &CubrixView::shutdownScene,
-                           Qt::DirectConnection);
+    contextGone_ =
+        connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &CubrixView::shutdownScene, Qt::DirectConnection);
     const QString textures = contentDir_ + QStringLiteral("/Textures");
     sceneReady_ = scene_.init(*flow_, paths_, textures.toStdString());
     if (!sceneReady_)
@@ -132,7 +140,7 @@ void CubrixView::initializeGL()
     fpsTimer_.start();
 }
 
-void CubrixView::showEvent(QShowEvent *event)
+void CubrixView::showEvent(QShowEvent* event)
 {
     QOpenGLWindow::showEvent(event);
     if (contextChecked_)
@@ -176,7 +184,7 @@ void CubrixView::drawFrameNow()
         scene_.draw(*flow_, particles_, title_, panels_, devicePixelRatio());
 }
 
-void CubrixView::exposeEvent(QExposeEvent *event)
+void CubrixView::exposeEvent(QExposeEvent* event)
 {
     QOpenGLWindow::exposeEvent(event);
     // A window that shows again draws its picture afresh.
@@ -193,9 +201,15 @@ void CubrixView::setWindowHidden(bool hidden)
         drawnSignature_ = 0;
 }
 
-void CubrixView::runFrame() { stepFrame(static_cast<double>(clock_.nsecsElapsed()) / 1e6); }
+void CubrixView::runFrame()
+{
+    stepFrame(static_cast<double>(clock_.nsecsElapsed()) / 1e6);
+}
 
-void CubrixView::runFrameAt(double tickMs) { stepFrame(tickMs); }
+void CubrixView::runFrameAt(double tickMs)
+{
+    stepFrame(tickMs);
+}
 
 void CubrixView::stepFrame(double tickMs)
 {
@@ -205,7 +219,7 @@ void CubrixView::stepFrame(double tickMs)
     ++frameCounter_;
     ++framesRun_;
     const double f = frameClock_.nextFactor(tickMs);
-    GameFlow &flow = *flow_;
+    GameFlow& flow = *flow_;
     if (panelsHiddenByFrame(flow))
         hidePanels();
     if (flow.titleOnScreen())
@@ -234,7 +248,7 @@ void CubrixView::stepFrame(double tickMs)
 
 void CubrixView::writePanels()
 {
-    const cubrix::StatusValues &s = flow_->status();
+    const cubrix::StatusValues& s = flow_->status();
     panels_[ScorePanel].setValue(text(s.score));
     panels_[ChainPanel].setValue(text(s.chain));
     panels_[RedPanel].setLabel(text(s.redLabel));
@@ -278,7 +292,7 @@ void CubrixView::layoutPanels()
 
 void CubrixView::placeCoordinates()
 {
-    StatusPanel &p = panels_[CoordsPanel];
+    StatusPanel& p = panels_[CoordsPanel];
     if (!coordsShown_) {
         p.hide();
         return;
@@ -290,7 +304,7 @@ void CubrixView::placeCoordinates()
 
 void CubrixView::hidePanels()
 {
-    for (StatusPanel &p : panels_)
+    for (StatusPanel& p : panels_)
         p.hide();
 }
 
@@ -319,8 +333,7 @@ void CubrixView::setMusicOn(bool on)
     }
 }
 
-void CubrixView::burst(int cellX, int cellY, int count, float sceneX, float sceneY, cubrix::BoxColour colour,
-                       int life)
+void CubrixView::burst(int cellX, int cellY, int count, float sceneX, float sceneY, cubrix::BoxColour colour, int life)
 {
     if (!cubrix::BoardGame::onBoard(cellX, cellY))
         return;
@@ -330,7 +343,7 @@ void CubrixView::burst(int cellX, int cellY, int count, float sceneX, float scen
 
 // ---- picking and input ----------------------------------------------------
 
-int CubrixView::pickAt(const QPoint &p, bool rightClick)
+int CubrixView::pickAt(const QPoint& p, bool rightClick)
 {
     if (!sceneReady_)
         return PickNothing;
@@ -354,13 +367,13 @@ QPoint CubrixView::scenePoint(float sx, float sy) const
 
 QPoint CubrixView::cellCentre(int x, int y) const
 {
-    const cubrix::Cell &c = flow_->board().cell(x, y);
+    const cubrix::Cell& c = flow_->board().cell(x, y);
     return scenePoint(-c.homeX + cubrix::CellWidth / 2, -c.homeY + cubrix::CellHeight / 2);
 }
 
-void CubrixView::mousePressEvent(QMouseEvent *event)
+void CubrixView::mousePressEvent(QMouseEvent* event)
 {
-    GameFlow &flow = *flow_;
+    GameFlow& flow = *flow_;
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         const int n = pickAt(p, true);
@@ -394,7 +407,7 @@ void CubrixView::mousePressEvent(QMouseEvent *event)
         flow.clickAnywhere();
 }
 
-void CubrixView::keyPressEvent(QKeyEvent *event)
+void CubrixView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_P && flow_->screen() == Screen::Playing) {
         flow_->togglePause();
@@ -407,7 +420,7 @@ void CubrixView::keyPressEvent(QKeyEvent *event)
 
 // ---- dialogs --------------------------------------------------------------
 
-int CubrixView::runModal(QDialog &dialog)
+int CubrixView::runModal(QDialog& dialog)
 {
     QTimer nested;
     if (frameDepth_ > 0) {
@@ -443,7 +456,7 @@ cubrix::LevelChoice CubrixView::chooseLevel(int maxLevelReached)
     return choice;
 }
 
-void CubrixView::showBrokenLevel(const std::string &path, const std::string &reason)
+void CubrixView::showBrokenLevel(const std::string& path, const std::string& reason)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"),
                     QStringLiteral("Puzzle %1 cannot be played: its file is damaged.").arg(flow_->board().level()),
@@ -454,7 +467,7 @@ void CubrixView::showBrokenLevel(const std::string &path, const std::string &rea
     askAgain_ = true;
 }
 
-void CubrixView::recordNotSaved(const cubrix::RecordFailure &failure)
+void CubrixView::recordNotSaved(const cubrix::RecordFailure& failure)
 {
     qWarning("cubrix: could not save %s: %s", failure.what.c_str(), failure.reason.c_str());
     if (!failure.playersRecord)
@@ -463,7 +476,7 @@ void CubrixView::recordNotSaved(const cubrix::RecordFailure &failure)
            sentence(failure.reason) + QStringLiteral("\n\nIt is kept until you close the game."));
 }
 
-void CubrixView::notify(const QString &message, const QString &details)
+void CubrixView::notify(const QString& message, const QString& details)
 {
     // The same failure is told once: a folder that cannot be written fails
     // every save the same way.
@@ -482,7 +495,8 @@ void CubrixView::showNotices()
         return;
     showingNotice_ = true;
     while (!notices_.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok, dialogParent_);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cubrix"), notices_.front(), QMessageBox::Ok,
+                        dialogParent_);
         box.setInformativeText(noticeDetails_.front());
         notices_.removeFirst();
         noticeDetails_.removeFirst();
@@ -498,7 +512,7 @@ std::string CubrixView::askHighScoreName()
     return d.name().toStdString();
 }
 
-void CubrixView::showHighScores(const cubrix::HighScoreTable &table)
+void CubrixView::showHighScores(const cubrix::HighScoreTable& table)
 {
     HighScoreDialog d(table, dialogParent_);
     runModal(d);

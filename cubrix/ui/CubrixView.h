@@ -42,36 +42,46 @@ class CubrixView : public QOpenGLWindow,
                    public cubrix::FlowPanels {
     Q_OBJECT
 public:
-    using Reporter = std::function<void(const QString &)>;
+    using Reporter = std::function<void(const QString&)>;
 
-    enum PanelId { ScorePanel, FramesPanel, ChainPanel, CoordsPanel, RedPanel, GreenPanel, BluePanel, LevelPanel,
-                   TimePanel, PanelCount };
+    enum PanelId {
+        ScorePanel,
+        FramesPanel,
+        ChainPanel,
+        CoordsPanel,
+        RedPanel,
+        GreenPanel,
+        BluePanel,
+        LevelPanel,
+        TimePanel,
+        PanelCount
+    };
 
     static_assert(PanelCount == StatusPanelCount);
     static constexpr int FrameIntervalMs = 30;
 
     // Reads the records and the help script and plays the intro; the scene is
     // set up when the window first shows. report shows set-up failures.
-    CubrixView(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound, Reporter report);
+    CubrixView(const cubrix::GamePaths& paths, const QString& contentDir, SoundBoard& sound, Reporter report);
     ~CubrixView() override;
 
-    cubrix::GameFlow &flow() { return *flow_; }
-    const ParticleField &particles() const { return particles_; }
-    const Scene &scene() const { return scene_; }
-    const StatusPanel *panel(PanelId id) const { return &panels_[id]; }
+    cubrix::GameFlow& flow() { return *flow_; }
+    const ParticleField& particles() const { return particles_; }
+    const Scene& scene() const { return scene_; }
+    const StatusPanel* panel(PanelId id) const { return &panels_[id]; }
     bool sceneReady() const { return sceneReady_; }
     double lastSpeedFactor() const { return frameClock_.factor(); }
     // Frames of logic run since the scene was set up, and pictures drawn.
     long framesRun() const { return framesRun_; }
     long framesDrawn() const { return framesDrawn_; }
     // The widget dialogs and messages are shown over (the window's container).
-    void setDialogParent(QWidget *parent) { dialogParent_ = parent; }
-    QWidget *dialogParent() const { return dialogParent_; }
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+    QWidget* dialogParent() const { return dialogParent_; }
     QRect rect() const { return QRect(QPoint(0, 0), size()); }
     // The main window was minimised or hidden (true), or shows again: nothing
     // is drawn meanwhile, and a game in progress pauses.
     void setWindowHidden(bool hidden);
-    FrameClock &frameClock() { return frameClock_; }
+    FrameClock& frameClock() { return frameClock_; }
 
     // One frame: the speed factor, the flow's logic, particles, panels, and a
     // repaint when the picture changed. May run nested inside a dialog that an
@@ -91,7 +101,7 @@ public:
     void setMusicOn(bool on);
 
     // The name of the scene object under a window point (logical pixels).
-    int pickAt(const QPoint &p, bool rightClick);
+    int pickAt(const QPoint& p, bool rightClick);
 
     // Window point (logical pixels) of the centre of a cell, and of a spot in
     // scene units at the board plane: for tests and tools.
@@ -107,9 +117,9 @@ public:
     bool askRestartPuzzle() override;
     cubrix::LevelChoice chooseLevel(int maxLevelReached) override;
     std::string askHighScoreName() override;
-    void showHighScores(const cubrix::HighScoreTable &table) override;
-    void showBrokenLevel(const std::string &path, const std::string &reason) override;
-    void recordNotSaved(const cubrix::RecordFailure &failure) override;
+    void showHighScores(const cubrix::HighScoreTable& table) override;
+    void showBrokenLevel(const std::string& path, const std::string& reason) override;
+    void recordNotSaved(const cubrix::RecordFailure& failure) override;
     // cubrix::FlowPanels
     void layoutPanels() override;
     void hidePanels() override;
@@ -117,14 +127,14 @@ public:
 
     // Runs a modal dialog; when it was opened from inside a frame, frames go on
     // behind it from a timer of its own.
-    int runModal(QDialog &dialog);
+    int runModal(QDialog& dialog);
 
     // Messages waiting to be shown from the event loop (a failed save, a broken
     // layout found at start-up), oldest first.
-    const QStringList &pendingNotices() const { return notices_; }
+    const QStringList& pendingNotices() const { return notices_; }
 
 signals:
-    void titleChanged(const QString &title);
+    void titleChanged(const QString& title);
     // A key the game does not use, typed while its window has the focus: the
     // main window's menu shortcuts (F2) are not seen by a window of its own.
     void keyNotUsed(QKeyCombination key);
@@ -134,10 +144,10 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void exposeEvent(QExposeEvent *event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
 
 private:
     void stepFrame(double tickMs);
@@ -146,12 +156,12 @@ private:
     void placeCoordinates();
     void shutdownScene();
     // Queues a warning for the player, shown once the current frame is over.
-    void notify(const QString &text, const QString &details);
+    void notify(const QString& text, const QString& details);
     void showNotices();
 
     cubrix::GamePaths paths_;
     QString contentDir_;
-    SoundBoard &sound_;
+    SoundBoard& sound_;
     Reporter report_;
     QElapsedTimer clock_;
     cubrix::StdRandom random_;
@@ -168,7 +178,7 @@ private:
     long framesDrawn_ = 0;
     std::uint64_t drawnSignature_ = 0;
     bool hidden_ = false;
-    QWidget *dialogParent_ = nullptr;
+    QWidget* dialogParent_ = nullptr;
     int frameDepth_ = 0;
     bool sceneReady_ = false;
     bool coordsShown_ = false;

@@ -11,7 +11,8 @@ using cubrix::CellState;
 // FNV-1a over the bytes of the values fed to it.
 class Hash {
 public:
-    template <typename T> Hash &operator<<(const T &value)
+    template <typename T>
+    Hash& operator<<(const T& value)
     {
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
@@ -21,7 +22,7 @@ public:
         }
         return *this;
     }
-    Hash &operator<<(const QString &text)
+    Hash& operator<<(const QString& text)
     {
         *this << text.size();
         for (QChar c : text)
@@ -36,25 +37,25 @@ private:
 
 } // namespace
 
-std::uint64_t sceneSignature(const cubrix::GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
-                             const StatusPanels &panels, long frame)
+std::uint64_t sceneSignature(const cubrix::GameFlow& flow, const ParticleField& particles, const TitleCubes& title,
+                             const StatusPanels& panels, long frame)
 {
     Hash h;
     h << flow.screen() << flow.transition() << flow.slide() << flow.runState() << flow.choice() << flow.chooseFrames()
       << flow.outcome() << flow.newLevelBanner() << flow.bannerFrames() << flow.puzzleCount() << flow.tryCount()
       << flow.goal().needRed << flow.goal().needGreen << flow.goal().needBlue;
-    const cubrix::BoardGame &b = flow.board();
+    const cubrix::BoardGame& b = flow.board();
     h << b.level() << b.puzzleMode() << b.chargeRate() << b.redCount() << b.greenCount() << b.blueCount();
-    for (const cubrix::ScriptEntry &p : flow.shownPictures())
+    for (const cubrix::ScriptEntry& p : flow.shownPictures())
         h << p.pictureId << p.slot << p.slideFrames;
-    if (const cubrix::ScriptEntry *current = flow.currentHelpPicture())
+    if (const cubrix::ScriptEntry* current = flow.currentHelpPicture())
         h << current->pictureId;
     // The logo's cubes turn 3 degrees a frame; on the screen they move on
     // every second frame, which keeps the welcome screen light on the machine.
     if (flow.titleOnScreen())
-        for (const TitleCube &c : title.cubes())
+        for (const TitleCube& c : title.cubes())
             h << c.angle / 6;
-    for (const StatusPanel &p : panels) {
+    for (const StatusPanel& p : panels) {
         h << p.isVisible();
         if (p.isVisible())
             h << p.geometry().x() << p.geometry().y() << p.geometry().width() << p.geometry().height() << p.label()
@@ -67,7 +68,7 @@ std::uint64_t sceneSignature(const cubrix::GameFlow &flow, const ParticleField &
     if (!covered) {
         for (int i = 0; i < cubrix::BoardGame::QueueLength; ++i)
             h << b.queue()[static_cast<std::size_t>(i)] << b.queueSpin()[static_cast<std::size_t>(i)];
-        for (const cubrix::Cell &c : b.cells()) {
+        for (const cubrix::Cell& c : b.cells()) {
             h << c.state << c.phase << c.colour << c.lift << c.spin << c.posX << c.posY << c.hit << c.dissolving;
             // A shaking box and a charging one jitter at random where they are drawn.
             const bool charging = c.state == CellState::Anchor && c.lift > 0 && cubrix::isCharging(c);

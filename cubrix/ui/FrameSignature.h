@@ -18,7 +18,7 @@ namespace cubrix_ui {
 // frame: a number that grows with every frame, mixed in while something moves
 // that the state does not hold. While the pause or waiting picture covers the
 // board, the board and the spinning queue beside it stand still in the picture.
-std::uint64_t sceneSignature(const cubrix::GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
-                             const StatusPanels &panels, long frame);
+std::uint64_t sceneSignature(const cubrix::GameFlow& flow, const ParticleField& particles, const TitleCubes& title,
+                             const StatusPanels& panels, long frame);
 
 } // namespace cubrix_ui

@@ -9,7 +9,7 @@ namespace cubrix_ui {
 class HelpTextDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit HelpTextDialog(QWidget *parent = nullptr);
+    explicit HelpTextDialog(QWidget* parent = nullptr);
     static QStringList texts();
 };
 

@@ -13,12 +13,12 @@
 
 namespace cubrix_ui {
 
-HighScoreDialog::HighScoreDialog(const cubrix::HighScoreTable &table, QWidget *parent) : QDialog(parent)
+HighScoreDialog::HighScoreDialog(const cubrix::HighScoreTable& table, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Cubrix's Highest's Scores"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 24, 28, 18);
-    auto *title = new QLabel(QStringLiteral("High Scores"), this);
+    auto* title = new QLabel(QStringLiteral("High Scores"), this);
     QFont f = title->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.6);
@@ -27,21 +27,21 @@ HighScoreDialog::HighScoreDialog(const cubrix::HighScoreTable &table, QWidget *p
     title->setStyleSheet(QStringLiteral("color: #ffd27a; background: transparent;"));
     layout->addWidget(title);
 
-    auto *grid = new QGridLayout;
+    auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(4);
     const QString fieldStyle = QStringLiteral(
         "QLineEdit { background: rgba(8, 12, 40, 170); color: #e8eeff; border: 1px solid rgba(140, 170, 255, 90);"
         " border-radius: 3px; padding: 1px 4px; }");
     for (int i = 0; i < cubrix::HighScoreTable::Size; ++i) {
-        auto *rank = new QLabel(QString::number(i + 1) + QLatin1Char('.'), this);
+        auto* rank = new QLabel(QString::number(i + 1) + QLatin1Char('.'), this);
         rank->setStyleSheet(QStringLiteral("color: #b8c6ff; background: transparent; font-weight: bold;"));
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         names_[i] = new QLineEdit(QString::fromStdString(table.entries[i].name), this);
         names_[i]->setObjectName(QStringLiteral("Name%1").arg(i + 1));
         scores_[i] = new QLineEdit(QString::fromStdString(cubrix::numberText(table.entries[i].score)), this);
         scores_[i]->setObjectName(QStringLiteral("Score%1").arg(i + 1));
-        for (QLineEdit *e : {names_[i], scores_[i]}) {
+        for (QLineEdit* e : {names_[i], scores_[i]}) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
             e->setStyleSheet(fieldStyle);
@@ -54,14 +54,14 @@ HighScoreDialog::HighScoreDialog(const cubrix::HighScoreTable &table, QWidget *p
         grid->addWidget(scores_[i], i, 2);
     }
     layout->addLayout(grid);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void HighScoreDialog::paintEvent(QPaintEvent *)
+void HighScoreDialog::paintEvent(QPaintEvent*)
 {
     // The backdrop: a night-blue gradient with a few tilted cube outlines.
     QPainter p(this);

@@ -13,7 +13,7 @@ namespace cubrix_ui {
 class LevelDialog : public QDialog {
     Q_OBJECT
 public:
-    LevelDialog(int maxLevelReached, QWidget *parent = nullptr);
+    LevelDialog(int maxLevelReached, QWidget* parent = nullptr);
 
     // Starts the field at a number chosen before (held within 1 and the highest
     // level reached), the spin marked as used or not: asking again after a
@@ -24,20 +24,20 @@ public:
     void spin(int delta);
     bool spinUsed() const { return spinUsed_; }
     int value() const { return value_; }
-    QLineEdit *field() const { return field_; }
+    QLineEdit* field() const { return field_; }
 
     void accept() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int max_;
     int value_ = 1;
     bool spinUsed_ = false;
-    QLineEdit *field_;
-    QToolButton *up_;
-    QToolButton *down_;
+    QLineEdit* field_;
+    QToolButton* up_;
+    QToolButton* down_;
 };
 
 } // namespace cubrix_ui

@@ -11,8 +11,8 @@
 
 namespace cubrix_ui {
 
-MainFrame::MainFrame(const cubrix::GamePaths &paths, const QString &contentDir, SoundBoard &sound,
-                     CubrixView::Reporter report, QWidget *parent)
+MainFrame::MainFrame(const cubrix::GamePaths& paths, const QString& contentDir, SoundBoard& sound,
+                     CubrixView::Reporter report, QWidget* parent)
     : QMainWindow(parent), sound_(sound), view_(new CubrixView(paths, contentDir, sound, std::move(report))),
       container_(QWidget::createWindowContainer(view_, this))
 {
@@ -27,7 +27,7 @@ MainFrame::MainFrame(const cubrix::GamePaths &paths, const QString &contentDir, 
     connect(view_, &CubrixView::pauseCheckChanged, pauseAction_, &QAction::setChecked);
     connect(view_, &CubrixView::keyNotUsed, this, [this](QKeyCombination key) {
         const QKeySequence typed(key);
-        for (QAction *action : findChildren<QAction *>())
+        for (QAction* action : findChildren<QAction*>())
             if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == typed) {
                 action->trigger();
                 return;
@@ -36,33 +36,33 @@ MainFrame::MainFrame(const cubrix::GamePaths &paths, const QString &contentDir, 
     container_->setFocus();
 }
 
-void MainFrame::changeEvent(QEvent *event)
+void MainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         view_->setWindowHidden(isMinimized() || !isVisible());
 }
 
-void MainFrame::showEvent(QShowEvent *event)
+void MainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     view_->setWindowHidden(isMinimized());
 }
 
-void MainFrame::hideEvent(QHideEvent *event)
+void MainFrame::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
     view_->setWindowHidden(true);
 }
 
-void MainFrame::setDocumentTitle(const QString &title)
+void MainFrame::setDocumentTitle(const QString& title)
 {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Cubrix") : title + QStringLiteral(" - Cubrix"));
 }
 
 void MainFrame::buildMenu()
 {
-    QMenu *game = menuBar()->addMenu(QStringLiteral("&Game"));
+    QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
     newAction_ = game->addAction(QStringLiteral("&New\tF2"));
     newAction_->setShortcut(QKeySequence(Qt::Key_F2));
     newAction_->setShortcutContext(Qt::ApplicationShortcut);
@@ -78,16 +78,16 @@ void MainFrame::buildMenu()
     coordsAction_ = game->addAction(QStringLiteral("Right Click Numbers"));
     coordsAction_->setCheckable(true);
     connect(coordsAction_, &QAction::toggled, view_, &CubrixView::setCoordinatesShown);
-    QAction *exit = game->addAction(QStringLiteral("E&xit"));
+    QAction* exit = game->addAction(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *scores = menuBar()->addMenu(QStringLiteral("HighScores"));
+    QMenu* scores = menuBar()->addMenu(QStringLiteral("HighScores"));
     viewScoresAction_ = scores->addAction(QStringLiteral("View"));
     connect(viewScoresAction_, &QAction::triggered, this, &MainFrame::viewHighScores);
     resetScoresAction_ = scores->addAction(QStringLiteral("Reset Scores"));
     connect(resetScoresAction_, &QAction::triggered, this, &MainFrame::resetScores);
 
-    QMenu *sounds = menuBar()->addMenu(QStringLiteral("Sounds"));
+    QMenu* sounds = menuBar()->addMenu(QStringLiteral("Sounds"));
     soundAction_ = sounds->addAction(QStringLiteral("Play &Sound"));
     soundAction_->setCheckable(true);
     soundAction_->setChecked(true);
@@ -97,7 +97,7 @@ void MainFrame::buildMenu()
     musicAction_->setChecked(true);
     connect(musicAction_, &QAction::toggled, view_, &CubrixView::setMusicOn);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     helpAction_ = help->addAction(QStringLiteral("Game Help"));
     connect(helpAction_, &QAction::triggered, this, &MainFrame::showHelpText);
     aboutAction_ = help->addAction(QStringLiteral("&About Cubrix..."));

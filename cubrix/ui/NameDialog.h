@@ -11,12 +11,12 @@ class NameDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int MaxName = 30;
-    explicit NameDialog(QWidget *parent = nullptr);
+    explicit NameDialog(QWidget* parent = nullptr);
     QString name() const;
-    QLineEdit *field() const { return field_; }
+    QLineEdit* field() const { return field_; }
 
 private:
-    QLineEdit *field_;
+    QLineEdit* field_;
 };
 
 } // namespace cubrix_ui

@@ -36,11 +36,11 @@ void ParticleField::burst(int index, int count, float x, float y, float z, int c
 {
     if (colourType < 1 || index < 0 || index >= EmitterCount)
         return;
-    ParticleEmitter &e = emitters_[index];
+    ParticleEmitter& e = emitters_[index];
     e.inUse = std::clamp(count, 0, ParticleEmitter::Capacity);
     const Rgb c = colourOf(colourType);
     for (int i = 0; i < e.inUse; ++i) {
-        Particle &p = e.particles[i];
+        Particle& p = e.particles[i];
         p.texture = 1;
         p.alpha = 0.5f;
         p.r = c.r;
@@ -67,9 +67,9 @@ void ParticleField::burst(int index, int count, float x, float y, float z, int c
 
 void ParticleField::step()
 {
-    for (ParticleEmitter &e : emitters_) {
+    for (ParticleEmitter& e : emitters_) {
         for (int i = 0; i < e.inUse; ++i) {
-            Particle &p = e.particles[i];
+            Particle& p = e.particles[i];
             if (p.life <= 0) {
                 p.halfSize = 0;
                 continue;
@@ -90,14 +90,14 @@ void ParticleField::step()
 
 void ParticleField::clear()
 {
-    for (ParticleEmitter &e : emitters_)
+    for (ParticleEmitter& e : emitters_)
         e.inUse = 0;
 }
 
 int ParticleField::liveCount() const
 {
     int n = 0;
-    for (const ParticleEmitter &e : emitters_)
+    for (const ParticleEmitter& e : emitters_)
         for (int i = 0; i < e.inUse; ++i)
             n += e.particles[i].halfSize > 0 ? 1 : 0;
     return n;

@@ -42,7 +42,7 @@ public:
     // Every emitter is emptied (a new game).
     void clear();
 
-    const ParticleEmitter &emitter(int i) const { return emitters_[i]; }
+    const ParticleEmitter& emitter(int i) const { return emitters_[i]; }
     int liveCount() const;
 
 private:

@@ -7,13 +7,13 @@
 
 namespace cubrix_ui {
 
-QuestionDialog::QuestionDialog(const QString &text, const QString &yes, const QString &no, QWidget *parent)
+QuestionDialog::QuestionDialog(const QString& text, const QString& yes, const QString& no, QWidget* parent)
     : QDialog(parent), yes_(new QPushButton(yes, this)), no_(new QPushButton(no, this))
 {
     setWindowTitle(QStringLiteral("Cubrix's Question???"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     if (!text.isEmpty()) {
-        auto *label = new QLabel(text, this);
+        auto* label = new QLabel(text, this);
         label->setAlignment(Qt::AlignCenter);
         QFont f = label->font();
         f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -21,7 +21,7 @@ QuestionDialog::QuestionDialog(const QString &text, const QString &yes, const QS
         label->setFont(f);
         layout->addWidget(label);
     }
-    auto *row = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
     row->addWidget(yes_);
     row->addWidget(no_);
     layout->addLayout(row);
@@ -34,12 +34,12 @@ QuestionDialog::QuestionDialog(const QString &text, const QString &yes, const QS
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QuestionDialog *QuestionDialog::restartPuzzle(QWidget *parent)
+QuestionDialog* QuestionDialog::restartPuzzle(QWidget* parent)
 {
     return new QuestionDialog(QString(), QStringLiteral("Restart Puzzle?"), QStringLiteral("No!"), parent);
 }
 
-QuestionDialog *QuestionDialog::resetScores(QWidget *parent)
+QuestionDialog* QuestionDialog::resetScores(QWidget* parent)
 {
     return new QuestionDialog(QStringLiteral("Reset Scores?"), QStringLiteral("Yes"), QStringLiteral("NO!!!"), parent);
 }

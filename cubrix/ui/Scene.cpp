@@ -31,7 +31,7 @@ using cubrix::Transition;
 
 namespace {
 
-const char *const FixedFiles[TexFixedCount] = {
+const char* const FixedFiles[TexFixedCount] = {
     nullptr,
     "particle.bmp",
     "smoke.bmp",
@@ -84,11 +84,13 @@ struct Rgb {
     float r, g, b;
 };
 constexpr Rgb FaceColours[9] = {
-    {0.16f, 0.16f, 0.2f},  {0.16f, 0.16f, 0.2f}, {0.9f, 0.14f, 0.12f}, {0.16f, 0.8f, 0.22f},
-    {0.2f, 0.36f, 1.f},    {0.98f, 0.86f, 0.14f}, {0.9f, 0.2f, 0.9f},   {0.12f, 0.86f, 0.92f},
-    {0.42f, 0.46f, 0.6f},
+    {0.16f, 0.16f, 0.2f},  {0.16f, 0.16f, 0.2f}, {0.9f, 0.14f, 0.12f},  {0.16f, 0.8f, 0.22f}, {0.2f, 0.36f, 1.f},
+    {0.98f, 0.86f, 0.14f}, {0.9f, 0.2f, 0.9f},   {0.12f, 0.86f, 0.92f}, {0.42f, 0.46f, 0.6f},
 };
-Rgb faceColour(int colour) { return FaceColours[colour >= -1 && colour <= 7 ? colour + 1 : 0]; }
+Rgb faceColour(int colour)
+{
+    return FaceColours[colour >= -1 && colour <= 7 ? colour + 1 : 0];
+}
 // The walls are lit by a dim slate light rather than a box colour.
 constexpr GLfloat WallAmbient[4] = {0.22f, 0.24f, 0.32f, 1.f};
 
@@ -99,7 +101,6 @@ constexpr float ZoomDepth = 0.3f;
 
 // The particle buffer is this many times smaller than the view on each side.
 constexpr int ParticleScale = 3;
-
 
 void plainQuad(float left, float top, float right, float bottom, float z)
 {
@@ -127,7 +128,7 @@ Scene::Scene(Reporter report) : report_(std::move(report)) {}
 // The particle buffer is released with the textures while the context is current.
 Scene::~Scene() = default;
 
-bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std::string &textureDir)
+bool Scene::init(const GameFlow& flow, const cubrix::GamePaths& paths, const std::string& textureDir)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -154,7 +155,7 @@ bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     help_.clear();
-    for (const cubrix::ScriptEntry &e : flow.helpScript().entries) {
+    for (const cubrix::ScriptEntry& e : flow.helpScript().entries) {
         if (e.kind == cubrix::ScriptEntry::Picture && !help_.count(e.pictureId))
             help_[e.pictureId].path = paths.readPath(e.picture);
     }
@@ -164,7 +165,7 @@ bool Scene::init(const GameFlow &flow, const cubrix::GamePaths &paths, const std
     return true;
 }
 
-unsigned Scene::uploadTexture(const std::string &path)
+unsigned Scene::uploadTexture(const std::string& path)
 {
     // The decoded picture lives only until the upload.
     std::optional<RgbImage> image = path.empty() ? std::nullopt : loadBitmap24(path);
@@ -183,7 +184,7 @@ unsigned Scene::uploadTexture(const std::string &path)
     return name;
 }
 
-Scene::TextureSlot *Scene::slotFor(int id)
+Scene::TextureSlot* Scene::slotFor(int id)
 {
     if (id >= TexHelpFirst) {
         auto it = help_.find(id);
@@ -194,7 +195,7 @@ Scene::TextureSlot *Scene::slotFor(int id)
 
 unsigned Scene::textureFor(int id)
 {
-    TextureSlot *slot = slotFor(id);
+    TextureSlot* slot = slotFor(id);
     if (!slot)
         return 0;
     if (!slot->tried) {
@@ -216,20 +217,20 @@ bool Scene::textureLoaded(int id) const
 void Scene::release()
 {
     particleBuffer_.reset();
-    for (PanelPicture &p : panelPictures_) {
+    for (PanelPicture& p : panelPictures_) {
         if (p.texture)
             glDeleteTextures(1, &p.texture);
         p = PanelPicture{};
     }
-    auto drop = [](TextureSlot &slot) {
+    auto drop = [](TextureSlot& slot) {
         if (slot.name)
             glDeleteTextures(1, &slot.name);
         slot.name = 0;
         slot.tried = false;
     };
-    for (TextureSlot &slot : fixed_)
+    for (TextureSlot& slot : fixed_)
         drop(slot);
-    for (auto &[id, slot] : help_)
+    for (auto& [id, slot] : help_)
         drop(slot);
 }
 
@@ -244,8 +245,7 @@ bool Scene::resize(int width, int height)
         return true;
     width_ = width;
     height_ = height;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glViewport(0, 0, width, height);
     if (glGetError() != GL_NO_ERROR) {
         report_("Error while trying to set viewport.");
@@ -314,7 +314,10 @@ void Scene::setBoxLight(BoxColour colour)
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
 }
 
-void Scene::resetBoxLight() { glLightfv(GL_LIGHT0, GL_AMBIENT, Grey); }
+void Scene::resetBoxLight()
+{
+    glLightfv(GL_LIGHT0, GL_AMBIENT, Grey);
+}
 
 float Scene::shakeStep()
 {
@@ -324,8 +327,8 @@ float Scene::shakeStep()
 
 // ---- the frame ------------------------------------------------------------
 
-void Scene::draw(const GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
-                 const StatusPanels &panels, double pixelRatio)
+void Scene::draw(const GameFlow& flow, const ParticleField& particles, const TitleCubes& title,
+                 const StatusPanels& panels, double pixelRatio)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -353,7 +356,8 @@ void Scene::draw(const GameFlow &flow, const ParticleField &particles, const Tit
         drawMenu(flow, title, slideOffset(flow.slidingToMenu(), t == Transition::MenuToGame, slide));
     if (flow.playBlockOnScreen()) {
         const bool incoming = t == Transition::MenuToGame || t == Transition::ResultToGame;
-        const bool outgoing = t == Transition::GameToMenu || t == Transition::GameToResult || t == Transition::IntoGameOver;
+        const bool outgoing =
+            t == Transition::GameToMenu || t == Transition::GameToResult || t == Transition::IntoGameOver;
         drawPlayBlock(flow, particles, slideOffset(incoming, outgoing, slide));
     }
     drawPanels(panels, pixelRatio);
@@ -385,16 +389,16 @@ void Scene::drawBackground()
     }
 }
 
-void Scene::drawTitle(const TitleCubes &title, float dy)
+void Scene::drawTitle(const TitleCubes& title, float dy)
 {
     glEnable(GL_LIGHTING);
-    for (const TitleCube &c : title.cubes())
+    for (const TitleCube& c : title.cubes())
         cubes_.add(c.colour, {c.x, c.y + dy, BoardZ, static_cast<float>(c.angle), 1, 1, 1, TitleCubes::Size});
     flushCubes();
     glDisable(GL_LIGHTING);
 }
 
-void Scene::drawMenu(const GameFlow &flow, const TitleCubes &title, float dy)
+void Scene::drawMenu(const GameFlow& flow, const TitleCubes& title, float dy)
 {
     glPushMatrix();
     glTranslatef(0, dy, 0);
@@ -422,9 +426,9 @@ void Scene::drawMenu(const GameFlow &flow, const TitleCubes &title, float dy)
         }
         const float z = isChosen && flow.choice() > 0 ? ZoomDepth * static_cast<float>(frames) : 0.f;
         for (int k = 0; k < 3; ++k) {
-            const TitleCube &c = title.cubes()[(option - 1) * 4 + k];
-            cubes_.add(option, {-2.3f + 0.25f * k, rowY[option - 1], BoardZ + z, static_cast<float>(c.angle), 1, 1, 1,
-                                0.17f});
+            const TitleCube& c = title.cubes()[(option - 1) * 4 + k];
+            cubes_.add(option,
+                       {-2.3f + 0.25f * k, rowY[option - 1], BoardZ + z, static_cast<float>(c.angle), 1, 1, 1, 0.17f});
         }
     }
     flushCubes();
@@ -432,7 +436,7 @@ void Scene::drawMenu(const GameFlow &flow, const TitleCubes &title, float dy)
     glPopMatrix();
 }
 
-void Scene::drawResult(const GameFlow &flow, float dy)
+void Scene::drawResult(const GameFlow& flow, float dy)
 {
     glPushMatrix();
     glTranslatef(0, dy, 0);
@@ -450,9 +454,9 @@ void Scene::drawResult(const GameFlow &flow, float dy)
     glPopMatrix();
 }
 
-void Scene::drawPlayBlock(const GameFlow &flow, const ParticleField &particles, float dy)
+void Scene::drawPlayBlock(const GameFlow& flow, const ParticleField& particles, float dy)
 {
-    const BoardGame &board = flow.board();
+    const BoardGame& board = flow.board();
     glPushMatrix();
     glTranslatef(0, dy, 0);
     drawGrid();
@@ -492,7 +496,7 @@ void Scene::drawGrid()
     glEnd();
 }
 
-void Scene::drawQueue(const BoardGame &board)
+void Scene::drawQueue(const BoardGame& board)
 {
     glEnable(GL_LIGHTING);
     for (int i = 0; i < BoardGame::QueueLength; ++i)
@@ -502,11 +506,11 @@ void Scene::drawQueue(const BoardGame &board)
     glDisable(GL_LIGHTING);
 }
 
-void Scene::drawCellSquares(const BoardGame &board)
+void Scene::drawCellSquares(const BoardGame& board)
 {
     glDisable(GL_LIGHTING);
     glBegin(GL_QUADS);
-    for (const Cell &c : board.cells()) {
+    for (const Cell& c : board.cells()) {
         if (c.phase == CellPhase::Falling)
             glColor3f(1, 0, 0);
         else if (c.state == CellState::Empty)
@@ -517,15 +521,16 @@ void Scene::drawCellSquares(const BoardGame &board)
             glColor3f(0, 0, 0);
         const float l = -c.homeX, b = -c.homeY;
         glVertex3f(l, b, BoardZ), glVertex3f(l + cubrix::CellWidth, b, BoardZ);
-        glVertex3f(l + cubrix::CellWidth, b + cubrix::CellHeight, BoardZ), glVertex3f(l, b + cubrix::CellHeight, BoardZ);
+        glVertex3f(l + cubrix::CellWidth, b + cubrix::CellHeight, BoardZ),
+            glVertex3f(l, b + cubrix::CellHeight, BoardZ);
     }
     glEnd();
-    for (const Cell &c : board.cells())
+    for (const Cell& c : board.cells())
         if (c.state == CellState::Blocked && c.phase != CellPhase::Falling)
             drawWall(c);
 }
 
-void Scene::drawWall(const Cell &c)
+void Scene::drawWall(const Cell& c)
 {
     // A slate block filling its cell, standing out of the board towards the
     // viewer; drawn with the boxes, lit.
@@ -537,16 +542,16 @@ void Scene::drawWall(const Cell &c)
     cubes_.add(CubeBatch::Wall, block);
 }
 
-void Scene::drawBoxes(const BoardGame &board)
+void Scene::drawBoxes(const BoardGame& board)
 {
     glEnable(GL_LIGHTING);
-    for (const Cell &c : board.cells())
+    for (const Cell& c : board.cells())
         drawBox(c);
     flushCubes();
     glDisable(GL_LIGHTING);
 }
 
-void Scene::drawBox(const Cell &c)
+void Scene::drawBox(const Cell& c)
 {
     const bool falling = c.phase == CellPhase::Falling;
     const bool single = falling || c.state == CellState::Single;
@@ -598,7 +603,8 @@ void Scene::drawBox(const Cell &c)
     CubeBatch::drawCube(shaken);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NoEmission);
     resetBoxLight();
-    drawGlow(cube.x, cube.y, BoardZ + 0.002f, 0.55f + 0.35f * charge, cubrix::targetColour(c.colour), 0.25f + 0.55f * charge);
+    drawGlow(cube.x, cube.y, BoardZ + 0.002f, 0.55f + 0.35f * charge, cubrix::targetColour(c.colour),
+             0.25f + 0.55f * charge);
     glEnable(GL_LIGHTING);
 }
 
@@ -633,15 +639,15 @@ void Scene::flushCubes()
     resetBoxLight();
 }
 
-void Scene::drawParticleQuads(const ParticleField &particles, unsigned texture)
+void Scene::drawParticleQuads(const ParticleField& particles, unsigned texture)
 {
     beginOverlay();
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
     for (int e = 0; e < ParticleField::EmitterCount; ++e) {
-        const ParticleEmitter &em = particles.emitter(e);
+        const ParticleEmitter& em = particles.emitter(e);
         for (int i = 0; i < em.inUse; ++i) {
-            const Particle &p = em.particles[i];
+            const Particle& p = em.particles[i];
             if (p.halfSize <= 0)
                 continue;
             const float s = p.halfSize;
@@ -656,7 +662,7 @@ void Scene::drawParticleQuads(const ParticleField &particles, unsigned texture)
     endOverlay();
 }
 
-void Scene::drawParticles(const ParticleField &particles)
+void Scene::drawParticles(const ParticleField& particles)
 {
     const unsigned name = textureFor(TexParticle);
     if (!name || particles.liveCount() == 0)
@@ -666,7 +672,7 @@ void Scene::drawParticles(const ParticleField &particles)
     // and added to the picture in one pass, which looks the same for blurry
     // blobs at a quarter of the fill. Adding is order-free, so the result only
     // differs by the resolution.
-    QOpenGLContext *ctx = QOpenGLContext::currentContext();
+    QOpenGLContext* ctx = QOpenGLContext::currentContext();
     const int w = std::max(1, width_ / ParticleScale), h = std::max(1, height_ / ParticleScale);
     if (!ctx || !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
         drawParticleQuads(particles, name);
@@ -716,7 +722,7 @@ void Scene::drawParticles(const ParticleField &particles)
     glMatrixMode(GL_MODELVIEW);
 }
 
-void Scene::drawSideButtons(const GameFlow &flow)
+void Scene::drawSideButtons(const GameFlow& flow)
 {
     const float rate = flow.board().chargeRate();
     beginOverlay();
@@ -728,7 +734,7 @@ void Scene::drawSideButtons(const GameFlow &flow)
     endOverlay();
 }
 
-void Scene::drawGoals(const GameFlow &flow)
+void Scene::drawGoals(const GameFlow& flow)
 {
     struct Goal {
         int texture;
@@ -743,12 +749,12 @@ void Scene::drawGoals(const GameFlow &flow)
         {TexBlueNeeded, -0.1f, -1.0f, 0.2f, 0.2f, 1, 0.9f, 0, 0, 1, 0.9f, BoxColour::Blue},
     };
     beginOverlay();
-    for (const Goal &g : goals) {
+    for (const Goal& g : goals) {
         quad(g.texture, 5.5f - 0.8f, g.labelY + 0.3f, 5.5f + 0.8f, g.labelY - 0.3f, OverlayZ, g.r, g.g, g.b, g.a);
         const int left = flow.stillNeeded(g.colour);
         if (left < 1)
-            quad(TexDone, 5.4f - 0.7f, g.numberY + 0.25f, 5.4f + 0.7f, g.numberY - 0.25f, OverlayZ, g.digitR,
-                 g.digitG, g.digitB, g.digitA);
+            quad(TexDone, 5.4f - 0.7f, g.numberY + 0.25f, 5.4f + 0.7f, g.numberY - 0.25f, OverlayZ, g.digitR, g.digitG,
+                 g.digitB, g.digitA);
         else
             drawNumber(left, 5.5f, g.numberY, g.digitR, g.digitG, g.digitB, g.digitA);
     }
@@ -776,10 +782,10 @@ void Scene::drawHelpPicture(int id, float x, float y)
     quad(id, x - 1, y + 1, x + 1, y - 1, HelpZ, 1, 1, 1, 0.9f);
 }
 
-void Scene::drawHelpPictures(const GameFlow &flow)
+void Scene::drawHelpPictures(const GameFlow& flow)
 {
     beginOverlay();
-    for (const cubrix::ScriptEntry &p : flow.shownPictures()) {
+    for (const cubrix::ScriptEntry& p : flow.shownPictures()) {
         const float frames = static_cast<float>(p.slideFrames);
         if (p.slot == 1)
             drawHelpPicture(p.pictureId, 0.2f * frames, 0);
@@ -788,12 +794,12 @@ void Scene::drawHelpPictures(const GameFlow &flow)
         else if (p.slot == 3)
             drawHelpPicture(p.pictureId, 4.2f, 2.2f + 0.125f * frames);
     }
-    if (const cubrix::ScriptEntry *current = flow.currentHelpPicture())
+    if (const cubrix::ScriptEntry* current = flow.currentHelpPicture())
         drawHelpPicture(current->pictureId, 0, 0);
     endOverlay();
 }
 
-void Scene::drawPauseCover(const GameFlow &flow)
+void Scene::drawPauseCover(const GameFlow& flow)
 {
     // Drawn over whatever the board holds, even a box lifted towards the viewer.
     glDisable(GL_LIGHTING);
@@ -808,9 +814,9 @@ void Scene::drawPauseCover(const GameFlow &flow)
 
 // ---- status panels --------------------------------------------------------
 
-unsigned Scene::panelTexture(int index, const StatusPanel &panel, int width, int height)
+unsigned Scene::panelTexture(int index, const StatusPanel& panel, int width, int height)
 {
-    PanelPicture &picture = panelPictures_[static_cast<std::size_t>(index)];
+    PanelPicture& picture = panelPictures_[static_cast<std::size_t>(index)];
     if (picture.texture && picture.label == panel.label() && picture.value == panel.value() && picture.width == width &&
         picture.height == height)
         return picture.texture;
@@ -856,10 +862,10 @@ unsigned Scene::panelTexture(int index, const StatusPanel &panel, int width, int
     return picture.texture;
 }
 
-void Scene::drawPanels(const StatusPanels &panels, double pixelRatio)
+void Scene::drawPanels(const StatusPanels& panels, double pixelRatio)
 {
     bool any = false;
-    for (const StatusPanel &p : panels)
+    for (const StatusPanel& p : panels)
         any = any || (p.isVisible() && !p.geometry().isEmpty());
     if (!any)
         return;
@@ -878,7 +884,7 @@ void Scene::drawPanels(const StatusPanels &panels, double pixelRatio)
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     for (int i = 0; i < StatusPanelCount; ++i) {
-        const StatusPanel &p = panels[static_cast<std::size_t>(i)];
+        const StatusPanel& p = panels[static_cast<std::size_t>(i)];
         if (!p.isVisible() || p.geometry().isEmpty())
             continue;
         const QRect r = p.geometry();
@@ -905,7 +911,7 @@ void Scene::drawPanels(const StatusPanels &panels, double pixelRatio)
 
 // ---- picking --------------------------------------------------------------
 
-int Scene::pick(const GameFlow &flow, int x, int y, bool rightClick)
+int Scene::pick(const GameFlow& flow, int x, int y, bool rightClick)
 {
     if (width_ <= 0 || height_ <= 0)
         return PickNothing;
@@ -931,9 +937,9 @@ int Scene::pick(const GameFlow &flow, int x, int y, bool rightClick)
         glLoadName(name);
         plainQuad(l, t, r, b, z);
     };
-    const BoardGame &board = flow.board();
+    const BoardGame& board = flow.board();
     if (rightClick) {
-        for (const Cell &c : board.cells()) {
+        for (const Cell& c : board.cells()) {
             const float l = -c.posX, b = -c.posY;
             named(static_cast<GLuint>(cellPickName(c.x, c.y)), l, b + cubrix::CellHeight, l + cubrix::CellWidth, b,
                   BoardZ + 0.001f);
@@ -945,7 +951,7 @@ int Scene::pick(const GameFlow &flow, int x, int y, bool rightClick)
             named(PickHelp, -2.25f, -2.4f, 0.32f, -3.15f, -9.9f);
         }
         if (flow.screen() == Screen::Playing && flow.runState() == RunState::Running) {
-            for (const Cell &c : board.cells()) {
+            for (const Cell& c : board.cells()) {
                 const float l = -c.homeX, b = -c.homeY;
                 named(static_cast<GLuint>(cellPickName(c.x, c.y)), l, b + cubrix::CellHeight, l + cubrix::CellWidth, b,
                       BoardZ);

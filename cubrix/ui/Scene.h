@@ -65,10 +65,22 @@ enum PickName : int {
 
 // Cells are picked by the name 1 + y * 10 + x (0 <= x, y < 10), so that no
 // cell's name is PickNothing or a menu option's.
-constexpr int cellPickName(int x, int y) { return y * cubrix::BoardGame::Size + x + 1; }
-constexpr bool isCellPick(int name) { return name >= 1 && name <= cubrix::BoardGame::CellCount; }
-constexpr int pickedCellX(int name) { return (name - 1) % cubrix::BoardGame::Size; }
-constexpr int pickedCellY(int name) { return (name - 1) / cubrix::BoardGame::Size; }
+constexpr int cellPickName(int x, int y)
+{
+    return y * cubrix::BoardGame::Size + x + 1;
+}
+constexpr bool isCellPick(int name)
+{
+    return name >= 1 && name <= cubrix::BoardGame::CellCount;
+}
+constexpr int pickedCellX(int name)
+{
+    return (name - 1) % cubrix::BoardGame::Size;
+}
+constexpr int pickedCellY(int name)
+{
+    return (name - 1) / cubrix::BoardGame::Size;
+}
 
 // Scene constants.
 inline constexpr float BoardZ = -10.f;
@@ -81,7 +93,7 @@ inline constexpr double FarPlane = 310.0;
 
 class Scene {
 public:
-    using Reporter = std::function<void(const std::string &)>;
+    using Reporter = std::function<void(const std::string&)>;
 
     explicit Scene(Reporter report);
     ~Scene();
@@ -92,17 +104,17 @@ public:
     // it is drawn, once, so that start-up holds only what the welcome screen
     // shows. A missing picture leaves its texture empty. Returns false after
     // reporting a failure.
-    bool init(const cubrix::GameFlow &flow, const cubrix::GamePaths &paths, const std::string &textureDir);
+    bool init(const cubrix::GameFlow& flow, const cubrix::GamePaths& paths, const std::string& textureDir);
     // Viewport and projection for a client area in device pixels; false (after
     // reporting) when the graphics library refuses.
     bool resize(int width, int height);
     // One frame's drawing of everything the flow shows, and the visible status
     // panels over it (their places in logical pixels, pixelRatio device pixels each).
-    void draw(const cubrix::GameFlow &flow, const ParticleField &particles, const TitleCubes &title,
-              const StatusPanels &panels, double pixelRatio);
+    void draw(const cubrix::GameFlow& flow, const ParticleField& particles, const TitleCubes& title,
+              const StatusPanels& panels, double pixelRatio);
     // The name of the first object hit at a window point (device pixels, origin
     // top left): left clicks pick by screen, right clicks pick cells only.
-    int pick(const cubrix::GameFlow &flow, int x, int y, bool rightClick);
+    int pick(const cubrix::GameFlow& flow, int x, int y, bool rightClick);
     // Deletes the textures.
     void release();
 
@@ -114,12 +126,12 @@ public:
 
 private:
     struct TextureSlot {
-        std::string path; // empty: no picture for this id
+        std::string path;  // empty: no picture for this id
         unsigned name = 0; // the texture, 0 while not loaded or missing
         bool tried = false;
     };
-    static unsigned uploadTexture(const std::string &path);
-    TextureSlot *slotFor(int id);
+    static unsigned uploadTexture(const std::string& path);
+    TextureSlot* slotFor(int id);
     // The texture of an id, loading its picture on first use; 0 without one.
     unsigned textureFor(int id);
     void beginOverlay(bool depthTest = false);
@@ -127,28 +139,28 @@ private:
     void quad(int texture, float left, float top, float right, float bottom, float z, float r, float g, float b,
               float a);
     void drawBackground();
-    void drawTitle(const TitleCubes &title, float dy);
-    void drawMenu(const cubrix::GameFlow &flow, const TitleCubes &title, float dy);
-    void drawResult(const cubrix::GameFlow &flow, float dy);
-    void drawPlayBlock(const cubrix::GameFlow &flow, const ParticleField &particles, float dy);
+    void drawTitle(const TitleCubes& title, float dy);
+    void drawMenu(const cubrix::GameFlow& flow, const TitleCubes& title, float dy);
+    void drawResult(const cubrix::GameFlow& flow, float dy);
+    void drawPlayBlock(const cubrix::GameFlow& flow, const ParticleField& particles, float dy);
     void drawGrid();
-    void drawQueue(const cubrix::BoardGame &board);
-    void drawCellSquares(const cubrix::BoardGame &board);
-    void drawBoxes(const cubrix::BoardGame &board);
-    void drawBox(const cubrix::Cell &c);
-    void drawParticles(const ParticleField &particles);
-    void drawParticleQuads(const ParticleField &particles, unsigned texture);
-    void drawSideButtons(const cubrix::GameFlow &flow);
-    void drawGoals(const cubrix::GameFlow &flow);
+    void drawQueue(const cubrix::BoardGame& board);
+    void drawCellSquares(const cubrix::BoardGame& board);
+    void drawBoxes(const cubrix::BoardGame& board);
+    void drawBox(const cubrix::Cell& c);
+    void drawParticles(const ParticleField& particles);
+    void drawParticleQuads(const ParticleField& particles, unsigned texture);
+    void drawSideButtons(const cubrix::GameFlow& flow);
+    void drawGoals(const cubrix::GameFlow& flow);
     void drawNumber(int n, float x, float y, float r, float g, float b, float a);
-    void drawHelpPictures(const cubrix::GameFlow &flow);
+    void drawHelpPictures(const cubrix::GameFlow& flow);
     void drawHelpPicture(int id, float x, float y);
-    void drawPauseCover(const cubrix::GameFlow &flow);
-    void drawWall(const cubrix::Cell &c);
+    void drawPauseCover(const cubrix::GameFlow& flow);
+    void drawWall(const cubrix::Cell& c);
     void drawGlow(float x, float y, float z, float size, cubrix::BoxColour colour, float strength);
-    void drawPanels(const StatusPanels &panels, double pixelRatio);
+    void drawPanels(const StatusPanels& panels, double pixelRatio);
     // The picture of a panel, drawn again only when its texts or size change.
-    unsigned panelTexture(int index, const StatusPanel &panel, int width, int height);
+    unsigned panelTexture(int index, const StatusPanel& panel, int width, int height);
     void flushCubes();
     void setBoxLight(cubrix::BoxColour colour);
     void resetBoxLight();

@@ -10,12 +10,14 @@ namespace cubrix_ui {
 
 using cubrix::SoundCue;
 
-SoundBoard::SoundBoard(QString soundDir, Reporter report, QObject *parent)
+SoundBoard::SoundBoard(QString soundDir, Reporter report, QObject* parent)
     : QObject(parent), soundDir_(std::move(soundDir)), report_(std::move(report))
-{
-}
+{}
 
-SoundBoard::~SoundBoard() { stopAll(); }
+SoundBoard::~SoundBoard()
+{
+    stopAll();
+}
 
 bool SoundBoard::isMusic(SoundCue cue)
 {
@@ -44,7 +46,7 @@ void SoundBoard::load()
         return;
     loaded_ = true;
     audioDevice_ = !QMediaDevices::audioOutputs().isEmpty();
-    auto open = [this](const QString &name, bool loop, bool *found) -> QSoundEffect * {
+    auto open = [this](const QString& name, bool loop, bool* found) -> QSoundEffect* {
         const QString path = soundDir_ + QLatin1Char('/') + name;
         const QFileInfo info(path);
         *found = info.isFile() && info.isReadable();
@@ -55,7 +57,7 @@ void SoundBoard::load()
         }
         if (!audioDevice_)
             return nullptr;
-        auto *effect = new QSoundEffect(this);
+        auto* effect = new QSoundEffect(this);
         effect->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
         if (loop)
             effect->setLoopCount(QSoundEffect::Infinite);
@@ -63,7 +65,7 @@ void SoundBoard::load()
     };
     for (int i = 0; i < cubrix::SoundCueCount; ++i) {
         const auto cue = static_cast<SoundCue>(i);
-        Player &p = players_[i];
+        Player& p = players_[i];
         p.effect = open(fileName(cue), cue == SoundCue::MenuMusic || cue == SoundCue::GameMusic, &p.found);
         if (p.effect && !(cue == SoundCue::MenuMusic || cue == SoundCue::GameMusic)) {
             connect(p.effect, &QSoundEffect::playingChanged, this, [this, i] {
@@ -81,7 +83,7 @@ void SoundBoard::play(SoundCue cue)
 {
     if (!(isMusic(cue) ? musicOn_ : soundOn_))
         return;
-    Player &p = players_[static_cast<int>(cue)];
+    Player& p = players_[static_cast<int>(cue)];
     if (!p.found)
         return;
     // Starting a cue restarts it from the beginning.
@@ -94,7 +96,7 @@ void SoundBoard::play(SoundCue cue)
 
 void SoundBoard::stop(SoundCue cue)
 {
-    Player &p = players_[static_cast<int>(cue)];
+    Player& p = players_[static_cast<int>(cue)];
     if (p.effect)
         p.effect->stop();
     p.active = false;
@@ -118,8 +120,14 @@ void SoundBoard::setMusicOn(bool on)
     }
 }
 
-bool SoundBoard::isActive(SoundCue cue) const { return players_[static_cast<int>(cue)].active; }
+bool SoundBoard::isActive(SoundCue cue) const
+{
+    return players_[static_cast<int>(cue)].active;
+}
 
-bool SoundBoard::isAvailable(SoundCue cue) const { return players_[static_cast<int>(cue)].found; }
+bool SoundBoard::isAvailable(SoundCue cue) const
+{
+    return players_[static_cast<int>(cue)].found;
+}
 
 } // namespace cubrix_ui

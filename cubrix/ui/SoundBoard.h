@@ -20,11 +20,11 @@ namespace cubrix_ui {
 class SoundBoard : public QObject, public cubrix::SoundOutlet {
     Q_OBJECT
 public:
-    using Reporter = std::function<void(const QString &)>;
+    using Reporter = std::function<void(const QString&)>;
 
     // soundDir holds the wave files; report shows "Media not found." for each
     // file that is missing.
-    SoundBoard(QString soundDir, Reporter report, QObject *parent = nullptr);
+    SoundBoard(QString soundDir, Reporter report, QObject* parent = nullptr);
     ~SoundBoard() override;
 
     // Checks every file and, when the machine has an audio output, creates the
@@ -55,13 +55,13 @@ public:
 private:
     struct Player {
         bool found = false;             // the file exists
-        QSoundEffect *effect = nullptr; // none without an audio device
+        QSoundEffect* effect = nullptr; // none without an audio device
         bool active = false;
     };
     QString soundDir_;
     Reporter report_;
     std::array<Player, cubrix::SoundCueCount> players_{};
-    QSoundEffect *shake_ = nullptr;
+    QSoundEffect* shake_ = nullptr;
     bool audioDevice_ = false;
     bool loaded_ = false;
     bool soundOn_ = true;

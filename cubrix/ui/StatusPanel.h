@@ -13,21 +13,21 @@ namespace cubrix_ui {
 class StatusPanel {
 public:
     StatusPanel() = default;
-    explicit StatusPanel(const QString &label) : label_(label) {}
+    explicit StatusPanel(const QString& label) : label_(label) {}
 
-    void setLabel(const QString &text) { label_ = text; }
-    void setValue(const QString &text) { value_ = text; }
+    void setLabel(const QString& text) { label_ = text; }
+    void setValue(const QString& text) { value_ = text; }
     QString label() const { return label_; }
     QString value() const { return value_; }
 
-    void setGeometry(const QRect &r) { geometry_ = r; }
+    void setGeometry(const QRect& r) { geometry_ = r; }
     void setGeometry(int x, int y, int w, int h) { geometry_ = QRect(x, y, w, h); }
     QRect geometry() const { return geometry_; }
     void show() { visible_ = true; }
     void hide() { visible_ = false; }
     bool isVisible() const { return visible_; }
 
-    friend bool operator==(const StatusPanel &, const StatusPanel &) = default;
+    friend bool operator==(const StatusPanel&, const StatusPanel&) = default;
 
 private:
     QString label_, value_;

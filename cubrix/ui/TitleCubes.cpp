@@ -8,7 +8,7 @@ namespace cubrix_ui {
 namespace {
 
 // Seven rows per letter, five columns; '#' is a cube.
-constexpr const char *Letters[6][7] = {
+constexpr const char* Letters[6][7] = {
     {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}, // C
     {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, // U
     {"####.", "#...#", "#...#", "#####", "#...#", "#...#", "####."}, // B
@@ -32,7 +32,7 @@ TitleCubes::TitleCubes()
                 if (Letters[letter][row][col] != '#')
                     continue;
                 assert(n < Count);
-                TitleCube &c = cubes_[n++];
+                TitleCube& c = cubes_[n++];
                 c.x = left + (letter * 6 + col) * Pitch;
                 c.y = top - row * Pitch;
                 c.angle = 0;
@@ -51,7 +51,7 @@ void TitleCubes::spin(double f)
     carry_ += 3 * f;
     const int step = static_cast<int>(carry_);
     carry_ -= step;
-    for (TitleCube &c : cubes_)
+    for (TitleCube& c : cubes_)
         c.angle = (c.angle + step) % 360;
 }
 

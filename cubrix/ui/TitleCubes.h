@@ -25,7 +25,7 @@ public:
     // Angles grow by 3 f per frame, kept as whole degrees.
     void spin(double f);
 
-    const std::array<TitleCube, Count> &cubes() const { return cubes_; }
+    const std::array<TitleCube, Count>& cubes() const { return cubes_; }
 
 private:
     std::array<TitleCube, Count> cubes_{};

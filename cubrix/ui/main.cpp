@@ -3,7 +3,7 @@
 
 #include "CubrixApp.h"
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     cubrix_ui::setDefaultSurfaceFormat();
     QApplication app(argc, argv);

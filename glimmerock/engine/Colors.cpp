@@ -47,7 +47,10 @@ std::shared_ptr<PixelState> MakePixelState()
     return state;
 }
 
-Pen& ThePen() { return State().pen; }
+Pen& ThePen()
+{
+    return State().pen;
+}
 
 PixelConverter CurrentPixelConverter()
 {
@@ -55,16 +58,25 @@ PixelConverter CurrentPixelConverter()
     return PixelConverter(s.format, s.gamma);
 }
 
-PixelFormat CurrentPixelFormat() { return State().format; }
+PixelFormat CurrentPixelFormat()
+{
+    return State().format;
+}
 
-bool DisplayIs565() { return State().format.Is565(); }
+bool DisplayIs565()
+{
+    return State().format.Is565();
+}
 
 void SelectPixelFormat(uint32_t greenMask, uint32_t blueMask)
 {
     State().format = PixelFormat::FromMasks(greenMask, blueMask);
 }
 
-void BuildGammaTable(int g) { FillGamma(State().gamma, g); }
+void BuildGammaTable(int g)
+{
+    FillGamma(State().gamma, g);
+}
 
 void InitColors()
 {
@@ -74,17 +86,38 @@ void InitColors()
     BuildGammaTable(g);
 }
 
-uint8_t Gamma(int channel) { return State().gamma[channel & 0xFF]; }
+uint8_t Gamma(int channel)
+{
+    return State().gamma[channel & 0xFF];
+}
 
-uint16_t RGBToPixelRaw(int r, int g, int b) { return State().format.FromRgb(r, g, b); }
+uint16_t RGBToPixelRaw(int r, int g, int b)
+{
+    return State().format.FromRgb(r, g, b);
+}
 
-uint16_t RGBToPixel(int r, int g, int b) { return CurrentPixelConverter()(r, g, b); }
+uint16_t RGBToPixel(int r, int g, int b)
+{
+    return CurrentPixelConverter()(r, g, b);
+}
 
-void PixelToRGB(uint16_t p, int& r, int& g, int& b) { State().format.ToRgb(p, r, g, b); }
+void PixelToRGB(uint16_t p, int& r, int& g, int& b)
+{
+    State().format.ToRgb(p, r, g, b);
+}
 
-uint16_t Darken(uint16_t p, int amount) { return State().format.Darken(p, amount); }
+uint16_t Darken(uint16_t p, int amount)
+{
+    return State().format.Darken(p, amount);
+}
 
-SurfacePtr CreateSystemSurface(int width, int height) { return std::make_shared<Surface>(width, height, State().format); }
-SurfacePtr CreateCursorSurface(int width, int height) { return std::make_shared<Surface>(width, height, State().format); }
+SurfacePtr CreateSystemSurface(int width, int height)
+{
+    return std::make_shared<Surface>(width, height, State().format);
+}
+SurfacePtr CreateCursorSurface(int width, int height)
+{
+    return std::make_shared<Surface>(width, height, State().format);
+}
 
 } // namespace glimmerock::engine

@@ -18,10 +18,10 @@ namespace glimmerock::engine {
 
 // What fills, frames and text with the system's fonts draw with (Drawing.h).
 struct Pen {
-    uint32_t CurrentColor = 0xFFFFFF;           // FillSurface: the pixel value; DrawGdiText/DrawFrame: 0xRRGGBB
-    uint32_t BackColor = 0;                     // DrawGdiText background 0xRRGGBB; 0 means transparent
-    std::string FontFace = "Times new roman";   // DrawGdiText typeface
-    int FontWeight = 400;                       // DrawGdiText weight, 400 normal, 700 bold
+    uint32_t CurrentColor = 0xFFFFFF;         // FillSurface: the pixel value; DrawGdiText/DrawFrame: 0xRRGGBB
+    uint32_t BackColor = 0;                   // DrawGdiText background 0xRRGGBB; 0 means transparent
+    std::string FontFace = "Times new roman"; // DrawGdiText typeface
+    int FontWeight = 400;                     // DrawGdiText weight, 400 normal, 700 bold
 };
 
 // The state of this layer: the pixel format, the gamma table and the pen.

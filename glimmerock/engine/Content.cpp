@@ -5,15 +5,12 @@
 namespace glimmerock::engine {
 
 Content::Content(const RuntimeSetup& setup)
-    : runtime_(MakeRuntimeState(setup)),
-      records_(MakeRecordWriterState()),
-      pixels_(MakePixelState()),
-      package_(MakePackageState()),
-      fonts_(MakeFontState()),
-      pictures_(MakePictureState()),
+    : runtime_(MakeRuntimeState(setup)), records_(MakeRecordWriterState()), pixels_(MakePixelState()),
+      package_(MakePackageState()), fonts_(MakeFontState()), pictures_(MakePictureState()),
       layerScripts_(MakeLayerScriptState())
 {
-    SetContentParts({runtime_.get(), records_.get(), pixels_.get(), package_.get(), fonts_.get(), pictures_.get(), layerScripts_.get()});
+    SetContentParts({runtime_.get(), records_.get(), pixels_.get(), package_.get(), fonts_.get(), pictures_.get(),
+                     layerScripts_.get()});
 }
 
 Content::~Content()

@@ -14,11 +14,11 @@ constexpr size_t FntHeaderSize = 240;
 constexpr size_t AAGlyphBase = 480;
 
 struct BitmapFont {
-    int cellWidth = 0;   // W
-    int height = 0;      // H
-    int glyphBytes = 0;  // G
+    int cellWidth = 0;  // W
+    int height = 0;     // H
+    int glyphBytes = 0; // G
     uint8_t widths[224] = {};
-    std::vector<uint8_t> glyphs;  // 224 * G bytes
+    std::vector<uint8_t> glyphs; // 224 * G bytes
 };
 
 struct Target {
@@ -41,7 +41,10 @@ struct FontState {
     int clipMinX = 0, clipMinY = 0, clipMaxX = 800, clipMaxY = 600;
 };
 
-std::shared_ptr<FontState> MakeFontState() { return std::make_shared<FontState>(); }
+std::shared_ptr<FontState> MakeFontState()
+{
+    return std::make_shared<FontState>();
+}
 
 namespace {
 
@@ -63,7 +66,11 @@ inline void PutPixel(const Target& t, int x, int y, uint32_t value)
     uint8_t* p = PixelAddr(t, x, y);
     switch (t.bpp) {
     case 1: *p = static_cast<uint8_t>(value); break;
-    case 2: { const uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
+    case 2: {
+        const uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(p, &v, 2);
+        break;
+    }
     default: std::memcpy(p, &value, 4); break;
     }
 }
@@ -77,7 +84,10 @@ void EffectiveClip(int& minX, int& minY, int& maxX, int& maxY)
     maxY = std::min(State().clipMaxY, State().target.height);
 }
 
-int CharWidth(const BitmapFont& f, unsigned char c) { return c >= 32 ? f.widths[c - 32] : 0; }
+int CharWidth(const BitmapFont& f, unsigned char c)
+{
+    return c >= 32 ? f.widths[c - 32] : 0;
+}
 
 void DrawBitmapGlyph(const BitmapFont& f, unsigned char c, int x, int y)
 {
@@ -127,15 +137,27 @@ const std::vector<uint8_t>* CurrentAA()
     return &State().aaFonts[State().currentAA - 1];
 }
 
-int AAHeight(const std::vector<uint8_t>& d) { return d[20]; }
-int AACell(const std::vector<uint8_t>& d) { return d[21]; }
+int AAHeight(const std::vector<uint8_t>& d)
+{
+    return d[20];
+}
+int AACell(const std::vector<uint8_t>& d)
+{
+    return d[21];
+}
 uint32_t AAGlyphBytes(const std::vector<uint8_t>& d)
 {
     return d[24] | (d[25] << 8) | (d[26] << 16) | (uint32_t(d[27]) << 24);
 }
-int AACharWidth(const std::vector<uint8_t>& d, unsigned char c) { return c >= 32 ? d[256 + c - 32] : 0; }
+int AACharWidth(const std::vector<uint8_t>& d, unsigned char c)
+{
+    return c >= 32 ? d[256 + c - 32] : 0;
+}
 
-inline int FloorDiv16(int v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); }
+inline int FloorDiv16(int v)
+{
+    return v >= 0 ? v / 16 : -((-v + 15) / 16);
+}
 
 void DrawAAGlyph(const std::vector<uint8_t>& d, unsigned char c, int x, int y)
 {
@@ -191,7 +213,10 @@ void ResetFontEngine()
     f.currentAA = 0;
     f.spacing = 1;
     f.target = Target{};
-    f.clipMinX = 0; f.clipMinY = 0; f.clipMaxX = 800; f.clipMaxY = 600;
+    f.clipMinX = 0;
+    f.clipMinY = 0;
+    f.clipMaxX = 800;
+    f.clipMaxY = 600;
 }
 
 bool LoadBitmapFontFromBytes(const std::vector<uint8_t>& bytes, size_t offset)
@@ -224,7 +249,10 @@ bool LoadBitmapFont(const std::string& fileName, size_t offset)
     return LoadBitmapFontFromBytes(*data, offset);
 }
 
-int BitmapFontCount() { return int(State().fonts.size()); }
+int BitmapFontCount()
+{
+    return int(State().fonts.size());
+}
 
 bool RegisterAAFont(std::vector<uint8_t> data)
 {
@@ -235,7 +263,10 @@ bool RegisterAAFont(std::vector<uint8_t> data)
     return true;
 }
 
-int AAFontCount() { return int(State().aaFonts.size()); }
+int AAFontCount()
+{
+    return int(State().aaFonts.size());
+}
 
 void SelectFont(int n)
 {
@@ -243,9 +274,15 @@ void SelectFont(int n)
         State().currentFont = n;
 }
 
-int CurrentFont() { return State().currentFont; }
+int CurrentFont()
+{
+    return State().currentFont;
+}
 
-void SelectAAFont(int n) { State().currentAA = n; }
+void SelectAAFont(int n)
+{
+    State().currentAA = n;
+}
 
 void SetTextTarget(void* pixels, int width, int height, int bytesPerPixel, int pitch)
 {
@@ -255,17 +292,29 @@ void SetTextTarget(void* pixels, int width, int height, int bytesPerPixel, int p
     f.target.height = std::max(0, height);
     f.target.bpp = (bytesPerPixel == 1 || bytesPerPixel == 2) ? bytesPerPixel : 4;
     f.target.pitch = pitch;
-    f.clipMinX = 0; f.clipMinY = 0; f.clipMaxX = f.target.width; f.clipMaxY = f.target.height;
+    f.clipMinX = 0;
+    f.clipMinY = 0;
+    f.clipMaxX = f.target.width;
+    f.clipMaxY = f.target.height;
 }
 
 void SetTextClip(int minX, int minY, int maxX, int maxY)
 {
     FontState& f = State();
-    f.clipMinX = minX; f.clipMinY = minY; f.clipMaxX = maxX; f.clipMaxY = maxY;
+    f.clipMinX = minX;
+    f.clipMinY = minY;
+    f.clipMaxX = maxX;
+    f.clipMaxY = maxY;
 }
 
-void SetTextSpacing(int n) { State().spacing = std::clamp(n, 0, 255); }
-int TextSpacing() { return State().spacing; }
+void SetTextSpacing(int n)
+{
+    State().spacing = std::clamp(n, 0, 255);
+}
+int TextSpacing()
+{
+    return State().spacing;
+}
 
 void SetFontColor(int n, uint32_t value)
 {
@@ -273,9 +322,15 @@ void SetFontColor(int n, uint32_t value)
         State().colors[n] = value;
 }
 
-uint32_t FontColor(int n) { return (n >= 1 && n <= 3) ? State().colors[n] : 0; }
+uint32_t FontColor(int n)
+{
+    return (n >= 1 && n <= 3) ? State().colors[n] : 0;
+}
 
-void SetAAColor(uint32_t rgb) { State().aaColor = rgb; }
+void SetAAColor(uint32_t rgb)
+{
+    State().aaColor = rgb;
+}
 
 int FontHeight()
 {

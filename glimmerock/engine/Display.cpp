@@ -20,24 +20,21 @@ DisplayState& TheDisplay()
 
 namespace {
 
-
 constexpr int CursorSize = 48;
 constexpr int CursorHotX = 16;
 constexpr int CursorHotY = 16;
 
-
-
-
 } // namespace
 
+void SetHandCursorQuery(std::function<bool()> wantsHand)
+{
+    TheDisplay().wantsHand = std::move(wantsHand);
+}
 
-
-
-
-
-void SetHandCursorQuery(std::function<bool()> wantsHand) { TheDisplay().wantsHand = std::move(wantsHand); }
-
-void SetPresentHandler(std::function<void(bool)> handler) { TheDisplay().present = std::move(handler); }
+void SetPresentHandler(std::function<void(bool)> handler)
+{
+    TheDisplay().present = std::move(handler);
+}
 
 void NotifyPresent(bool immediate)
 {
@@ -61,10 +58,22 @@ void CursorRects(int x, int y, SurfaceRect& screen, SurfaceRect& picture)
 {
     screen = {x - CursorHotX, y - CursorHotY, x - CursorHotX + CursorSize, y - CursorHotY + CursorSize};
     picture = {0, 0, CursorSize, CursorSize};
-    if (screen.left < 0) { picture.left -= screen.left; screen.left = 0; }
-    if (screen.top < 0) { picture.top -= screen.top; screen.top = 0; }
-    if (screen.right > ScreenWidth) { picture.right -= screen.right - ScreenWidth; screen.right = ScreenWidth; }
-    if (screen.bottom > ScreenHeight) { picture.bottom -= screen.bottom - ScreenHeight; screen.bottom = ScreenHeight; }
+    if (screen.left < 0) {
+        picture.left -= screen.left;
+        screen.left = 0;
+    }
+    if (screen.top < 0) {
+        picture.top -= screen.top;
+        screen.top = 0;
+    }
+    if (screen.right > ScreenWidth) {
+        picture.right -= screen.right - ScreenWidth;
+        screen.right = ScreenWidth;
+    }
+    if (screen.bottom > ScreenHeight) {
+        picture.bottom -= screen.bottom - ScreenHeight;
+        screen.bottom = ScreenHeight;
+    }
 }
 
 void DrawCursor()
@@ -88,9 +97,11 @@ void DrawCursor()
 
 void EraseCursor()
 {
-    if (!TheDisplay().CursorShown || !TheDisplay().PrimarySurface || !TheDisplay().CursorSaveSurface || !TheDisplay().cursorDrawn)
+    if (!TheDisplay().CursorShown || !TheDisplay().PrimarySurface || !TheDisplay().CursorSaveSurface ||
+        !TheDisplay().cursorDrawn)
         return;
-    CopySurface(*TheDisplay().PrimarySurface, TheDisplay().savedScreen.left, TheDisplay().savedScreen.top, *TheDisplay().CursorSaveSurface, &TheDisplay().savedPicture, false);
+    CopySurface(*TheDisplay().PrimarySurface, TheDisplay().savedScreen.left, TheDisplay().savedScreen.top,
+                *TheDisplay().CursorSaveSurface, &TheDisplay().savedPicture, false);
     TheDisplay().cursorDrawn = false;
 }
 
@@ -141,8 +152,8 @@ bool RestoreOne(Surface* s, bool resetCursor)
 
 bool RestoreDisplaySurfaces()
 {
-    return RestoreOne(TheDisplay().PrimarySurface.get(), false) && RestoreOne(TheDisplay().CursorSurface.get(), true)
-           && RestoreOne(TheDisplay().CursorSaveSurface.get(), false);
+    return RestoreOne(TheDisplay().PrimarySurface.get(), false) && RestoreOne(TheDisplay().CursorSurface.get(), true) &&
+           RestoreOne(TheDisplay().CursorSaveSurface.get(), false);
 }
 
 void InitDisplayDefaults()
@@ -199,7 +210,6 @@ void StartDisplay()
     TheDisplay().HandSurface = PlainFileExists("Mouse\\hand.bmp") ? LoadImage("Mouse\\hand.bmp") : nullptr;
     if (TheDisplay().HandSurface)
         TheDisplay().HandSurface->ColorKeyed = true;
-
 }
 
 void DisplayRunning()

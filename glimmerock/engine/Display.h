@@ -41,15 +41,15 @@ struct DisplayState {
     bool EngineRunning = false;
 
     // ---- Cursor and frame state ----
-    bool CursorShown = false;        // the software cursor is drawn
-    int CursorPictureIndex = 1;      // last picture copied into CursorSurface (1 at start)
-    int CursorX = 0, CursorY = 0;    // pointer position in screen coordinates
-    uint32_t FrameCounter = 0;       // frames presented since the display started
+    bool CursorShown = false;     // the software cursor is drawn
+    int CursorPictureIndex = 1;   // last picture copied into CursorSurface (1 at start)
+    int CursorX = 0, CursorY = 0; // pointer position in screen coordinates
+    uint32_t FrameCounter = 0;    // frames presented since the display started
     uint32_t FrameCounterStart = 0;
 
     // ---- Handed down from above ----
-    std::function<void(bool immediate)> present;  // SetPresentHandler
-    std::function<bool()> wantsHand;              // SetHandCursorQuery
+    std::function<void(bool immediate)> present; // SetPresentHandler
+    std::function<bool()> wantsHand;             // SetHandCursorQuery
 
     // Where the cursor was drawn (and its saved pixels belong).
     bool cursorDrawn = false;
@@ -58,7 +58,6 @@ struct DisplayState {
 
 // The display of the Engine that is alive.
 DisplayState& TheDisplay();
-
 
 // ---- Surfaces and drawing ----
 

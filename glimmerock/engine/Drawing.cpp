@@ -10,7 +10,10 @@
 
 namespace glimmerock::engine {
 
-void ResetPen() { ThePen() = Pen{}; }
+void ResetPen()
+{
+    ThePen() = Pen{};
+}
 
 namespace {
 
@@ -18,20 +21,26 @@ namespace {
 QString SystemFace(const std::string& face)
 {
     const std::string f = LowerAscii(face);
-    if (f.find("times") != std::string::npos || f.find("serif") != std::string::npos
-        || f.find("georgia") != std::string::npos || f.find("roman") != std::string::npos)
+    if (f.find("times") != std::string::npos || f.find("serif") != std::string::npos ||
+        f.find("georgia") != std::string::npos || f.find("roman") != std::string::npos)
         return QStringLiteral("DejaVu Serif");
-    if (f.find("courier") != std::string::npos || f.find("mono") != std::string::npos
-        || f.find("console") != std::string::npos)
+    if (f.find("courier") != std::string::npos || f.find("mono") != std::string::npos ||
+        f.find("console") != std::string::npos)
         return QStringLiteral("DejaVu Sans Mono");
     return QStringLiteral("DejaVu Sans");
 }
 
-QColor ToQColor(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor ToQColor(uint32_t rgb)
+{
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 } // namespace
 
-void FillSurface(Surface& s) { FillPixels(s, static_cast<uint16_t>(ThePen().CurrentColor)); }
+void FillSurface(Surface& s)
+{
+    FillPixels(s, static_cast<uint16_t>(ThePen().CurrentColor));
+}
 
 void DrawFrame(Surface& s, int x, int y, int height, int width)
 {

@@ -49,6 +49,9 @@ void Engine::Start(tmode* startMode)
     InitTransitions();
 }
 
-void Engine::CreateSurfaces() { CreateDisplaySurfaces(); }
+void Engine::CreateSurfaces()
+{
+    CreateDisplaySurfaces();
+}
 
 } // namespace glimmerock::engine

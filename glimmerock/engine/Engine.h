@@ -38,7 +38,7 @@ public:
     void CreateSurfaces();
 
 private:
-    Content content_;  // first made, last gone: every layer above draws on it
+    Content content_; // first made, last gone: every layer above draws on it
     DisplayState display_;
     ModeState modes_;
     TransitionState transitions_;

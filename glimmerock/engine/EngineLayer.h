@@ -12,9 +12,9 @@
 #pragma once
 
 #ifndef GLIMMEROCK_ENGINE_LAYER
-#define GLIMMEROCK_ENGINE_LAYER 100  // code outside the engine may use every layer
+#define GLIMMEROCK_ENGINE_LAYER 100 // code outside the engine may use every layer
 #endif
 
-#define GLIMMEROCK_ENGINE_LAYER_HEADER(level, name)                                                              \
-    static_assert(GLIMMEROCK_ENGINE_LAYER >= (level),                                                            \
+#define GLIMMEROCK_ENGINE_LAYER_HEADER(level, name)                                                                    \
+    static_assert(GLIMMEROCK_ENGINE_LAYER >= (level),                                                                  \
                   "the " name " layer is above the code including it: hand down a callback or a value instead")

@@ -10,7 +10,10 @@ namespace {
 EngineParts g_parts;
 } // namespace
 
-const EngineParts& Parts() { return g_parts; }
+const EngineParts& Parts()
+{
+    return g_parts;
+}
 
 void SetParts(const EngineParts& parts)
 {

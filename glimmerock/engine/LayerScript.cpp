@@ -15,16 +15,17 @@
 
 namespace glimmerock::engine {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // The largest canvas a layer script may make.
 struct LayerScriptState {
     int canvasLimit = 4096;
 };
 
-std::shared_ptr<LayerScriptState> MakeLayerScriptState() { return std::make_shared<LayerScriptState>(); }
+std::shared_ptr<LayerScriptState> MakeLayerScriptState()
+{
+    return std::make_shared<LayerScriptState>();
+}
 
 namespace {
 
@@ -59,7 +60,7 @@ enum Transparency : uint8_t { TranspNone = 0, TranspBlack = 1, TranspAlpha = 2 }
 enum Align : uint8_t { Left = 0, Right = 1, Centre = 2, Justify = 3 };
 
 struct TLayer {
-    const LayerPictureSource* pictures = nullptr;  // SRC= pictures by name
+    const LayerPictureSource* pictures = nullptr; // SRC= pictures by name
     int canvasWidth = 0, canvasHeight = 0;
     int layerWidth = 0, layerHeight = 0;
     std::unique_ptr<Bitmap32> canvas;
@@ -83,13 +84,24 @@ struct TLayer {
     {
         layerWidth = canvasWidth;
         layerHeight = canvasHeight;
-        X1 = Y1 = 0; X2 = Y2 = -1;
-        SX1 = SY1 = 0; SX2 = SY2 = -1;
-        scaling = Scale; filter = 0; blend = Copy; transparency = TranspNone;
-        blitted = false; alphaTarget = false;
+        X1 = Y1 = 0;
+        X2 = Y2 = -1;
+        SX1 = SY1 = 0;
+        SX2 = SY2 = -1;
+        scaling = Scale;
+        filter = 0;
+        blend = Copy;
+        transparency = TranspNone;
+        blitted = false;
+        alphaTarget = false;
         text.clear();
-        textColor[0] = 0xFFFFFF; textColor[1] = 0x101010; textColor[2] = 0;
-        font = 1; align = Left; spacing = 1; kerning = false;
+        textColor[0] = 0xFFFFFF;
+        textColor[1] = 0x101010;
+        textColor[2] = 0;
+        font = 1;
+        align = Left;
+        spacing = 1;
+        kerning = false;
     }
 
     void EnsureCanvas()
@@ -106,24 +118,31 @@ int ParseNumber(const std::string& s, const std::string& scriptName)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-int ClampSide(int v) { return std::clamp(v, 0, State().canvasLimit); }
+int ClampSide(int v)
+{
+    return std::clamp(v, 0, State().canvasLimit);
+}
 
-uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
+uint32_t Channel(uint32_t v, int shift)
+{
+    return (v >> shift) & 0xFF;
+}
 
 // A picture seen as 32-bit pixels, 0x00RRGGBB.
 struct PictureView {
     const Surface& surface;
     int width, height;
-    PixelFormat format;  // the format in use, read once for the whole picture
+    PixelFormat format; // the format in use, read once for the whole picture
     explicit PictureView(const Surface& s)
         : surface(s), width(s.Width()), height(s.Height()), format(CurrentPixelFormat())
-    {
-    }
+    {}
     uint32_t At(int x, int y) const
     {
         int r, g, b;
@@ -138,10 +157,14 @@ uint32_t SampleNearest(const Source& src, float sx, float sy)
 {
     long ix = std::lrint(sx), iy = std::lrint(sy);
     // A step that overshoots wraps to the other side, as the stepping does.
-    if (ix >= src.width) ix -= src.width;
-    if (ix < 0) ix += src.width;
-    if (iy >= src.height) iy -= src.height;
-    if (iy < 0) iy += src.height;
+    if (ix >= src.width)
+        ix -= src.width;
+    if (ix < 0)
+        ix += src.width;
+    if (iy >= src.height)
+        iy -= src.height;
+    if (iy < 0)
+        iy += src.height;
     ix = std::clamp<long>(ix, 0, src.width - 1);
     iy = std::clamp<long>(iy, 0, src.height - 1);
     return src.At(int(ix), int(iy));
@@ -163,8 +186,9 @@ uint32_t SampleLinear(const Source& src, float sx, float sy)
     const uint32_t w01 = uint32_t((256 - fx) * fy), w11 = uint32_t(fx * fy);
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t c = (Channel(p00, shift) * w00 + Channel(p10, shift) * w10 + Channel(p01, shift) * w01
-                            + Channel(p11, shift) * w11) >> 16;
+        const uint32_t c = (Channel(p00, shift) * w00 + Channel(p10, shift) * w10 + Channel(p01, shift) * w01 +
+                            Channel(p11, shift) * w11) >>
+                           16;
         out |= (c & 0xFF) << shift;
     }
     return out;
@@ -183,24 +207,30 @@ void BltFrom(TLayer& L, const Source& src)
     const int sw = src.width, sh = src.height;
     if (sw <= 0 || sh <= 0)
         return;
-    if (L.SX2 == -1) L.SX2 = sw - 1;
-    if (L.SY2 == -1) L.SY2 = sh - 1;
-    if (L.X2 == -1) L.X2 = DerivedEnd(L.X1, L.SX1, L.SX2);
-    if (L.Y2 == -1) L.Y2 = DerivedEnd(L.Y1, L.SY1, L.SY2);
+    if (L.SX2 == -1)
+        L.SX2 = sw - 1;
+    if (L.SY2 == -1)
+        L.SY2 = sh - 1;
+    if (L.X2 == -1)
+        L.X2 = DerivedEnd(L.X1, L.SX1, L.SX2);
+    if (L.Y2 == -1)
+        L.Y2 = DerivedEnd(L.Y1, L.SY1, L.SY2);
     L.SX1 = std::clamp(L.SX1, 0, sw - 1);
     L.SX2 = std::clamp(L.SX2, 0, sw - 1);
     L.SY1 = std::clamp(L.SY1, 0, sh - 1);
     L.SY2 = std::clamp(L.SY2, 0, sh - 1);
-    if (L.X2 < L.X1) std::swap(L.X1, L.X2);
-    if (L.Y2 < L.Y1) std::swap(L.Y1, L.Y2);
+    if (L.X2 < L.X1)
+        std::swap(L.X1, L.X2);
+    if (L.Y2 < L.Y1)
+        std::swap(L.Y1, L.Y2);
     L.EnsureCanvas();
     const int cw = L.canvas->width, ch = L.canvas->height;
     L.X1 = std::max(L.X1, 0);
     L.Y1 = std::max(L.Y1, 0);
     L.X2 = std::min(L.X2, cw - 1);
     L.Y2 = std::min(L.Y2, ch - 1);
-    LogLine("Starting BLT: " + std::to_string(L.X1) + "," + std::to_string(L.Y1) + "-" + std::to_string(L.X2) + ","
-            + std::to_string(L.Y2));
+    LogLine("Starting BLT: " + std::to_string(L.X1) + "," + std::to_string(L.Y1) + "-" + std::to_string(L.X2) + "," +
+            std::to_string(L.Y2));
 
     float dx = L.X1 < L.X2 ? (float(L.SX2 - L.SX1) - 0.01f) / float(L.X2 - L.X1) : 0.0f;
     float dy = L.Y1 < L.Y2 ? (float(L.SY2 - L.SY1) - 0.01f) / float(L.Y2 - L.Y1) : 0.0f;
@@ -235,16 +265,16 @@ void BltFrom(TLayer& L, const Source& src)
                 uint32_t& D = row[x];
                 if (L.transparency != TranspAlpha) {
                     switch (L.blend) {
-                    case Copy:
-                        D = s;
-                        break;
-                    case Add: case Subtract: case Modulate: {
+                    case Copy: D = s; break;
+                    case Add:
+                    case Subtract:
+                    case Modulate: {
                         uint32_t out = 0;
                         for (int shift = 0; shift <= 16; shift += 8) {
                             const int d = int(Channel(D, shift)), c = int(Channel(s, shift));
-                            int v = L.blend == Add ? std::min(255, d + c)
-                                  : L.blend == Subtract ? std::max(0, d - c)
-                                                        : std::min(255, d * c / 128);
+                            int v = L.blend == Add        ? std::min(255, d + c)
+                                    : L.blend == Subtract ? std::max(0, d - c)
+                                                          : std::min(255, d * c / 128);
                             out |= uint32_t(v) << shift;
                         }
                         D = out;
@@ -273,12 +303,16 @@ void BltFrom(TLayer& L, const Source& src)
                 }
             }
             sx += dx;
-            if (sx > float(L.SX2)) sx -= float(sw);
-            if (sx < 0) sx += float(sw);
+            if (sx > float(L.SX2))
+                sx -= float(sw);
+            if (sx < 0)
+                sx += float(sw);
         }
         sy += dy;
-        if (sy > float(L.SY2)) sy -= float(sh);
-        if (sy < 0) sy += float(sh);
+        if (sy > float(L.SY2))
+            sy -= float(sh);
+        if (sy < 0)
+            sy += float(sh);
     }
 }
 
@@ -317,7 +351,10 @@ void SetSource(TLayer& L, const std::string& value)
         L.canvasHeight = ClampSide(h);
         L.EnsureCanvas();
     }
-    L.SX1 = 0; L.SY1 = 0; L.SX2 = w - 1; L.SY2 = h - 1;
+    L.SX1 = 0;
+    L.SY1 = 0;
+    L.SX2 = w - 1;
+    L.SY2 = h - 1;
     L.layerWidth = w;
     L.layerHeight = h;
     L.source.reset();
@@ -328,12 +365,14 @@ void SetSource(TLayer& L, const std::string& value)
 void Fill(TLayer& L, const std::string& value)
 {
     const uint32_t c = ParseLayerColor(value);
-    const uint32_t colour = (uint32_t(Gamma(int(Channel(c, 16)))) << 16) | (uint32_t(Gamma(int(Channel(c, 8)))) << 8)
-                          | uint32_t(Gamma(int(Channel(c, 0))));
+    const uint32_t colour = (uint32_t(Gamma(int(Channel(c, 16)))) << 16) | (uint32_t(Gamma(int(Channel(c, 8)))) << 8) |
+                            uint32_t(Gamma(int(Channel(c, 0))));
     L.EnsureCanvas();
     const int lw = ClampSide(L.layerWidth), lh = ClampSide(L.layerHeight);
-    if (L.SX2 == -1) L.SX2 = lw - 1;
-    if (L.SY2 == -1) L.SY2 = lh - 1;
+    if (L.SX2 == -1)
+        L.SX2 = lw - 1;
+    if (L.SY2 == -1)
+        L.SY2 = lh - 1;
     LogLine(std::to_string(L.layerWidth) + "-" + std::to_string(L.layerHeight));
     L.SX1 = std::min(L.SX1, lw - 1);
     L.SX2 = std::min(L.SX2, lw - 1);
@@ -386,8 +425,10 @@ void Direct(TLayer& L)
         width = AATextWidth(L.text);
     }
     int x = L.X1;
-    if (L.align == Right) x = L.X1 - width;
-    else if (L.align == Centre) x = L.X1 - width / 2;
+    if (L.align == Right)
+        x = L.X1 - width;
+    else if (L.align == Centre)
+        x = L.X1 - width / 2;
     if (L.font >= 1)
         DrawBitmapText(x, L.Y1, L.text);
     else
@@ -396,41 +437,59 @@ void Direct(TLayer& L)
 
 void Assign(TLayer& L, const std::string& key, const std::string& value, const std::string& name)
 {
-    if (key == "X" || key == "X1") L.X1 = ParseNumber(value, name);
-    else if (key == "Y" || key == "Y1") L.Y1 = ParseNumber(value, name);
-    else if (key == "X2") L.X2 = ParseNumber(value, name);
-    else if (key == "Y2") L.Y2 = ParseNumber(value, name);
-    else if (key == "SX1") L.SX1 = ParseNumber(value, name);
-    else if (key == "SY1") L.SY1 = ParseNumber(value, name);
-    else if (key == "SX2") L.SX2 = ParseNumber(value, name);
-    else if (key == "SY2") L.SY2 = ParseNumber(value, name);
+    if (key == "X" || key == "X1")
+        L.X1 = ParseNumber(value, name);
+    else if (key == "Y" || key == "Y1")
+        L.Y1 = ParseNumber(value, name);
+    else if (key == "X2")
+        L.X2 = ParseNumber(value, name);
+    else if (key == "Y2")
+        L.Y2 = ParseNumber(value, name);
+    else if (key == "SX1")
+        L.SX1 = ParseNumber(value, name);
+    else if (key == "SY1")
+        L.SY1 = ParseNumber(value, name);
+    else if (key == "SX2")
+        L.SX2 = ParseNumber(value, name);
+    else if (key == "SY2")
+        L.SY2 = ParseNumber(value, name);
     else if (key == "WIDTH") {
         L.layerWidth = ClampSide(ParseNumber(value, name));
-        if (!L.canvas) L.canvasWidth = L.layerWidth;
+        if (!L.canvas)
+            L.canvasWidth = L.layerWidth;
     } else if (key == "HEIGHT") {
         L.layerHeight = ClampSide(ParseNumber(value, name));
-        if (!L.canvas) L.canvasHeight = L.layerHeight;
-    } else if (key == "SRC") SetSource(L, value);
-    else if (key == "FILL") Fill(L, value);
+        if (!L.canvas)
+            L.canvasHeight = L.layerHeight;
+    } else if (key == "SRC")
+        SetSource(L, value);
+    else if (key == "FILL")
+        Fill(L, value);
     else if (key == "TEXT") {
         L.text = value;
         std::replace(L.text.begin(), L.text.end(), '_', ' ');
-    } else if (key == "SPACING") L.spacing = ParseNumber(value, name);
+    } else if (key == "SPACING")
+        L.spacing = ParseNumber(value, name);
     else if (key == "ALIGN") {
         const std::string v = UpperAscii(value);
-        if (v == "CENTER") L.align = Centre;
-        else if (v == "RIGHT") L.align = Right;
-        else if (v == "JUSTIFY") L.align = Justify;
+        if (v == "CENTER")
+            L.align = Centre;
+        else if (v == "RIGHT")
+            L.align = Right;
+        else if (v == "JUSTIFY")
+            L.align = Justify;
     } else if (key == "TEXTCOLOR") {
         size_t start = 0;
         for (int k = 0; k < 3; ++k) {
             const size_t comma = value.find(',', start);
-            L.textColor[k] = ParseLayerColor(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            L.textColor[k] =
+                ParseLayerColor(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (comma == std::string::npos)
                 break;
             start = comma + 1;
         }
-    } else if (key == "FONT") L.font = ParseNumber(value, name);
+    } else if (key == "FONT")
+        L.font = ParseNumber(value, name);
 }
 
 void Command(TLayer& L, const std::string& word)
@@ -441,30 +500,52 @@ void Command(TLayer& L, const std::string& word)
             L.blitted = true;
             LogLine("BLT Finished");
         }
-    } else if (word == "DIRECT") Direct(L);
-    else if (word == "FLIPX") std::swap(L.SX1, L.SX2);
-    else if (word == "FLIPY") std::swap(L.SY1, L.SY2);
-    else if (word == "LINEAR") L.filter = 1;
-    else if (word == "NEAREST") L.filter = 0;
-    else if (word == "ALPHA") L.alphaTarget = true;
-    else if (word == "TRANSPNONE") L.transparency = TranspNone;
-    else if (word == "TRANSPBLACK") L.transparency = TranspBlack;
-    else if (word == "TRANSPALPHA") L.transparency = TranspAlpha;
-    else if (word == "SRCCOPY") L.blend = Copy;
-    else if (word == "ADD") L.blend = Add;
-    else if (word == "SUB") L.blend = Subtract;
-    else if (word == "MODULATE") L.blend = Modulate;
-    else if (word == "CLIP") L.scaling = Clip;
-    else if (word == "SCALE") L.scaling = Scale;
-    else if (word == "TILE") L.scaling = Tile;
-    else if (word == "KERNING") L.kerning = true;
-    else if (word == "GRAYSCALE") Recolour(L, false);
-    else if (word == "DUOTONE1") Recolour(L, true);
+    } else if (word == "DIRECT")
+        Direct(L);
+    else if (word == "FLIPX")
+        std::swap(L.SX1, L.SX2);
+    else if (word == "FLIPY")
+        std::swap(L.SY1, L.SY2);
+    else if (word == "LINEAR")
+        L.filter = 1;
+    else if (word == "NEAREST")
+        L.filter = 0;
+    else if (word == "ALPHA")
+        L.alphaTarget = true;
+    else if (word == "TRANSPNONE")
+        L.transparency = TranspNone;
+    else if (word == "TRANSPBLACK")
+        L.transparency = TranspBlack;
+    else if (word == "TRANSPALPHA")
+        L.transparency = TranspAlpha;
+    else if (word == "SRCCOPY")
+        L.blend = Copy;
+    else if (word == "ADD")
+        L.blend = Add;
+    else if (word == "SUB")
+        L.blend = Subtract;
+    else if (word == "MODULATE")
+        L.blend = Modulate;
+    else if (word == "CLIP")
+        L.scaling = Clip;
+    else if (word == "SCALE")
+        L.scaling = Scale;
+    else if (word == "TILE")
+        L.scaling = Tile;
+    else if (word == "KERNING")
+        L.kerning = true;
+    else if (word == "GRAYSCALE")
+        Recolour(L, false);
+    else if (word == "DUOTONE1")
+        Recolour(L, true);
 }
 
 } // namespace
 
-void SetLayerCanvasLimit(int maxSide) { State().canvasLimit = std::max(1, maxSide); }
+void SetLayerCanvasLimit(int maxSide)
+{
+    State().canvasLimit = std::max(1, maxSide);
+}
 
 uint32_t ParseLayerColor(const std::string& value)
 {

@@ -19,19 +19,31 @@ ModeState& TheModes()
 
 namespace {
 
-std::string ModeFile(const tmode& m, const std::string& file) { return "modes\\" + m.Name + "\\" + file; }
-std::string SizeFile(const std::string& modeName) { return "Modes\\" + modeName + "\\size.inf"; }
+std::string ModeFile(const tmode& m, const std::string& file)
+{
+    return "modes\\" + m.Name + "\\" + file;
+}
+std::string SizeFile(const std::string& modeName)
+{
+    return "Modes\\" + modeName + "\\size.inf";
+}
 
-bool ShiftHeld() { return (GetKeyState(vk::Shift) & KeyStateDown) != 0; }
+bool ShiftHeld()
+{
+    return (GetKeyState(vk::Shift) & KeyStateDown) != 0;
+}
 // A lock key counts as on when it is toggled and not held at the moment.
-bool LockOn(int key) { return GetKeyState(key) == KeyStateToggled; }
+bool LockOn(int key)
+{
+    return GetKeyState(key) == KeyStateToggled;
+}
 
 // "buttons.inf": the count, then x y width height hot key transparency for
 // each button; at most MaxButtons are read. A missing file means no buttons.
 struct ButtonsFile {
     int declared = 0;
     std::vector<std::array<int, 6>> buttons;
-    std::string problem;  // the message a malformed file stops the program with
+    std::string problem; // the message a malformed file stops the program with
 };
 
 ButtonsFile ReadButtonsFile(const std::string& infName)
@@ -79,8 +91,14 @@ std::string ReadSizeFile(const std::string& sizeName, int& width, int& height)
 
 } // namespace
 
-void SetKeyStateHandler(std::function<short(int)> handler) { TheModes().keyState = std::move(handler); }
-short GetKeyState(int key) { return TheModes().keyState ? TheModes().keyState(key) : 0; }
+void SetKeyStateHandler(std::function<short(int)> handler)
+{
+    TheModes().keyState = std::move(handler);
+}
+short GetKeyState(int key)
+{
+    return TheModes().keyState ? TheModes().keyState(key) : 0;
+}
 
 tmode::tmode(std::string name) : Name(std::move(name)) {}
 
@@ -147,8 +165,8 @@ void tmode::MouseMove(int x, int y)
         return;
     DrawControls();
     if (HoverButton != 0)
-        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *TheDisplay().BackSurface,
-                   HoverButton);
+        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage,
+                   *TheDisplay().BackSurface, HoverButton);
     PresentFrame();
 }
 
@@ -254,13 +272,25 @@ void tmode::EnterWithTransition()
 
 void tmode::EntryTransition(const tmode* from, int& kind, int& ms) const
 {
-    if (Name == "NagScreen") { kind = 8; ms = 500; }
-    else if (Name == "Init") { kind = 7; ms = 500; }
-    else if (!from || from->Name != "Init") { kind = 1; ms = 300; }
-    else { kind = 9; ms = 500; }
+    if (Name == "NagScreen") {
+        kind = 8;
+        ms = 500;
+    } else if (Name == "Init") {
+        kind = 7;
+        ms = 500;
+    } else if (!from || from->Name != "Init") {
+        kind = 1;
+        ms = 300;
+    } else {
+        kind = 9;
+        ms = 500;
+    }
 }
 
-Surface& tmode::FrameTarget() const { return TheModes().frameTarget ? *TheModes().frameTarget : *TheDisplay().BackSurface; }
+Surface& tmode::FrameTarget() const
+{
+    return TheModes().frameTarget ? *TheModes().frameTarget : *TheDisplay().BackSurface;
+}
 
 void tmode::DrawBackground()
 {
@@ -310,15 +340,19 @@ void tmode::Load()
     if (!file.problem.empty())
         FatalStop(file.problem);
     if (file.declared > MaxButtons)
-        LogLine(infName + " names " + std::to_string(file.declared) + " buttons; the first "
-                + std::to_string(MaxButtons) + " are used");
+        LogLine(infName + " names " + std::to_string(file.declared) + " buttons; the first " +
+                std::to_string(MaxButtons) + " are used");
     ButtonCount = 0;
     for (int n = 1; n <= int(file.buttons.size()); ++n) {
         const auto& v = file.buttons[size_t(n - 1)];
         tbutton& b = Buttons[n];
         const std::string num = std::to_string(n);
         b.HoverImage = LoadImage(ModeFile(*this, "but" + num));
-        b.X = v[0]; b.Y = v[1]; b.Width = v[2]; b.Height = v[3]; b.HotKey = v[4];
+        b.X = v[0];
+        b.Y = v[1];
+        b.Width = v[2];
+        b.Height = v[3];
+        b.HotKey = v[4];
         b.Visible = true;
         const std::string idle = ModeFile(*this, "defbut" + num);
         b.IdleImage = ResourceExists(idle) ? LoadImage(idle) : nullptr;
@@ -381,8 +415,8 @@ void tmode::Redraw(bool full)
     if (full)
         HoverButton = ButtonAt(TheModes().LastPointerX, TheModes().LastPointerY);
     if (HoverButton != 0)
-        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage, *TheDisplay().BackSurface,
-                   HoverButton);
+        DrawButton(TheModes().LeftDown ? Buttons[HoverButton].PressedImage : Buttons[HoverButton].HoverImage,
+                   *TheDisplay().BackSurface, HoverButton);
     PresentFrame();
 }
 
@@ -490,8 +524,14 @@ void InitModes()
     TheModes().LastPointerX = TheModes().LastPointerY = 0;
 }
 
-tmode* CurrentMode() { return TheModes().depth > 0 ? TheModes().stack[TheModes().depth] : nullptr; }
-int ModeDepth() { return TheModes().depth; }
+tmode* CurrentMode()
+{
+    return TheModes().depth > 0 ? TheModes().stack[TheModes().depth] : nullptr;
+}
+int ModeDepth()
+{
+    return TheModes().depth;
+}
 
 void PushMode(tmode* mode)
 {
@@ -525,7 +565,8 @@ void PopMode()
     }
     // The last mode has gone: fade to black and end.
     ThePen().CurrentColor = 0;
-    if (TheDisplay().BackSurface && TheDisplay().NextScreenSurface && TheDisplay().SnapshotSurface && TheDisplay().PrimarySurface) {
+    if (TheDisplay().BackSurface && TheDisplay().NextScreenSurface && TheDisplay().SnapshotSurface &&
+        TheDisplay().PrimarySurface) {
         FillSurface(*TheDisplay().BackSurface);
         FillSurface(*TheDisplay().NextScreenSurface);
         CopySurface(*TheDisplay().SnapshotSurface, 0, 0, *TheDisplay().PrimarySurface);
@@ -536,6 +577,5 @@ void PopMode()
     }
     FatalStop();
 }
-
 
 } // namespace glimmerock::engine

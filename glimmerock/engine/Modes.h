@@ -17,7 +17,6 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
 
 #include "engine/Display.h"
 
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -32,24 +31,24 @@ constexpr int MaxInputs = 32;
 constexpr int MaxModeDepth = 1024;
 
 struct tbutton {
-    SurfacePtr HoverImage;    // shown while the pointer is over it ("but<n>")
-    SurfacePtr IdleImage;     // shown otherwise ("defbut<n>"); null: not drawn at rest
-    SurfacePtr PressedImage;  // while the left button is held on it ("prbut<n>", else HoverImage)
-    int X = 0, Y = 0;         // top-left, relative to the mode's X, Y
+    SurfacePtr HoverImage;   // shown while the pointer is over it ("but<n>")
+    SurfacePtr IdleImage;    // shown otherwise ("defbut<n>"); null: not drawn at rest
+    SurfacePtr PressedImage; // while the left button is held on it ("prbut<n>", else HoverImage)
+    int X = 0, Y = 0;        // top-left, relative to the mode's X, Y
     int Width = 0, Height = 0;
-    int HotKey = 0;           // virtual-key code, 0 for none
+    int HotKey = 0; // virtual-key code, 0 for none
     bool Shown = false;
-    bool Visible = false;     // drawn, hit-tested, reacts to its hot key
-    bool ColorKeyed = false;  // black pixels of its pictures are transparent
-    bool HandCursor = false;  // the hand cursor shows while the pointer is over it
+    bool Visible = false;    // drawn, hit-tested, reacts to its hot key
+    bool ColorKeyed = false; // black pixels of its pictures are transparent
+    bool HandCursor = false; // the hand cursor shows while the pointer is over it
 };
 
 struct tinputfield {
-    bool EnterEnds = false;   // Enter triggers ButtonAction(0) instead of moving the focus
-    int X = 0, Y = 0, Width = 0, Height = 0;  // absolute screen coordinates
+    bool EnterEnds = false;                  // Enter triggers ButtonAction(0) instead of moving the focus
+    int X = 0, Y = 0, Width = 0, Height = 0; // absolute screen coordinates
     int TextDX = 0, TextDY = 0;
     int FontHeight = 16;
-    uint32_t TextColor = 0xFFFFFF;  // 0xRRGGBB
+    uint32_t TextColor = 0xFFFFFF; // 0xRRGGBB
     std::string FontName = "Arial";
     std::string Text;
     int MaxLength = 255;
@@ -65,8 +64,8 @@ public:
     int Width = 800, Height = 600;
     std::string Name;
     SurfacePtr Background;
-    std::array<tbutton, MaxButtons + 1> Buttons{};     // 1..32; [0] unused
-    std::array<tinputfield, MaxInputs + 1> Inputs{};   // 1..32; [0] unused
+    std::array<tbutton, MaxButtons + 1> Buttons{};   // 1..32; [0] unused
+    std::array<tinputfield, MaxInputs + 1> Inputs{}; // 1..32; [0] unused
     int ButtonCount = 0;
     int HoverButton = 0;
     int InputCount = 0;
@@ -136,7 +135,7 @@ class tWindowedMode : public tmode {
 public:
     explicit tWindowedMode(std::string name = std::string());
 
-    SurfacePtr Backdrop;  // 800 x 600: the screen behind the window
+    SurfacePtr Backdrop; // 800 x 600: the screen behind the window
     bool Shadow = true;
 
     void Activate() override;
@@ -155,7 +154,7 @@ struct ModeState {
     bool InputEnabled = true;
     bool AppActive = true;
     bool RestorePending = false;
-    bool LoadRestorePending = false;  // deactivated before the display started
+    bool LoadRestorePending = false; // deactivated before the display started
     bool RedrawPending = false;
     bool LeftDown = false;
     bool RightDown = false;
@@ -169,9 +168,9 @@ struct ModeState {
     tmode* PreviousMode = nullptr;
 
     // ---- The stack and what was handed in ----
-    std::array<tmode*, MaxModeDepth + 1> stack{};  // 1..depth
+    std::array<tmode*, MaxModeDepth + 1> stack{}; // 1..depth
     int depth = 0;
-    std::function<short(int key)> keyState;  // SetKeyStateHandler
+    std::function<short(int key)> keyState; // SetKeyStateHandler
     // While a mode prepares its entrance, the surface it composes on.
     Surface* frameTarget = nullptr;
 };
@@ -185,7 +184,7 @@ void SetKeyStateHandler(std::function<short(int key)> handler);
 short GetKeyState(int key);
 
 // ---- The mode stack ----
-void InitModes();  // empties the stack, CaretChar := '-'
+void InitModes(); // empties the stack, CaretChar := '-'
 tmode* CurrentMode();
 int ModeDepth();
 void PushMode(tmode* mode);

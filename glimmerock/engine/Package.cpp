@@ -43,7 +43,10 @@ struct PackageState {
     size_t maxUnpacked = DefaultMaxUnpackedSize;
 };
 
-std::shared_ptr<PackageState> MakePackageState() { return std::make_shared<PackageState>(); }
+std::shared_ptr<PackageState> MakePackageState()
+{
+    return std::make_shared<PackageState>();
+}
 
 namespace {
 
@@ -56,13 +59,23 @@ PackageState& State()
 }
 
 // Messages of the package reader, stored in code page 866.
-const char* const kMsgReadError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
-const char* const kMsgBadRecord = "\x8d\xa5\xa2\xa5\xe0\xad\xeb\xa9\x20\xaa\xae\xa4\x20\xa8\xab\xa8\x20\xaf\xae\xa2\xe0\xa5\xa6\xa4\xa5\xad\xa0\x20\xa7\xa0\xaf\xa8\xe1\xec\x20";
-const char* const kMsgDataError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xa2\x20\xe4\xa0\xa9\xab\xa5\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
-const char* const kMsgUnpackError = "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe0\xa0\xe1\xaf\xa0\xaa\xae\xa2\xaa\xa8\x20\xa7\xa0\xaf\xa8\xe1\xa8\x20";
+const char* const kMsgReadError =
+    "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe7\xe2\xa5\xad\xa8\xef\x20\xe4\xa0\xa9\xab\xa0\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
+const char* const kMsgBadRecord = "\x8d\xa5\xa2\xa5\xe0\xad\xeb\xa9\x20\xaa\xae\xa4\x20\xa8\xab\xa8\x20\xaf\xae\xa2\xe0"
+                                  "\xa5\xa6\xa4\xa5\xad\xa0\x20\xa7\xa0\xaf\xa8\xe1\xec\x20";
+const char* const kMsgDataError =
+    "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xa2\x20\xe4\xa0\xa9\xab\xa5\x20\xa4\xa0\xad\xad\xeb\xe5\x3a\x20";
+const char* const kMsgUnpackError =
+    "\x8e\xe8\xa8\xa1\xaa\xa0\x20\xe0\xa0\xe1\xaf\xa0\xaa\xae\xa2\xaa\xa8\x20\xa7\xa0\xaf\xa8\xe1\xa8\x20";
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void EnsureDictionary()
 {
@@ -190,7 +203,7 @@ size_t LzwDecode(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out)
     if (code < 0)
         return 0;
     int prev = literal(code);
-    size_t prevAt = 0, prevLength = 1;  // where prev's string was written
+    size_t prevAt = 0, prevLength = 1; // where prev's string was written
     code = readCode();
     while (code >= 0 && written < outSize) {
         if (code == LzwEndCode)
@@ -253,9 +266,21 @@ int SampleDelta(int bits, int code)
 {
     int lo, d, s;
     switch (bits) {
-    case 4: lo = -8; d = 1; s = 100; break;
-    case 6: lo = -32; d = 12; s = 30; break;
-    case 8: lo = -128; d = 300; s = 10; break;
+    case 4:
+        lo = -8;
+        d = 1;
+        s = 100;
+        break;
+    case 6:
+        lo = -32;
+        d = 12;
+        s = 30;
+        break;
+    case 8:
+        lo = -128;
+        d = 300;
+        s = 10;
+        break;
     default: return 0;
     }
     const int i = lo + code;
@@ -298,9 +323,15 @@ bool SampleDecode(const uint8_t* in, size_t inSize, int bits, bool withHeader, s
     return true;
 }
 
-void InitPackageReader() { EnsureDictionary(); }
+void InitPackageReader()
+{
+    EnsureDictionary();
+}
 
-void SetMaxUnpackedSize(size_t bytes) { State().maxUnpacked = bytes; }
+void SetMaxUnpackedSize(size_t bytes)
+{
+    State().maxUnpacked = bytes;
+}
 
 bool OpenPackage(const std::string& fileName, uint16_t seed)
 {
@@ -360,7 +391,10 @@ bool OpenPackageFile(const std::string& path, uint16_t seed)
     return true;
 }
 
-bool PackageIsOpen() { return State().reader.open; }
+bool PackageIsOpen()
+{
+    return State().reader.open;
+}
 
 void ClosePackage()
 {
@@ -385,7 +419,10 @@ int EntryKind(int index, int fallback)
     return State().reader.entries[index - 1].kind;
 }
 
-int PackageEntryCount() { return State().reader.open ? int(State().reader.entries.size()) : 0; }
+int PackageEntryCount()
+{
+    return State().reader.open ? int(State().reader.entries.size()) : 0;
+}
 
 PackageEntry PackageEntryAt(int index)
 {
@@ -424,21 +461,15 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
         return ReadStatus::StoredChecksum;
     out.assign(e.unpackedSize, 0);
     switch (e.method) {
-    case MethodStored:
-        std::memcpy(out.data(), stored.data(), std::min<size_t>(stored.size(), out.size()));
-        break;
-    case MethodLzw:
-        LzwDecode(stored.data(), stored.size(), out);
-        break;
-    case MethodSamples4: case MethodSamples6: case MethodSamples8:
-        SampleDecode(stored.data(), stored.size(), e.method - 20, false, out);
-        break;
-    case MethodWave4: case MethodWave6: case MethodWave8:
-        SampleDecode(stored.data(), stored.size(), e.method - 30, true, out);
-        break;
-    default:
-        out.clear();
-        return ReadStatus::UnpackFailed;
+    case MethodStored: std::memcpy(out.data(), stored.data(), std::min<size_t>(stored.size(), out.size())); break;
+    case MethodLzw: LzwDecode(stored.data(), stored.size(), out); break;
+    case MethodSamples4:
+    case MethodSamples6:
+    case MethodSamples8: SampleDecode(stored.data(), stored.size(), e.method - 20, false, out); break;
+    case MethodWave4:
+    case MethodWave6:
+    case MethodWave8: SampleDecode(stored.data(), stored.size(), e.method - 30, true, out); break;
+    default: out.clear(); return ReadStatus::UnpackFailed;
     }
     if (e.method < 10 && PackageChecksum(out.data(), out.size()) != e.unpackedChecksum) {
         out.clear();

@@ -49,12 +49,16 @@ enum Kind : uint8_t { KindBmp = 0, KindJpeg = 1, KindLayer = 2, KindNone = 255 }
 enum Method : uint8_t {
     MethodStored = 0,
     MethodLzw = 1,
-    MethodSamples4 = 24, MethodSamples6 = 26, MethodSamples8 = 28,
-    MethodWave4 = 34, MethodWave6 = 36, MethodWave8 = 38,
+    MethodSamples4 = 24,
+    MethodSamples6 = 26,
+    MethodSamples8 = 28,
+    MethodWave4 = 34,
+    MethodWave6 = 36,
+    MethodWave8 = 38,
 };
 
 // LZW control codes and limits.
-constexpr int LzwGrowCode = 256;  // one more bit, or a reset at 12 bits
+constexpr int LzwGrowCode = 256; // one more bit, or a reset at 12 bits
 constexpr int LzwEndCode = 257;
 constexpr int LzwMinWidth = 9;
 constexpr int LzwMaxWidth = 12;

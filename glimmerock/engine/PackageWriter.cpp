@@ -74,11 +74,11 @@ public:
     }
 
 private:
-    static constexpr uint32_t kSlots = 8192;  // a power of two, at least twice the strings
+    static constexpr uint32_t kSlots = 8192; // a power of two, at least twice the strings
     static uint32_t Key(int prefix, uint8_t ch) { return (uint32_t(prefix) << 8 | ch) + 1; }
     static uint32_t Hash(uint32_t key) { return (key * 2654435761u) >> 19; }
 
-    std::vector<uint32_t> keys_;  // 0: empty
+    std::vector<uint32_t> keys_; // 0: empty
     std::vector<uint16_t> codes_;
     std::vector<uint32_t> used_;
 };
@@ -114,7 +114,7 @@ std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data)
     BitWriter bw;
     StringTable strings;
     int width = LzwMinWidth;
-    int last = LzwEndCode;  // the last code the encoder has assigned
+    int last = LzwEndCode; // the last code the encoder has assigned
     auto emit = [&](int code) {
         // The reader's dictionary is one entry behind ours, so `last` bounds
         // every code it can be sent; widen before it needs the bit.
@@ -125,13 +125,13 @@ std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data)
         bw.Put(static_cast<uint32_t>(code), width);
     };
     auto reset = [&] {
-        bw.Put(LzwGrowCode, width);  // width is 12 here: a reset
+        bw.Put(LzwGrowCode, width); // width is 12 here: a reset
         width = LzwMinWidth;
         last = LzwEndCode;
         strings.Clear();
     };
 
-    size_t start = 0;  // where the string of `cur` begins
+    size_t start = 0; // where the string of `cur` begins
     int cur = data[0];
     size_t i = 1;
     while (i < data.size()) {
@@ -248,15 +248,13 @@ bool BuildPackage(const std::vector<PackageInput>& inputs, bool scrambled, uint1
         switch (in.method) {
         case MethodStored: stored.push_back(in.data); break;
         case MethodLzw: stored.push_back(LzwEncode(in.data)); break;
-        case MethodSamples4: case MethodSamples6: case MethodSamples8:
-            stored.push_back(SampleEncode(in.data, in.method - 20, false));
-            break;
-        case MethodWave4: case MethodWave6: case MethodWave8:
-            stored.push_back(SampleEncode(in.data, in.method - 30, true));
-            break;
-        default:
-            error = "unknown method " + std::to_string(in.method);
-            return false;
+        case MethodSamples4:
+        case MethodSamples6:
+        case MethodSamples8: stored.push_back(SampleEncode(in.data, in.method - 20, false)); break;
+        case MethodWave4:
+        case MethodWave6:
+        case MethodWave8: stored.push_back(SampleEncode(in.data, in.method - 30, true)); break;
+        default: error = "unknown method " + std::to_string(in.method); return false;
         }
     }
     const size_t dirEnd = HeaderSize + DirEntrySize * inputs.size();

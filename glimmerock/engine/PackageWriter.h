@@ -23,10 +23,10 @@ std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data);
 std::vector<uint8_t> SampleEncode(const std::vector<uint8_t>& data, int bits, bool withHeader);
 
 struct PackageInput {
-    std::string name;            // entry name, at most 13 characters
+    std::string name; // entry name, at most 13 characters
     uint8_t kind = package_format::KindNone;
     uint8_t method = package_format::MethodStored;
-    std::vector<uint8_t> data;   // the unpacked bytes
+    std::vector<uint8_t> data; // the unpacked bytes
 };
 
 // Builds a whole package file. Returns false (with a reason) when the input

@@ -15,7 +15,10 @@ namespace glimmerock::engine {
 
 namespace {
 
-bool Is16Bit(QImage::Format f) { return f == QImage::Format_RGB16 || f == QImage::Format_RGB555; }
+bool Is16Bit(QImage::Format f)
+{
+    return f == QImage::Format_RGB16 || f == QImage::Format_RGB555;
+}
 
 bool Is32BitRgb(QImage::Format f)
 {
@@ -99,8 +102,8 @@ __attribute__((target("avx2"))) void GatherBlocksAvx2(const uint32_t* line, cons
 {
     for (int b = 0; b < blocks; ++b) {
         const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + 8 * b));
-        const __m256i v = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base[b])), idx);
+        const __m256i v =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base[b])), idx);
         auto* at = reinterpret_cast<uchar*>(out + 8 * b);
         for (int r = 0; r < rows; ++r, at += pitch)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
@@ -135,7 +138,7 @@ void PictureScaler::Prepare(const Surface& source, const QSize& destSize)
         const int first = columns_[size_t(8 * b)];
         for (int k = 0; k < 8; ++k) {
             const int offset = columns_[size_t(8 * b + k)] - first;
-            if (offset < 0 || offset > 7) {  // shrinking: no blocks
+            if (offset < 0 || offset > 7) { // shrinking: no blocks
                 blockBase_.clear();
                 blockOffsets_.clear();
                 return;

@@ -38,7 +38,7 @@ private:
     // eight source pixels, i.e. when enlarging).
     std::vector<int> blockBase_;
     std::vector<int32_t> blockOffsets_;
-    std::vector<uint32_t> line_;  // one source row in 32 bits
+    std::vector<uint32_t> line_; // one source row in 32 bits
 };
 
 } // namespace glimmerock::engine

@@ -31,12 +31,15 @@ struct CacheEntry {
 // The cached pictures and the loads under way.
 struct PictureState {
     std::vector<CacheEntry> cache;
-    std::set<std::string> loading;  // names being loaded, to stop scripts that name themselves
+    std::set<std::string> loading; // names being loaded, to stop scripts that name themselves
 
     int maxPictureSide = 8192;
 };
 
-std::shared_ptr<PictureState> MakePictureState() { return std::make_shared<PictureState>(); }
+std::shared_ptr<PictureState> MakePictureState()
+{
+    return std::make_shared<PictureState>();
+}
 
 namespace {
 
@@ -48,7 +51,10 @@ PictureState& State()
     return *s;
 }
 
-bool HasExtension(const std::string& name) { return name.size() >= 4 && name[name.size() - 4] == '.'; }
+bool HasExtension(const std::string& name)
+{
+    return name.size() >= 4 && name[name.size() - 4] == '.';
+}
 
 // Splits at the last "\" or "/": directory part (without separator) and file part.
 void SplitName(const std::string& name, std::string& dir, std::string& file)
@@ -77,8 +83,14 @@ std::string EntryNameFor(const std::string& name)
     return file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -93,7 +105,10 @@ void JpegErrorExit(j_common_ptr cinfo)
 
 void JpegSilence(j_common_ptr, int) {}
 
-bool BlankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool BlankLine(const std::string& s)
+{
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
 
 // A link-list line's picture name: the rest of the line after the sixth number.
 std::string LinkPictureName(const std::string& line)
@@ -169,8 +184,14 @@ SurfacePtr Decode(const std::vector<uint8_t>& data, const std::string& kind, con
 
 } // namespace
 
-int MaxPictureSide() { return State().maxPictureSide; }
-void SetMaxPictureSide(int side) { State().maxPictureSide = std::max(1, side); }
+int MaxPictureSide()
+{
+    return State().maxPictureSide;
+}
+void SetMaxPictureSide(int side)
+{
+    State().maxPictureSide = std::max(1, side);
+}
 
 namespace {
 
@@ -208,9 +229,9 @@ bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0
-        || cinfo.image_width > unsigned(MaxPictureSide()) || cinfo.image_height > unsigned(MaxPictureSide())
-        || (cinfo.num_components != 1 && cinfo.num_components != 3)) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        cinfo.image_width > unsigned(MaxPictureSide()) || cinfo.image_height > unsigned(MaxPictureSide()) ||
+        (cinfo.num_components != 1 && cinfo.num_components != 3)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -247,7 +268,7 @@ bool ReadJpeg(const std::vector<uint8_t>& data, bool pixels, JpegPixels& out)
 // The fields of a BMP header the decoder uses.
 struct BmpHeader {
     uint32_t pixelOffset = 0, infoSize = 0, compression = 0, colours = 0;
-    int32_t width = 0, height = 0;  // height < 0: top-down rows
+    int32_t width = 0, height = 0; // height < 0: top-down rows
     int bits = 0;
     // 8 and 24 bits without compression are converted here; the rest by the platform.
     bool Direct() const { return (bits == 8 || bits == 24) && compression == 0; }
@@ -266,8 +287,8 @@ bool ReadBmpHeader(const std::vector<uint8_t>& data, BmpHeader& h)
     h.bits = Le16(&data[28]);
     h.compression = Le32(&data[30]);
     h.colours = Le32(&data[46]);
-    if (h.width <= 0 || h.width > MaxPictureSide() || h.height == 0 || h.height < -MaxPictureSide()
-        || h.height > MaxPictureSide())
+    if (h.width <= 0 || h.width > MaxPictureSide() || h.height == 0 || h.height < -MaxPictureSide() ||
+        h.height > MaxPictureSide())
         return false;
     if (h.Direct()) {
         const uint64_t stride = ((uint64_t(h.width) * h.bits + 31) / 32) * 4;
@@ -375,7 +396,8 @@ SurfacePtr BuildLinkList(const std::vector<uint8_t>& data, const std::string& na
     if (next >= lines.size())
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[next++], 2, name);
-    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
+    SurfacePtr s =
+        CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     for (; next < lines.size(); ++next) {
         const std::string& line = lines[next];
         if (BlankLine(line))
@@ -394,14 +416,16 @@ SurfacePtr BuildTextCard(const std::vector<uint8_t>& data, const std::string& na
     if (lines.size() < 4)
         FatalStop("Unexpected end of file " + name);
     const auto size = ParseIntegers(lines[0], 2, name);
-    SurfacePtr s = CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
+    SurfacePtr s =
+        CreateSystemSurface(std::clamp(size[0], 1, MaxPictureSide()), std::clamp(size[1], 1, MaxPictureSide()));
     const auto panel = ParseIntegers(lines[1], 3, name);
     const uint16_t panelPixel = RGBToPixel(panel[0], panel[1], panel[2]);
     ThePen().CurrentColor = panelPixel;
     FillSurface(*s);
     SetFontColor(2, panelPixel);
     const auto frame = ParseIntegers(lines[2], 3, name);
-    ThePen().CurrentColor = (uint32_t(frame[0] & 0xFF) << 16) | (uint32_t(frame[1] & 0xFF) << 8) | uint32_t(frame[2] & 0xFF);
+    ThePen().CurrentColor =
+        (uint32_t(frame[0] & 0xFF) << 16) | (uint32_t(frame[1] & 0xFF) << 8) | uint32_t(frame[2] & 0xFF);
     DrawFrame(*s, 0, 0, s->Height(), s->Width());
     const auto ink = ParseIntegers(lines[3], 3, name);
     SetFontColor(1, RGBToPixel(ink[0], ink[1], ink[2]));
@@ -488,7 +512,10 @@ void ClearSurfaceCache()
     State().loading.clear();
 }
 
-int SurfaceCacheCount() { return int(State().cache.size()); }
+int SurfaceCacheCount()
+{
+    return int(State().cache.size());
+}
 
 // ---- Checking pictures without decoding them ----
 
@@ -496,8 +523,8 @@ namespace {
 
 bool IsNumericLayerKey(const std::string& key)
 {
-    static const char* const keys[] = {"X",   "X1",  "Y",     "Y1",     "X2",      "Y2",  "SX1",
-                                       "SY1", "SX2", "SY2",   "WIDTH",  "HEIGHT",  "SPACING", "FONT"};
+    static const char* const keys[] = {"X",   "X1",  "Y",   "Y1",    "X2",     "Y2",      "SX1",
+                                       "SY1", "SX2", "SY2", "WIDTH", "HEIGHT", "SPACING", "FONT"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -608,8 +635,8 @@ std::string PictureCheck::CheckLayerScript(const std::vector<uint8_t>& data, con
                 for (;;) {
                     const size_t comma = key == "TEXTCOLOR" ? value.find(',', from) : std::string::npos;
                     const std::string colour = value.substr(from, comma == std::string::npos ? comma : comma - from);
-                    if (UpperAscii(colour).find('H') == std::string::npos
-                        && !TryParseIntegers(colour, 1, "colour value", v, problem))
+                    if (UpperAscii(colour).find('H') == std::string::npos &&
+                        !TryParseIntegers(colour, 1, "colour value", v, problem))
                         return problem + " (" + name + ")";
                     if (comma == std::string::npos)
                         break;

@@ -71,7 +71,7 @@ private:
     std::string CheckLayerScript(const std::vector<uint8_t>& data, const std::string& name);
 
     std::set<std::string> good_;
-    std::set<std::string> open_;  // being checked: a picture that names itself
+    std::set<std::string> open_; // being checked: a picture that names itself
 };
 
 // Largest picture width or height accepted from outside data (8192 unless changed).

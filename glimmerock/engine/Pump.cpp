@@ -9,7 +9,6 @@
 
 namespace glimmerock::engine {
 
-
 namespace {
 
 // Clears InputEnabled while a mode operation runs and sets it afterwards.
@@ -68,18 +67,28 @@ void WindowActivated(bool active)
         TheModes().RestorePending = true;
 }
 
-void WindowDestroyed() { FatalStop(); }
+void WindowDestroyed()
+{
+    FatalStop();
+}
 
-const std::deque<InputEvent>& PendingInput() { return ThePump().queue; }
+const std::deque<InputEvent>& PendingInput()
+{
+    return ThePump().queue;
+}
 
-void ClearPendingInput() { ThePump().queue.clear(); }
+void ClearPendingInput()
+{
+    ThePump().queue.clear();
+}
 
 int IdleWaitMs()
 {
-    if (!TheModes().AppActive || TheModes().RestorePending || TheModes().RedrawPending || (TheModes().InputEnabled && !ThePump().queue.empty()))
+    if (!TheModes().AppActive || TheModes().RestorePending || TheModes().RedrawPending ||
+        (TheModes().InputEnabled && !ThePump().queue.empty()))
         return 0;
     if (!TheModes().InputEnabled)
-        return -1;  // nested waits take in events only; idle ticks do not run
+        return -1; // nested waits take in events only; idle ticks do not run
     tmode* m = CurrentMode();
     return m ? m->IdleWaitMs() : -1;
 }
@@ -103,14 +112,17 @@ void DispatchInput(const InputEvent& e)
     const int y = static_cast<int16_t>(e.param2 >> 16);
     switch (e.message) {
     case InputMessage::KeyDown:
-        if (mode) mode->KeyDown(e.param1);
+        if (mode)
+            mode->KeyDown(e.param1);
         break;
     case InputMessage::KeyUp:
-        if (mode) mode->KeyUp(e.param1);
+        if (mode)
+            mode->KeyUp(e.param1);
         break;
     case InputMessage::LeftDown:
         TheModes().LeftDown = true;
-        if (mode) mode->MouseDown(1, x, y);
+        if (mode)
+            mode->MouseDown(1, x, y);
         TheModes().PressSeen = true;
         break;
     case InputMessage::LeftUp:
@@ -120,16 +132,19 @@ void DispatchInput(const InputEvent& e)
         break;
     case InputMessage::RightDown:
         TheModes().RightDown = true;
-        if (mode) mode->MouseDown(2, x, y);
+        if (mode)
+            mode->MouseDown(2, x, y);
         break;
     case InputMessage::RightUp:
         TheModes().RightDown = false;
-        if (mode) mode->MouseUp(2, x, y);
+        if (mode)
+            mode->MouseUp(2, x, y);
         break;
     case InputMessage::MouseMove:
         TheModes().LeftDown = (e.param1 & 1) != 0;
         TheModes().RightDown = (e.param1 & 2) != 0;
-        if (mode) mode->MouseMove(TheDisplay().CursorX, TheDisplay().CursorY);
+        if (mode)
+            mode->MouseMove(TheDisplay().CursorX, TheDisplay().CursorY);
         break;
     }
 }

@@ -37,7 +37,6 @@ struct InputEvent {
     uint32_t param2 = 0; // mouse: x in the low half, y in the high half
 };
 
-
 constexpr size_t InputQueueCapacity = 1024;
 
 // What the pump needs from the window system.
@@ -59,8 +58,8 @@ public:
 
 // The pump's state, owned by the Engine (see ThePump).
 struct PumpState {
-    std::deque<InputEvent> queue;       // queued by the window, oldest first
-    PumpPlatform* platform = nullptr;   // SetPumpPlatform
+    std::deque<InputEvent> queue;     // queued by the window, oldest first
+    PumpPlatform* platform = nullptr; // SetPumpPlatform
 };
 
 // The pump of the Engine that is alive.

@@ -18,7 +18,10 @@ struct RecordWriterState {
     std::function<int(WriteStep)> fault;
 };
 
-std::shared_ptr<RecordWriterState> MakeRecordWriterState() { return std::make_shared<RecordWriterState>(); }
+std::shared_ptr<RecordWriterState> MakeRecordWriterState()
+{
+    return std::make_shared<RecordWriterState>();
+}
 
 namespace {
 
@@ -44,8 +47,8 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& file)
     const std::string prefix = file + ".";
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        if (n.size() <= prefix.size() + 4 || n.compare(0, prefix.size(), prefix) != 0
-            || n.compare(n.size() - 4, 4, ".tmp") != 0)
+        if (n.size() <= prefix.size() + 4 || n.compare(0, prefix.size(), prefix) != 0 ||
+            n.compare(n.size() - 4, 4, ".tmp") != 0)
             continue;
         const std::string digits = n.substr(prefix.size(), n.size() - prefix.size() - 4);
         if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)

@@ -24,8 +24,8 @@ enum class WriteStep { CreateFolder, Open, Write, Sync, Close, Rename, SyncFolde
 
 struct WriteResult {
     bool ok = true;
-    WriteStep step = WriteStep::Open;  // where it failed (meaningless when ok)
-    int error = 0;                     // errno of the failure
+    WriteStep step = WriteStep::Open; // where it failed (meaningless when ok)
+    int error = 0;                    // errno of the failure
 
     explicit operator bool() const { return ok; }
     // "write: No space left on device" and the like, for the log.

@@ -44,7 +44,10 @@ namespace {
 
 // The runtime of the Content alive, or null: with none, files are looked up
 // from the working directory, the clock is the real one and no handler runs.
-RuntimeState* Alive() { return Parts().content.runtime; }
+RuntimeState* Alive()
+{
+    return Parts().content.runtime;
+}
 
 // The state a setter changes. Clearing a handler with none alive is nothing
 // to do; setting one is a mistake of the caller.
@@ -65,7 +68,6 @@ const std::string& NoDirectory()
 } // namespace
 
 namespace {
-
 
 std::vector<std::string> SplitName(const std::string& name)
 {
@@ -121,7 +123,6 @@ std::optional<std::string> ResolveUnder(const std::string& base, const std::vect
 
 } // namespace
 
-
 void SetClockOverride(std::function<uint32_t()> clock)
 {
     if (RuntimeState* s = ForSetting(!clock))
@@ -133,8 +134,7 @@ uint32_t NowMs()
     if (RuntimeState* s = Alive(); s && s->clockOverride)
         return s->clockOverride();
     using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void SetBaseDirectories(const std::string& writableDir, const std::string& contentDir)
@@ -144,8 +144,14 @@ void SetBaseDirectories(const std::string& writableDir, const std::string& conte
     s->contentDir = contentDir;
 }
 
-const std::string& WritableDirectory() { return Alive() ? Alive()->writableDir : NoDirectory(); }
-const std::string& ContentDirectory() { return Alive() ? Alive()->contentDir : NoDirectory(); }
+const std::string& WritableDirectory()
+{
+    return Alive() ? Alive()->writableDir : NoDirectory();
+}
+const std::string& ContentDirectory()
+{
+    return Alive() ? Alive()->contentDir : NoDirectory();
+}
 
 std::string WritablePath(const std::string& name)
 {
@@ -164,7 +170,10 @@ std::optional<std::string> FindReadFile(const std::string& name)
     return ResolveUnder(ContentDirectory(), parts);
 }
 
-bool PlainFileExists(const std::string& name) { return FindReadFile(name).has_value(); }
+bool PlainFileExists(const std::string& name)
+{
+    return FindReadFile(name).has_value();
+}
 
 std::optional<std::vector<uint8_t>> ReadGameFile(const std::string& name)
 {
@@ -227,7 +236,6 @@ void StartLog()
     out << "Game log:\n";
 }
 
-
 void SetLoggingEnabled(bool enabled)
 {
     if (RuntimeState* s = ForSetting(enabled))
@@ -259,7 +267,6 @@ void EndProgram(int exitCode, const std::string& reason)
     std::fflush(stderr);
     std::_Exit(exitCode);
 }
-
 
 void SetStopRescue(std::function<void()> rescue)
 {
@@ -313,22 +320,16 @@ void FatalStop(const std::string& message)
 std::string Cp866ToUtf8(const std::string& text)
 {
     static const uint16_t upper[128] = {
-        0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-        0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-        0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-        0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-        0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-        0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-        0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-        0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
-        0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-        0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+        0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C,
+        0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429,
+        0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436,
+        0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x2591, 0x2592, 0x2593, 0x2502,
+        0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+        0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+        0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+        0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+        0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407,
+        0x0457, 0x040E, 0x045E, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
     };
     std::string out;
     out.reserve(text.size() * 2);
@@ -402,7 +403,6 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
         FatalStop(problem);
     return values;
 }
-
 
 void KeepAlive()
 {

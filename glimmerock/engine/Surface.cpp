@@ -16,7 +16,8 @@ QImage ZeroedImage(int width, int height, QImage::Format format)
     void* bits = std::calloc(size_t(pitch) * size_t(height), 1);
     if (!bits)
         throw std::bad_alloc();
-    return QImage(static_cast<uchar*>(bits), width, height, pitch, format, [](void* p) { std::free(p); }, bits);
+    return QImage(
+        static_cast<uchar*>(bits), width, height, pitch, format, [](void* p) { std::free(p); }, bits);
 }
 
 // Black-transparent copy of one row between different surfaces: eight
@@ -30,7 +31,7 @@ void CopyKeyed(uint16_t* __restrict d, const uint16_t* __restrict s, int w)
         Pixels8 sv, dv;
         std::memcpy(&sv, s + k, 16);
         std::memcpy(&dv, d + k, 16);
-        const Pixels8 keep = sv == 0;  // all ones where the source is black
+        const Pixels8 keep = sv == 0; // all ones where the source is black
         dv = sv | (dv & keep);
         std::memcpy(d + k, &dv, 16);
     }
@@ -54,8 +55,7 @@ namespace glimmerock::engine {
 
 Surface::Surface(int width, int height, PixelFormat format)
     : image_(ZeroedImage(std::max(1, width), std::max(1, height), format.ImageFormat())), format_(format)
-{
-}
+{}
 
 void FillPixels(Surface& s, uint16_t pixel)
 {
@@ -78,13 +78,25 @@ void CopySurface(Surface& dst, int x, int y, const Surface& src, const SurfaceRe
 {
     SurfaceRect r = srcRect ? *srcRect : SurfaceRect{0, 0, src.Width(), src.Height()};
     // Clip the source rectangle to the source.
-    if (r.left < 0) { x -= r.left; r.left = 0; }
-    if (r.top < 0) { y -= r.top; r.top = 0; }
+    if (r.left < 0) {
+        x -= r.left;
+        r.left = 0;
+    }
+    if (r.top < 0) {
+        y -= r.top;
+        r.top = 0;
+    }
     r.right = std::min(r.right, src.Width());
     r.bottom = std::min(r.bottom, src.Height());
     // Clip against the destination.
-    if (x < 0) { r.left -= x; x = 0; }
-    if (y < 0) { r.top -= y; y = 0; }
+    if (x < 0) {
+        r.left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        r.top -= y;
+        y = 0;
+    }
     r.right = std::min(r.right, r.left + (dst.Width() - x));
     r.bottom = std::min(r.bottom, r.top + (dst.Height() - y));
     if (r.Empty())

@@ -42,8 +42,16 @@ public:
     void SetPixel(int x, int y, uint16_t p) { Line(y)[x] = p; }
 
     // Whole-surface pixel access; every Lock is paired with an Unlock.
-    uint8_t* Lock() { ++locks_; return image_.bits(); }
-    void Unlock() { if (locks_ > 0) --locks_; }
+    uint8_t* Lock()
+    {
+        ++locks_;
+        return image_.bits();
+    }
+    void Unlock()
+    {
+        if (locks_ > 0)
+            --locks_;
+    }
     bool Locked() const { return locks_ > 0; }
 
     // Black is this surface's source colour key (set by the loaders).

@@ -15,7 +15,6 @@ namespace glimmerock::engine {
 
 namespace {
 
-
 void EnsureMaps()
 {
     if (TheTransitions().noise.empty())
@@ -108,7 +107,6 @@ void InitTransitions()
     std::vector<uint8_t>().swap(t.cross);
 }
 
-
 const uint8_t* TransitionMapData(TransitionMap which)
 {
     TransitionState& t = TheTransitions();
@@ -148,7 +146,7 @@ int DissolvePass(uint8_t* work, int p)
         uint8_t* __restrict m = work + size_t(y) * ScreenWidth;
         const uint16_t* __restrict s = src.Line(y);
         uint16_t* __restrict d = dst.Line(y);
-        Bytes16 counts{};  // per lane, at most 50 a row
+        Bytes16 counts{}; // per lane, at most 50 a row
         for (int x = 0; x < ScreenWidth; x += 16) {
             Bytes16 v;
             std::memcpy(&v, m + x, 16);
@@ -186,13 +184,18 @@ int DissolvePass(uint8_t* work, int p)
 
 int BandSlideOffset(uint32_t elapsedMs, int durationMs)
 {
-    const int g = durationMs > 0 ? static_cast<int>(std::min<uint64_t>(uint64_t(elapsedMs) * 100 / uint64_t(durationMs), 1000))
-                                 : 1000;
+    const int g = durationMs > 0
+                      ? static_cast<int>(std::min<uint64_t>(uint64_t(elapsedMs) * 100 / uint64_t(durationMs), 1000))
+                      : 1000;
     int e;
-    if (g <= 24) e = 2 * g / 5;
-    else if (g <= 49) e = 4 * (g - 25) / 5 + 10;
-    else if (g <= 74) e = (6 * g - 300) / 5 + 30;
-    else e = 8 * (g - 75) / 5 + 60;
+    if (g <= 24)
+        e = 2 * g / 5;
+    else if (g <= 49)
+        e = 4 * (g - 25) / 5 + 10;
+    else if (g <= 74)
+        e = (6 * g - 300) / 5 + 30;
+    else
+        e = 8 * (g - 75) / 5 + 60;
     return std::min(8 * e, 799);
 }
 

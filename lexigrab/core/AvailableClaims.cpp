@@ -28,10 +28,8 @@ LetterSupply::Counts LetterSupply::CountsOf(std::string_view word)
 }
 
 LetterSupply::LetterSupply(const FinalPosition& position)
-    : table_(CountsOf(position.table))
-    , tableSize_(position.table.size())
-    , added_(std::min<std::size_t>(kMaxAddedLetters, position.table.size()))
-    , longest_(position.table.size())
+    : table_(CountsOf(position.table)), tableSize_(position.table.size()),
+      added_(std::min<std::size_t>(kMaxAddedLetters, position.table.size())), longest_(position.table.size())
 {
     for (const auto& side : position.words) {
         for (const std::string& w : side) {
@@ -69,9 +67,8 @@ bool LetterSupply::FromHeldWord(std::string_view word) const
     return false;
 }
 
-std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPosition& position,
-                                                               const MainDictionary& dictionary,
-                                                               std::size_t limitPerKind)
+std::array<std::vector<AvailableClaim>, 2>
+FindAvailableClaims(const FinalPosition& position, const MainDictionary& dictionary, std::size_t limitPerKind)
 {
     std::array<std::vector<AvailableClaim>, 2> found;
     if (limitPerKind == 0)

@@ -77,8 +77,7 @@ struct AvailableClaim {
 // neither the table nor a held word can supply letters for, and words that
 // could only be new words once the new words are complete, are passed over
 // without a search.
-std::array<std::vector<AvailableClaim>, 2> FindAvailableClaims(const FinalPosition& position,
-                                                               const MainDictionary& dictionary,
-                                                               std::size_t limitPerKind);
+std::array<std::vector<AvailableClaim>, 2>
+FindAvailableClaims(const FinalPosition& position, const MainDictionary& dictionary, std::size_t limitPerKind);
 
 } // namespace lexigrab

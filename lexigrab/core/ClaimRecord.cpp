@@ -26,8 +26,8 @@ int RemovedIndex(const std::vector<std::string>& longer, const std::vector<std::
 // `after` is `before` with `word` appended.
 bool Appended(const std::vector<std::string>& before, const std::vector<std::string>& after, std::string_view word)
 {
-    return after.size() == before.size() + 1 && after.back() == word
-        && std::equal(before.begin(), before.end(), after.begin());
+    return after.size() == before.size() + 1 && after.back() == word &&
+           std::equal(before.begin(), before.end(), after.begin());
 }
 
 } // namespace
@@ -120,12 +120,8 @@ std::array<std::vector<WordHistory>, 2> HistoriesAfter(const SideWords& before,
     const int y = 1 - x;
     out = histories;
     switch (record.kind) {
-    case ClaimKind::NewWord:
-        out[x].push_back(WordHistory{record.word});
-        break;
-    case ClaimKind::Extend:
-        out[x][static_cast<std::size_t>(record.ownIndex)].push_back(record.word);
-        break;
+    case ClaimKind::NewWord: out[x].push_back(WordHistory{record.word}); break;
+    case ClaimKind::Extend: out[x][static_cast<std::size_t>(record.ownIndex)].push_back(record.word); break;
     case ClaimKind::Steal: {
         WordHistory moved = std::move(out[y][static_cast<std::size_t>(record.fromIndex)]);
         out[y].erase(out[y].begin() + record.fromIndex);
@@ -133,8 +129,7 @@ std::array<std::vector<WordHistory>, 2> HistoriesAfter(const SideWords& before,
         out[x].push_back(std::move(moved));
         break;
     }
-    case ClaimKind::None:
-        break;
+    case ClaimKind::None: break;
     }
     return out;
 }

@@ -27,8 +27,7 @@ bool OneOf(std::string_view tail, std::initializer_list<std::string_view> ending
 // tail == L + rest, where L is the last letter of base.
 bool IsLastLetterPlus(std::string_view tail, std::string_view base, std::string_view rest)
 {
-    return !base.empty() && tail.size() == rest.size() + 1 && tail.front() == base.back()
-        && tail.substr(1) == rest;
+    return !base.empty() && tail.size() == rest.size() + 1 && tail.front() == base.back() && tail.substr(1) == rest;
 }
 
 bool OccursInAny(std::string_view word, const std::vector<std::string>& texts)
@@ -42,9 +41,7 @@ bool OccursInAny(std::string_view word, const std::vector<std::string>& texts)
 // The state of one search: W's letter counts and the table's.
 class Search {
 public:
-    Search(const ClaimView& view, std::string_view word)
-        : view_(view)
-        , word_(word)
+    Search(const ClaimView& view, std::string_view word) : view_(view), word_(word)
     {
         for (char c : word) {
             if (need_[Byte(c)]++ == 0)
@@ -56,8 +53,7 @@ public:
 
     // The table letters that, added to `base`, rearrange into W; false when
     // there are none (or more than four are needed).
-    bool TableLettersFor(std::string_view base, std::vector<int>& positions,
-                         std::size_t maxAdded = kMaxAddedLetters)
+    bool TableLettersFor(std::string_view base, std::vector<int>& positions, std::size_t maxAdded = kMaxAddedLetters)
     {
         if (base.size() > word_.size() || word_.size() - base.size() > maxAdded)
             return false;
@@ -143,23 +139,18 @@ bool EndingRuleRefuses(std::string_view word, std::string_view base)
     if (word.size() == base.size()) {
         const bool wordRe = word.starts_with("RE");
         const bool baseRe = base.starts_with("RE");
-        return (wordRe && (base.ends_with("ER") || base.ends_with("ERS")))
-            || (baseRe && (word.ends_with("ER") || word.ends_with("ERS")));
+        return (wordRe && (base.ends_with("ER") || base.ends_with("ERS"))) ||
+               (baseRe && (word.ends_with("ER") || word.ends_with("ERS")));
     }
     if (word.size() < base.size() || !word.starts_with(base))
         return false;
     const std::string_view tail = word.substr(base.size());
     switch (tail.size()) {
-    case 1:
-        return OneOf(tail, {"S", "R", "D", "Y"});
-    case 2:
-        return OneOf(tail, {"ED", "ER", "ES", "LY"});
-    case 3:
-        return OneOf(tail, {"ING", "EST", "FUL", "ERS"}) || IsLastLetterPlus(tail, base, "ER");
-    case 4:
-        return OneOf(tail, {"NESS", "ENED"}) || IsLastLetterPlus(tail, base, "ERS");
-    default:
-        return false;
+    case 1: return OneOf(tail, {"S", "R", "D", "Y"});
+    case 2: return OneOf(tail, {"ED", "ER", "ES", "LY"});
+    case 3: return OneOf(tail, {"ING", "EST", "FUL", "ERS"}) || IsLastLetterPlus(tail, base, "ER");
+    case 4: return OneOf(tail, {"NESS", "ENED"}) || IsLastLetterPlus(tail, base, "ERS");
+    default: return false;
     }
 }
 

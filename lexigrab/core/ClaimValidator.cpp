@@ -11,10 +11,7 @@ namespace lexigrab {
 
 namespace game = protocol::game;
 
-ClaimValidator::ClaimValidator(GameState& state)
-    : state_(state)
-{
-}
+ClaimValidator::ClaimValidator(GameState& state) : state_(state) {}
 
 ClaimMatch ClaimValidator::Find(bool creditSide0, std::string_view word) const
 {

@@ -16,8 +16,7 @@ bool ComputerDictionary::LoadComputerDictionary(const std::string& path)
     if (!ReadWholeFile(path, contents))
         return false;
     std::vector<std::string> lines = ParseWordList(contents);
-    entries_.insert(entries_.end(), std::make_move_iterator(lines.begin()),
-                    std::make_move_iterator(lines.end()));
+    entries_.insert(entries_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     Index();
     return true;
 }
@@ -57,8 +56,7 @@ const std::string& ComputerDictionary::DrawWord(RandomSource& random) const
         length = DrawWordLength(random.Unit());
         // A generator stuck on one value must not hang the worker.
         if (tries > 64)
-            for (length = kComputerMinLength; byLength_[length].empty(); ++length) {
-            }
+            for (length = kComputerMinLength; byLength_[length].empty(); ++length) {}
     }
     const auto& bucket = byLength_[length];
     return entries_[bucket[random.Below(static_cast<int>(bucket.size()))]];
@@ -86,8 +84,7 @@ ClaimOdds ComputerDictionary::OddsOn(const FinalPosition& position, int side) co
                 claimable.push_back(index);
         }
         if (!claimable.empty()) {
-            odds.byLength[length] =
-                WordLengthShare(length) / shares * double(claimable.size()) / double(bucket.size());
+            odds.byLength[length] = WordLengthShare(length) / shares * double(claimable.size()) / double(bucket.size());
             odds.chance += odds.byLength[length];
         }
     }

@@ -13,8 +13,7 @@ class RandomSource;
 struct FinalPosition;
 
 inline constexpr const char* kComputerDictionaryFileName = "computerdictionary.txt";
-inline constexpr const char* kComputerDictionaryLoadFailed =
-    "The computer's dictionary was not loaded properly";
+inline constexpr const char* kComputerDictionaryLoadFailed = "The computer's dictionary was not loaded properly";
 
 // Lengths the computer tries: 4 to 10 letters.
 inline constexpr int kComputerMinLength = 4;

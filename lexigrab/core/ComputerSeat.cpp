@@ -17,9 +17,7 @@ int SeatLevel(const std::string& skill)
 
 } // namespace
 
-ComputerSeat::ComputerSeat(ComputerSeatInfo seat)
-    : info(std::move(seat))
-    , level(SeatLevel(info.skill))
+ComputerSeat::ComputerSeat(ComputerSeatInfo seat) : info(std::move(seat)), level(SeatLevel(info.skill))
 {
     assert(IsComputerSeat(info.id));
 }

@@ -38,15 +38,11 @@ void LowerThreadPriority()
 
 ComputerWorker::ComputerWorker(GameState& state)
     : ComputerWorker(state, Player{kComputer, &state.ComputerGate, &state.computerLevel})
-{
-}
+{}
 
 ComputerWorker::ComputerWorker(GameState& state, Player player)
-    : state_(state)
-    , player_(player)
-    , pending_(std::make_shared<PendingClaim>())
-{
-}
+    : state_(state), player_(player), pending_(std::make_shared<PendingClaim>())
+{}
 
 ComputerWorker::~ComputerWorker()
 {
@@ -165,9 +161,10 @@ void ComputerWorker::Run()
             continue;
         }
         // Tries until the first success, each one a draw and a level's sleep.
-        const double tries = odds.chance >= 1
-            ? 1.0
-            : std::floor(std::log(std::max(state_.Random().Unit(), 1e-12)) / std::log1p(-odds.chance)) + 1;
+        const double tries =
+            odds.chance >= 1
+                ? 1.0
+                : std::floor(std::log(std::max(state_.Random().Unit(), 1e-12)) / std::log1p(-odds.chance)) + 1;
         const double ms = tries * level;
         // A success more than an hour away is drawn again then: each try is
         // as likely to succeed as the last, so nothing is lost.

@@ -17,8 +17,7 @@ namespace {
 
 constexpr const char* kPlayAgainQuestion = "Do You Want to Play Again?";
 constexpr const char* kPlayAgainTitle = "Play Again?";
-constexpr const char* kHostRestartedQuestion =
-    "The Host Abandoned Game and Started a New Game. Continue On?";
+constexpr const char* kHostRestartedQuestion = "The Host Abandoned Game and Started a New Game. Continue On?";
 constexpr const char* kPausedNotice = "A Player Has Paused Game...";
 constexpr const char* kUnpausedNotice = "A Player Has UnPaused Game...";
 constexpr const char* kChatHintAll = "To Chat with all Players, press F2";
@@ -40,10 +39,7 @@ std::string WordsWithSpaces(const std::vector<std::string>& words)
 } // namespace
 
 GameState::GameState(GamePlatform& platform, RandomSource& random, const MainDictionary& dictionary)
-    : platform_(platform)
-    , random_(random)
-    , dictionary_(dictionary)
-    , claims_(*this)
+    : platform_(platform), random_(random), dictionary_(dictionary), claims_(*this)
 {
     ResetPool();
 }
@@ -235,12 +231,8 @@ void GameState::OnTimer(int id)
 {
     auto lock = Lock();
     switch (id) {
-    case kTurnTimer:
-        TurnLetter();
-        break;
-    case kClockTimer:
-        ClockTick();
-        break;
+    case kTurnTimer: TurnLetter(); break;
+    case kClockTimer: ClockTick(); break;
     case kPenaltyTimer:
         platform_.StopTimer(kPenaltyTimer);
         PenaltyLock = false;
@@ -256,17 +248,14 @@ void GameState::OnTimer(int id)
         LastClaim.claimer = kNobody;
         platform_.Redraw();
         break;
-    case kGateTimer:
-        OpenDueGates();
-        break;
+    case kGateTimer: OpenDueGates(); break;
     case kClaimWordTimer:
         platform_.StopTimer(kClaimWordTimer);
         LastClaim.word.clear();
         lastRecord = ClaimRecord{};
         platform_.Redraw();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -428,8 +417,7 @@ void GameState::RecordInvalidWord(int side, const std::string& word, bool withTi
     const bool applies = isHost ? penaltyTime == 1 : hostPenaltyTime == 1;
     if (!applies)
         return;
-    const int seconds = std::clamp(isHost ? penaltyTimeSeconds : hostPenaltyTimeSeconds, 0,
-                                   kMaxPenaltySeconds);
+    const int seconds = std::clamp(isHost ? penaltyTimeSeconds : hostPenaltyTimeSeconds, 0, kMaxPenaltySeconds);
     PenaltyLock = true;
     platform_.SetEnterWordEnabled(false);
     platform_.StartTimer(kPenaltyTimer, seconds * 1000);
@@ -466,8 +454,7 @@ void GameState::ApplyClaim(int side, const ClaimMatch& match, std::string_view w
         own.histories.push_back(WordHistory{w});
         ++own.count;
         break;
-    case ClaimKind::None:
-        return;
+    case ClaimKind::None: return;
     }
     // Highest position first, so the lower ones stay valid.
     for (auto it = match.tablePositions.rbegin(); it != match.tablePositions.rend(); ++it)
@@ -594,8 +581,8 @@ void GameState::StartSeatWorkers()
     for (const auto& seat : seats_) {
         if (seat->worker)
             continue;
-        seat->worker = std::make_unique<ComputerWorker>(
-            *this, ComputerWorker::Player{seat->info.id, &seat->gate, &seat->level});
+        seat->worker =
+            std::make_unique<ComputerWorker>(*this, ComputerWorker::Player{seat->info.id, &seat->gate, &seat->level});
         seat->worker->Start();
     }
 }
@@ -686,8 +673,7 @@ void GameState::ApplyLastWord(std::string word)
         // this claim did.
         const SideWords now{sides[0].words, sides[1].words};
         ClaimRecord record = DescribeClaim(wordsAtLastClaim_, now, word);
-        const auto histories =
-            HistoriesAfter(wordsAtLastClaim_, {sides[0].histories, sides[1].histories}, now, record);
+        const auto histories = HistoriesAfter(wordsAtLastClaim_, {sides[0].histories, sides[1].histories}, now, record);
         for (int x = 0; x < 2; ++x)
             sides[x].histories = histories[x];
         wordsAtLastClaim_ = now;

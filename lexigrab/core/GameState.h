@@ -65,8 +65,8 @@ struct LetterPool {
 };
 
 // How many of each letter a full bag holds, A to Z (90 in all).
-inline constexpr std::array<std::uint32_t, 26> kLetterDistribution{
-    7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4, 5, 5, 2, 2, 5, 4, 4, 5, 2, 2, 1, 2, 1};
+inline constexpr std::array<std::uint32_t, 26> kLetterDistribution{7, 2, 3, 4, 10, 2, 3, 3, 4, 2, 2, 4, 4,
+                                                                   5, 5, 2, 2, 5,  4, 4, 5, 2, 2, 1, 2, 1};
 
 // One side's words. Side 0 is the host's team (the human player alone
 // against the computer), side 1 everybody else. On a client side 0 holds
@@ -141,14 +141,14 @@ public:
 
     // ---- Settings the rules read (the window layer keeps them in step
     // with the settings store)
-    std::string ownName = "My Words"; // "Name"
-    std::string ownTeam;              // own row's team in the player list
-    bool showClock = true;            // "Show Clock"
-    int penaltyTime = 1;              // "PenaltyTime"
-    int penaltyTimeSeconds = 5;       // "PenaltyTimeSeconds"
-    int penaltyWord = 0;              // "PenaltyWord"
-    int hostPenaltyTime = 1;          // on a client: announced with kPenaltyTime
-    int hostPenaltyTimeSeconds = 5;   // on a client: announced with kPenaltySeconds
+    std::string ownName = "My Words";      // "Name"
+    std::string ownTeam;                   // own row's team in the player list
+    bool showClock = true;                 // "Show Clock"
+    int penaltyTime = 1;                   // "PenaltyTime"
+    int penaltyTimeSeconds = 5;            // "PenaltyTimeSeconds"
+    int penaltyWord = 0;                   // "PenaltyWord"
+    int hostPenaltyTime = 1;               // on a client: announced with kPenaltyTime
+    int hostPenaltyTimeSeconds = 5;        // on a client: announced with kPenaltySeconds
     std::string cpuLevelName = "Beginner"; // "Cpu Level"
     std::atomic<int> computerLevel{4};     // level number of cpuLevelName
     // The word the local player last entered (a client's kInvalidWord records it).
@@ -263,11 +263,11 @@ public:
     // always gets its own team's words (protocol::ClientSideFor).
     void ApplyWordList(std::string_view tag, bool hostIsOwnTeam, std::vector<std::string> words);
     void ApplyWordCount(std::string_view tag, bool hostIsOwnTeam, std::int32_t n);
-    void ApplyPenaltyNotice();                                // kInvalidWord
-    void ApplyHostPenaltyTime(int value);                     // kPenaltyTime
-    void ApplyHostPenaltySeconds(int seconds);                // kPenaltySeconds
-    void ApplyClock(int seconds);                             // kClock
-    void ApplyHostTurnMethod(int method);                     // kTurnMethod
+    void ApplyPenaltyNotice();                 // kInvalidWord
+    void ApplyHostPenaltyTime(int value);      // kPenaltyTime
+    void ApplyHostPenaltySeconds(int seconds); // kPenaltySeconds
+    void ApplyClock(int seconds);              // kClock
+    void ApplyHostTurnMethod(int method);      // kTurnMethod
 
     // The claim procedure and its three entries.
     ClaimValidator& Claims() { return claims_; }

@@ -13,10 +13,7 @@ namespace lexigrab {
 
 class GateFlag {
 public:
-    explicit GateFlag(bool open = false)
-        : open_(open)
-    {
-    }
+    explicit GateFlag(bool open = false) : open_(open) {}
     GateFlag(const GateFlag&) = delete;
     GateFlag& operator=(const GateFlag&) = delete;
 
@@ -37,7 +34,9 @@ public:
     // request): the change must be made before the call.
     void Notify()
     {
-        { std::lock_guard lock(mutex_); }
+        {
+            std::lock_guard lock(mutex_);
+        }
         wake_.notify_all();
     }
 

@@ -34,13 +34,13 @@ inline constexpr int kMaxAddedLetters = 4;
 
 // Timer ids driven by the window layer; GameState::OnTimer(id) handles each.
 enum TimerId : int {
-    kTurnTimer = 1,      // turnSpeedMs: turn a letter (turn method 0)
-    kClockTimer = 2,     // 1000 ms: count the clock down
-    kPenaltyTimer = 3,   // penalty seconds: lift the penalty lock
+    kTurnTimer = 1,          // turnSpeedMs: turn a letter (turn method 0)
+    kClockTimer = 2,         // 1000 ms: count the clock down
+    kPenaltyTimer = 3,       // penalty seconds: lift the penalty lock
     kComputerStartTimer = 4, // once per single-player game: start the computer
-    kClaimerTimer = 5,   // 3000 ms one-shot: clear the last claimer
-    kGateTimer = 6,      // one-shot: open the computer's gate
-    kClaimWordTimer = 7, // 3000 ms one-shot: clear the last claimed word
+    kClaimerTimer = 5,       // 3000 ms one-shot: clear the last claimer
+    kGateTimer = 6,          // one-shot: open the computer's gate
+    kClaimWordTimer = 7,     // 3000 ms one-shot: clear the last claimed word
 };
 
 // Who typed a claimed word: kLocalPlayer (the player at the authoritative
@@ -53,7 +53,10 @@ inline constexpr ClaimSource kLocalPlayer = 998;
 // kFirstComputerSeat and below (-2, -3, ...): ids of player-list rows that
 // belong to no connection (the host's own row is -1).
 inline constexpr ClaimSource kFirstComputerSeat = -2;
-constexpr bool IsComputerSeat(ClaimSource id) { return id <= kFirstComputerSeat; }
+constexpr bool IsComputerSeat(ClaimSource id)
+{
+    return id <= kFirstComputerSeat;
+}
 
 // Values of LastClaim::claimer.
 inline constexpr std::int32_t kNobody = 998;

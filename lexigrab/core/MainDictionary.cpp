@@ -23,8 +23,7 @@ struct MainDictionary::Snapshot {
     // The distinct claimable entries, longest first, then alphabetical.
     std::vector<std::uint32_t> claimable;
 
-    explicit Snapshot(std::string contents)
-        : text(std::move(contents))
+    explicit Snapshot(std::string contents) : text(std::move(contents))
     {
         entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
         ForEachLine(text, [this](std::size_t begin, std::size_t end) { entries.push_back({begin, end}); });
@@ -49,8 +48,8 @@ struct MainDictionary::Snapshot {
 
     static bool Claimable(std::string_view word)
     {
-        return word.size() >= static_cast<std::size_t>(kMinWordLength)
-            && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        return word.size() >= static_cast<std::size_t>(kMinWordLength) &&
+               std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     }
 
     std::string_view Entry(std::size_t i) const
@@ -81,10 +80,7 @@ struct MainDictionary::Snapshot {
     bool Contains(std::string_view word) const { return slots[Find(word)] != 0; }
 };
 
-MainDictionary::MainDictionary()
-    : current_(std::make_shared<const Snapshot>(std::string()))
-{
-}
+MainDictionary::MainDictionary() : current_(std::make_shared<const Snapshot>(std::string())) {}
 
 MainDictionary::~MainDictionary()
 {

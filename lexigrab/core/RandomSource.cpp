@@ -6,15 +6,10 @@
 namespace lexigrab {
 
 SeededRandom::SeededRandom()
-    : SeededRandom(static_cast<std::uint32_t>(
-          std::chrono::system_clock::now().time_since_epoch().count()))
-{
-}
+    : SeededRandom(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()))
+{}
 
-SeededRandom::SeededRandom(std::uint32_t seed)
-    : engine_(seed)
-{
-}
+SeededRandom::SeededRandom(std::uint32_t seed) : engine_(seed) {}
 
 int SeededRandom::Below(int n)
 {
@@ -29,8 +24,7 @@ double SeededRandom::Unit()
 {
     std::lock_guard lock(mutex_);
     // Inclusive of 1, like rand() / RAND_MAX.
-    return static_cast<double>(engine_() - engine_.min())
-        / static_cast<double>(engine_.max() - engine_.min());
+    return static_cast<double>(engine_() - engine_.min()) / static_cast<double>(engine_.max() - engine_.min());
 }
 
 } // namespace lexigrab

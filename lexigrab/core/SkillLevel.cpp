@@ -26,7 +26,13 @@ namespace {
 
 // r scaled to 0..20 picks the first row whose bound it does not exceed.
 constexpr std::array<std::pair<double, int>, 7> kLengthRows{{
-    {9, 4}, {14, 5}, {16, 6}, {17, 7}, {18, 8}, {19, 9}, {20, 10},
+    {9, 4},
+    {14, 5},
+    {16, 6},
+    {17, 7},
+    {18, 8},
+    {19, 9},
+    {20, 10},
 }};
 
 } // namespace

@@ -9,9 +9,8 @@ namespace lexigrab {
 std::vector<std::string> ParseWordList(std::string_view contents)
 {
     std::vector<std::string> lines;
-    ForEachLine(contents, [&](std::size_t begin, std::size_t end) {
-        lines.emplace_back(contents.substr(begin, end - begin));
-    });
+    ForEachLine(contents,
+                [&](std::size_t begin, std::size_t end) { lines.emplace_back(contents.substr(begin, end - begin)); });
     return lines;
 }
 

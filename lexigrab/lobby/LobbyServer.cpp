@@ -59,8 +59,8 @@ socklen_t SocketAddress(const QHostAddress& address, quint16 port, sockaddr_stor
         in->sin_addr.s_addr = htonl(ip4);
         return sizeof(sockaddr_in);
     }
-    if (address.protocol() == QAbstractSocket::IPv6Protocol || address == QHostAddress::Any
-        || address == QHostAddress::AnyIPv6) {
+    if (address.protocol() == QAbstractSocket::IPv6Protocol || address == QHostAddress::Any ||
+        address == QHostAddress::AnyIPv6) {
         auto* in6 = reinterpret_cast<sockaddr_in6*>(&sa);
         in6->sin6_family = AF_INET6;
         in6->sin6_port = htons(port);
@@ -75,9 +75,8 @@ socklen_t SocketAddress(const QHostAddress& address, quint16 port, sockaddr_stor
 } // namespace
 
 LobbyServer::LobbyServer(LobbyLimits limits, QObject* parent)
-    : QObject(parent),
-      core_(std::make_unique<LobbyServerCore>(static_cast<LobbyOutlet&>(*this), limits,
-                                               QRandomGenerator::system()->generate64()))
+    : QObject(parent), core_(std::make_unique<LobbyServerCore>(static_cast<LobbyOutlet&>(*this), limits,
+                                                               QRandomGenerator::system()->generate64()))
 {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     spare_ = eventfd(0, EFD_CLOEXEC);
@@ -192,7 +191,7 @@ void LobbyServer::onEvents()
             int error = 0;
             socklen_t len = sizeof error;
             getsockopt(p->second.fd, SOL_SOCKET, SO_ERROR, &error, &len);
-            finishProbe(token, error == 0                                  ? ProbeResult::Accepted
+            finishProbe(token, error == 0 ? ProbeResult::Accepted
                                : error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH
                                    ? ProbeResult::Refused
                                    : ProbeResult::Unknown);
@@ -201,7 +200,7 @@ void LobbyServer::onEvents()
         const int id = int(tag & kValueMask);
         auto it = connections_.find(id);
         if (it == connections_.end())
-            continue;  // closed earlier in this round
+            continue; // closed earlier in this round
         if (ev & EPOLLOUT)
             writeOut(id, it->second);
         it = connections_.find(id);
@@ -209,7 +208,7 @@ void LobbyServer::onEvents()
             continue;
         if (it->second.pausedUntilMs != 0) {
             if (ev & (EPOLLHUP | EPOLLERR))
-                closeConnection(id);  // gone while it was not read: its flood does not matter
+                closeConnection(id); // gone while it was not read: its flood does not matter
             continue;
         }
         if (ev & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
@@ -279,12 +278,12 @@ void LobbyServer::acceptSome()
         if (error == EAGAIN || error == EWOULDBLOCK)
             return;
         if (error == EINTR || error == ECONNABORTED || error == EPROTO || error == EPERM)
-            continue;  // that connection is gone; the next one may be fine
+            continue; // that connection is gone; the next one may be fine
         if (acceptErrors_.drop(now(), core_->limits().dropLogIntervalMs))
             core_->log(LogLevel::Warning,
-                       "cannot accept connections: " + std::string(std::strerror(error)) + " ("
-                           + std::to_string(acceptErrors_.take()) + " time(s)); " + std::to_string(connections_.size())
-                           + " connections open",
+                       "cannot accept connections: " + std::string(std::strerror(error)) + " (" +
+                           std::to_string(acceptErrors_.take()) + " time(s)); " + std::to_string(connections_.size()) +
+                           " connections open",
                        now());
         const bool outOfDescriptors = error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
         if (outOfDescriptors && refuseOneWithSpare())
@@ -361,7 +360,7 @@ void LobbyServer::readSome(int id)
     while (budget > 0) {
         auto it = connections_.find(id);
         if (it == connections_.end())
-            return;  // the core closed it
+            return; // the core closed it
         const std::size_t want = std::min(sizeof buffer, budget);
         const ssize_t n = ::recv(it->second.fd, buffer, want, 0);
         if (n > 0) {
@@ -369,7 +368,7 @@ void LobbyServer::readSome(int id)
             core_->onData(id, std::string_view(buffer, std::size_t(n)), now());
             auto again = connections_.find(id);
             if (again == connections_.end() || again->second.pausedUntilMs != 0)
-                return;  // closed, or a flood the core has stopped reading
+                return; // closed, or a flood the core has stopped reading
             if (std::size_t(n) < want) {
                 rest = true;
                 break;
@@ -405,13 +404,13 @@ void LobbyServer::send(int connection, std::string_view bytes)
         makeRoom(bytes.size());
         it = connections_.find(connection);
         if (it == connections_.end())
-            return;  // it was the one that kept the most
+            return; // it was the one that kept the most
     }
     Connection& c = it->second;
     c.out.append(bytes);
     queued_ += bytes.size();
     if (c.blocked)
-        return;  // goes out when the client has read
+        return; // goes out when the client has read
     if (c.out.size() - c.sent >= kGatherBytes) {
         writeOut(connection, c);
     } else if (!c.gathered) {
@@ -464,7 +463,7 @@ void LobbyServer::writeOut(int id, Connection& c)
             }
             return;
         }
-        closeConnection(id);  // broken; `c` is gone
+        closeConnection(id); // broken; `c` is gone
         return;
     }
     c.out.clear();
@@ -493,8 +492,8 @@ void LobbyServer::drop(int id, const std::string& why)
 {
     if (notReading_.drop(now(), core_->limits().dropLogIntervalMs))
         core_->log(LogLevel::Warning,
-                   "connection " + std::to_string(id) + " dropped: " + why + " ("
-                       + std::to_string(notReading_.take()) + " dropped since the last such line)",
+                   "connection " + std::to_string(id) + " dropped: " + why + " (" + std::to_string(notReading_.take()) +
+                       " dropped since the last such line)",
                    now());
     closeConnection(id);
 }
@@ -509,7 +508,7 @@ void LobbyServer::closeConnection(int id)
     queued_ -= it->second.out.size() - it->second.sent;
     connections_.erase(it);
     closed_.push_back(id);
-    resumeAccepting();  // a descriptor is free again
+    resumeAccepting(); // a descriptor is free again
 }
 
 void LobbyServer::close(int connection)
@@ -529,7 +528,7 @@ void LobbyServer::probe(int token, const std::string& address, int port)
     const int error = ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), len) == 0 ? 0 : errno;
     if (error != EINPROGRESS) {
         ::close(fd);
-        probeResults_.emplace_back(token, error == 0                                                           ? ProbeResult::Accepted
+        probeResults_.emplace_back(token, error == 0 ? ProbeResult::Accepted
                                           : error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH
                                               ? ProbeResult::Refused
                                               : ProbeResult::Unknown);

@@ -68,11 +68,11 @@ public:
 private:
     struct Connection {
         int fd = -1;
-        std::string out;       // output not written yet, from `sent` on
+        std::string out; // output not written yet, from `sent` on
         std::size_t sent = 0;
-        bool blocked = false;  // the system's send queue is full: waiting to write
-        bool gathered = false; // listed in gathered_ for the end of the round
-        int64_t pausedUntilMs = 0;  // not read before then (a flood)
+        bool blocked = false;      // the system's send queue is full: waiting to write
+        bool gathered = false;     // listed in gathered_ for the end of the round
+        int64_t pausedUntilMs = 0; // not read before then (a flood)
     };
     struct Probe {
         int fd = -1;
@@ -114,7 +114,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     int epoll_ = -1;
     int listen_ = -1;
-    int spare_ = -1;  // a descriptor kept to refuse connections when none is left
+    int spare_ = -1; // a descriptor kept to refuse connections when none is left
     bool accepting_ = false;
     quint16 port_ = 0;
     QSocketNotifier* notifier_ = nullptr;
@@ -124,8 +124,8 @@ private:
     std::unordered_map<int, Probe> probes_;
     std::vector<int> gathered_;
     std::vector<int> paused_;
-    std::vector<int> closed_;                                // to report to the core
-    std::vector<std::pair<int, ProbeResult>> probeResults_;  // likewise
+    std::vector<int> closed_;                               // to report to the core
+    std::vector<std::pair<int, ProbeResult>> probeResults_; // likewise
     std::size_t queued_ = 0;
     std::size_t outputBudget_ = kOutputBudget;
     int nextConnection_ = 1;

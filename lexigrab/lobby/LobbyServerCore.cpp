@@ -15,8 +15,8 @@ namespace {
 const char* const kGameGone = "That game is no longer available.  Please choose another one.";
 const char* const kTooManyGames = "Too many games are waiting from your address.  Please try again later.";
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int64_t kSweepMs = 1000;  // silent clients
-constexpr int64_t kGamesMs = 100;   // game checks and expiry
+constexpr int64_t kSweepMs = 1000; // silent clients
+constexpr int64_t kGamesMs = 100;  // game checks and expiry
 constexpr std::size_t kMaxJoiners = 256;
 
 // Names and chat come from clients: no control character may start a fake log
@@ -34,8 +34,7 @@ std::string Printable(std::string line)
 LobbyServerCore::LobbyServerCore(LobbyOutlet& outlet, LobbyLimits limits, uint64_t seed)
     : outlet_(outlet), limits_(limits), rng_(static_cast<std::mt19937::result_type>(seed)),
       chatBudget_({limits.chatDeliveriesPerSecond, limits.chatDeliveriesPerSecond}, 0)
-{
-}
+{}
 
 void LobbyServerCore::rollLog(int64_t nowMs)
 {
@@ -73,7 +72,8 @@ bool LobbyServerCore::onConnect(int connection, const std::string& address, int6
     if (clients_.size() >= limits_.maxClients || clients_.count(connection)) {
         if (refused_.drop(nowMs, limits_.dropLogIntervalMs))
             log(LogLevel::Warning,
-                "refused " + std::to_string(refused_.take()) + " connection(s): server full (last from " + address + ")",
+                "refused " + std::to_string(refused_.take()) + " connection(s): server full (last from " + address +
+                    ")",
                 nowMs);
         return false;
     }
@@ -110,9 +110,10 @@ void LobbyServerCore::onData(int connection, std::string_view bytes, int64_t now
     feed(connection, std::move(messages), nowMs);
     if (unread > 0 && clients_.count(connection)) {
         const std::string_view rest = bytes.substr(bytes.size() - unread);
-        if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs, uint64_t(std::count(rest.begin(), rest.end(), protocol::kMessageStart))))
-            logClient(LogLevel::Warning, c, "sent too fast: " + std::to_string(c.dropped.take()) + " message(s) dropped",
-                      nowMs);
+        if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs,
+                           uint64_t(std::count(rest.begin(), rest.end(), protocol::kMessageStart))))
+            logClient(LogLevel::Warning, c,
+                      "sent too fast: " + std::to_string(c.dropped.take()) + " message(s) dropped", nowMs);
         outlet_.pauseReading(connection, limits_.floodPauseMs);
     }
     auto again = clients_.find(connection);
@@ -195,8 +196,8 @@ void LobbyServerCore::onTick(int64_t nowMs)
             if (it == clients_.end())
                 continue;
             log(LogLevel::Info,
-                "player " + std::to_string(it->second->id) + " dropped: silent for "
-                    + std::to_string(limits_.idleTimeoutMs / 1000) + " seconds",
+                "player " + std::to_string(it->second->id) + " dropped: silent for " +
+                    std::to_string(limits_.idleTimeoutMs / 1000) + " seconds",
                 nowMs);
             outlet_.close(conn);
             onDisconnect(conn, nowMs);
@@ -284,8 +285,8 @@ void LobbyServerCore::registerClient(int connection, Client& c, std::string_view
             it = next;
         }
         log(LogLevel::Info,
-            "player " + std::to_string(c.id) + " registered as " + c.name + " (" + c.skill + ", version " + c.version
-                + ")",
+            "player " + std::to_string(c.id) + " registered as " + c.name + " (" + c.skill + ", version " + c.version +
+                ")",
             nowMs);
     }
     playersDirty_ = true;
@@ -306,7 +307,8 @@ void LobbyServerCore::relayChat(Client& c, std::string_view payload, int64_t now
     if (!chatBudget_.take(nowMs)) {
         if (c.dropped.drop(nowMs, limits_.dropLogIntervalMs))
             logClient(LogLevel::Warning, c,
-                      "chat over the lobby's budget: " + std::to_string(c.dropped.take()) + " message(s) dropped", nowMs);
+                      "chat over the lobby's budget: " + std::to_string(c.dropped.take()) + " message(s) dropped",
+                      nowMs);
         return;
     }
     log(LogLevel::Info, "chat " + text, nowMs);
@@ -318,8 +320,8 @@ void LobbyServerCore::hostGame(int connection, Client& c, int64_t nowMs)
     // Hosting again replaces the host's own earlier game.
     if (auto own = games_.find(c.id); own != games_.end())
         removeGame(own, "replaced by a new one", nowMs);
-    const auto fromAddress = std::count_if(games_.begin(), games_.end(),
-                                           [&](const auto& g) { return g.second.address == c.address; });
+    const auto fromAddress =
+        std::count_if(games_.begin(), games_.end(), [&](const auto& g) { return g.second.address == c.address; });
     if (std::size_t(fromAddress) >= limits_.maxGamesPerAddress) {
         logClient(LogLevel::Info, c, "may not host another game from " + c.address, nowMs);
         outlet_.send(connection, std::string(wire::kMessage) + kTooManyGames);
@@ -336,8 +338,7 @@ void LobbyServerCore::hostGame(int connection, Client& c, int64_t nowMs)
     g.checkDueMs = limits_.gamePort > 0 ? nowMs + limits_.probeGraceMs : kNever;
     games_[g.id] = g;
     gamesDirty_ = true;
-    log(LogLevel::Info,
-        "player " + std::to_string(c.id) + " (" + c.name + ") hosts a game at " + c.address, nowMs);
+    log(LogLevel::Info, "player " + std::to_string(c.id) + " (" + c.name + ") hosts a game at " + c.address, nowMs);
     outlet_.send(connection, wire::kHostAccepted);
 }
 
@@ -403,7 +404,7 @@ void LobbyServerCore::onProbeResult(int token, ProbeResult result, int64_t nowMs
     }
     if (result == ProbeResult::Accepted) {
         if (!g.alive)
-            gamesDirty_ = true;  // it moves up the list
+            gamesDirty_ = true; // it moves up the list
         g.alive = true;
         g.aliveMs = nowMs;
     }

@@ -78,9 +78,9 @@ enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
 
 // What a check of a host's game port found.
 enum class ProbeResult {
-    Accepted,  // something listens: the game is alive
-    Refused,   // refused, or no route to the host: the game is gone
-    Unknown,   // no answer in time, or the check could not be made
+    Accepted, // something listens: the game is alive
+    Refused,  // refused, or no route to the host: the game is gone
+    Unknown,  // no answer in time, or the check could not be made
 };
 
 // What the server core needs from its transport.
@@ -100,10 +100,7 @@ public:
     // Try a TCP connection to address:port and report it with onProbeResult(token),
     // later (never from inside probe()). Without a transport that can, games are
     // never seen alive nor gone.
-    virtual void probe(int token, const std::string& address, int port)
-    {
-        (void)token, (void)address, (void)port;
-    }
+    virtual void probe(int token, const std::string& address, int port) { (void)token, (void)address, (void)port; }
 };
 
 struct LobbyLimits {
@@ -125,7 +122,7 @@ struct LobbyLimits {
     std::size_t maxProbes = 16;
     // Per client: a burst, then so many a second.
     net::RateRule messageRate{100.0, 200.0};
-    int64_t floodPauseMs = 250;  // reading stops this long when messageRate is used up
+    int64_t floodPauseMs = 250; // reading stops this long when messageRate is used up
     net::RateRule chatRate{1.0, 5.0};
     net::RateRule hostRate{0.1, 2.0};
     net::RateRule joinRate{0.5, 5.0};
@@ -177,15 +174,15 @@ private:
         explicit Client(std::size_t maxMessage) : framer(maxMessage) {}
     };
     struct Game {
-        int32_t id = 0;  // its host's player id
+        int32_t id = 0; // its host's player id
         std::string name, skill, version, address;
-        uint64_t order = 0;  // larger: opened later
+        uint64_t order = 0; // larger: opened later
         int64_t openedMs = 0;
-        bool alive = false;  // seen alive by a check
+        bool alive = false; // seen alive by a check
         int64_t aliveMs = 0;
         int64_t checkDueMs = 0;
-        int probe = 0;  // token of the check under way, 0 for none
-        std::vector<int> joiners;  // connections waiting for the check to answer
+        int probe = 0;            // token of the check under way, 0 for none
+        std::vector<int> joiners; // connections waiting for the check to answer
     };
 
     void feed(int connection, std::vector<std::string> messages, int64_t nowMs);
@@ -208,9 +205,9 @@ private:
     LobbyLimits limits_;
     std::mt19937 rng_;
     std::map<int, std::unique_ptr<Client>> clients_;
-    std::set<int> unsettled_;        // connections holding a message that may go on
-    std::map<int32_t, Game> games_;  // by game id (its host's player id)
-    std::map<int, int32_t> probes_;  // check token -> game id
+    std::set<int> unsettled_;       // connections holding a message that may go on
+    std::map<int32_t, Game> games_; // by game id (its host's player id)
+    std::map<int, int32_t> probes_; // check token -> game id
     int nextProbe_ = 1;
     uint64_t nextGameOrder_ = 1;
     int32_t nextId_ = 1;
@@ -219,7 +216,7 @@ private:
     int64_t lastListMs_ = -1000000;
     int64_t lastSweepMs_ = -1000000;
     int64_t lastGamesMs_ = -1000000;
-    std::size_t registered_ = 0;  // how many clients are registered
+    std::size_t registered_ = 0; // how many clients are registered
     net::TokenBucket chatBudget_;
     // The log's budget for the current second.
     int64_t logSecond_ = -1;

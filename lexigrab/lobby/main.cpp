@@ -52,8 +52,8 @@ int main(int argc, char** argv)
                                         QString::number(limits.maxClients));
     QCommandLineOption logLevelOption("log-level", "error, warning, info (the default) or debug.", "LEVEL", "info");
     QCommandLineOption gamePortOption("game-port",
-                                      "Port on which the hosts of listed games are checked (default "
-                                          + QString::number(limits.gamePort) + "; 0: never).",
+                                      "Port on which the hosts of listed games are checked (default " +
+                                          QString::number(limits.gamePort) + "; 0: never).",
                                       "N", QString::number(limits.gamePort));
     QCommandLineOption idleOption("idle-timeout", "Seconds of silence before a client is dropped (default 24).",
                                   "SECONDS", "24");
@@ -111,8 +111,7 @@ int main(int argc, char** argv)
     limits.idleTimeoutMs = int64_t(idle * 1000);
     lexigrab::lobby::LobbyServer server(limits);
     if (!server.listen(address, quint16(port))) {
-        std::fprintf(stderr, "lexigrab-lobby: cannot listen on port %u: %s\n", port,
-                     qPrintable(server.errorString()));
+        std::fprintf(stderr, "lexigrab-lobby: cannot listen on port %u: %s\n", port, qPrintable(server.errorString()));
         return 1;
     }
     return app.exec();

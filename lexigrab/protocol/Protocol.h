@@ -55,25 +55,25 @@ inline constexpr char kPool[] = "<02";         // H->C  the undrawn letters
 inline constexpr char kTableCount[] = "<03";   // H->C  number: letters on the table
 inline constexpr char kRemaining[] = "<04";    // H->C  number: undrawn letters
 // After a claim, last: who claimed and what.
-inline constexpr char kLastClaimer[] = "<05";  // H->C  number: -1 host player, 997 computer, else connection id
-inline constexpr char kLastWord[] = "<06";     // H->C  the claimed word
+inline constexpr char kLastClaimer[] = "<05"; // H->C  number: -1 host player, 997 computer, else connection id
+inline constexpr char kLastWord[] = "<06";    // H->C  the claimed word
 
-inline constexpr char kClaim[] = "<1";         // C->H  the word a client's player typed
+inline constexpr char kClaim[] = "<1"; // C->H  the word a client's player typed
 
-inline constexpr char kJoin[] = "<30";         // C->H  row: the client's own row, answering kWelcome
+inline constexpr char kJoin[] = "<30"; // C->H  row: the client's own row, answering kWelcome
 
 inline constexpr char kPoolExhausted[] = "<40"; // H->C  none: the bag is empty, the game is over
 inline constexpr char kHostRestarted[] = "<41"; // H->C  none: the host abandoned the game for a new one
 
-inline constexpr char kWelcome[] = "<5";       // H->C  number: the client's connection id (600 ms after accepting it)
-inline constexpr char kGoodbye[] = "<6";       // both  none: the sender leaves the game
+inline constexpr char kWelcome[] = "<5"; // H->C  number: the client's connection id (600 ms after accepting it)
+inline constexpr char kGoodbye[] = "<6"; // both  none: the sender leaves the game
 
 inline constexpr char kPaused[] = "<71";         // H->C  none: the host paused the game
 inline constexpr char kUnpaused[] = "<72";       // H->C  none: the host unpaused it
 inline constexpr char kPauseRequest[] = "<73";   // C->H  none: a client pressed Pause
 inline constexpr char kUnpauseRequest[] = "<74"; // C->H  none: a client pressed Unpause
 
-inline constexpr char kNotice[] = "<8";        // H->C  text for a message box (a refused claim)
+inline constexpr char kNotice[] = "<8"; // H->C  text for a message box (a refused claim)
 
 // Word lists: sent by the host after a claim, in the order kHostSide1Words,
 // kHostSide0Words, kHostSide1Count, kHostSide0Count. The host's side 0 is the
@@ -83,20 +83,20 @@ inline constexpr char kHostSide1Count[] = "<91"; // H->C  number: their count
 inline constexpr char kHostSide0Words[] = "<92"; // H->C  words of the host's side 0
 inline constexpr char kHostSide0Count[] = "<93"; // H->C  number: their count
 
-inline constexpr char kPublicChat[] = "<M0";   // both  chat: to everybody (the host relays it to all)
-inline constexpr char kTeamChat[] = "<M1";     // both  chat: to the sender's team (the host routes it)
+inline constexpr char kPublicChat[] = "<M0"; // both  chat: to everybody (the host relays it to all)
+inline constexpr char kTeamChat[] = "<M1";   // both  chat: to the sender's team (the host routes it)
 
 inline constexpr char kInvalidWord[] = "<P0";    // H->C  none: the client's last word was invalid
 inline constexpr char kPenaltyTime[] = "<P1";    // H->C  number: the host's "PenaltyTime" (0 or 1)
 inline constexpr char kPenaltySeconds[] = "<P2"; // H->C  number: the host's "PenaltyTimeSeconds"
 
-inline constexpr char kClock[] = "<T0";        // H->C  number: seconds to the next letter (turn method 0)
-inline constexpr char kTurnMethod[] = "<T1";   // H->C  number: the host's turn method
+inline constexpr char kClock[] = "<T0";      // H->C  number: seconds to the next letter (turn method 0)
+inline constexpr char kTurnMethod[] = "<T1"; // H->C  number: the host's turn method
 
-inline constexpr char kListRequest[] = "<Z0";  // C->H  none: send me the player list (Refresh)
-inline constexpr char kTeamChoice[] = "<Z1";   // C->H  id "|" team: the client's team
-inline constexpr char kPlayerList[] = "<Z2";   // H->C  rows: the whole player list
-inline constexpr char kLaunch[] = "<Z4";       // H->C  none: the game starts (or a late joiner joins it)
+inline constexpr char kListRequest[] = "<Z0"; // C->H  none: send me the player list (Refresh)
+inline constexpr char kTeamChoice[] = "<Z1";  // C->H  id "|" team: the client's team
+inline constexpr char kPlayerList[] = "<Z2";  // H->C  rows: the whole player list
+inline constexpr char kLaunch[] = "<Z4";      // H->C  none: the game starts (or a late joiner joins it)
 
 inline constexpr char kTeamDialogChat[] = "<SA"; // both  chat in the Team Selection dialog
 
@@ -129,15 +129,15 @@ namespace lobby {
 inline constexpr std::uint16_t kPort = 4302;
 
 // Client to server.
-inline constexpr char kJoinGame[] = "<S0";   // C->S  the "Player ID" of the chosen game
-inline constexpr char kHostGame[] = "<S1";   // C->S  own id: start a new game
-inline constexpr char kIdAnswer[] = "<S3";   // C->S  own id, answering kAskId
-inline constexpr char kRegister[] = "<S7";   // C->S  name|skill|version|id|key, answering kGreeting
-inline constexpr char kPresence[] = "<SR";   // C->S  own id, answering kAskPresence
+inline constexpr char kJoinGame[] = "<S0"; // C->S  the "Player ID" of the chosen game
+inline constexpr char kHostGame[] = "<S1"; // C->S  own id: start a new game
+inline constexpr char kIdAnswer[] = "<S3"; // C->S  own id, answering kAskId
+inline constexpr char kRegister[] = "<S7"; // C->S  name|skill|version|id|key, answering kGreeting
+inline constexpr char kPresence[] = "<SR"; // C->S  own id, answering kAskPresence
 
 // Both ways.
-inline constexpr char kKeepalive[] = "<S4";  // both  none: every 3 s from the client, echoed by the server
-inline constexpr char kChat[] = "<SA";       // both  chat: lobby chat (the server relays it to everybody)
+inline constexpr char kKeepalive[] = "<S4"; // both  none: every 3 s from the client, echoed by the server
+inline constexpr char kChat[] = "<SA";      // both  chat: lobby chat (the server relays it to everybody)
 
 // Server to client.
 inline constexpr char kConnected[] = "<S0";       // S->C  none: the connection stands
@@ -168,8 +168,8 @@ struct TaggedMessage {
 // matches no name.
 constexpr TaggedMessage SplitTag(std::string_view message)
 {
-    const bool oneCharacter = message.size() > 1
-        && (message[1] == '1' || message[1] == '5' || message[1] == '6' || message[1] == '8');
+    const bool oneCharacter =
+        message.size() > 1 && (message[1] == '1' || message[1] == '5' || message[1] == '6' || message[1] == '8');
     const std::size_t length = std::min<std::size_t>(message.size(), oneCharacter ? 2 : 3);
     return {message.substr(0, length), message.substr(length)};
 }

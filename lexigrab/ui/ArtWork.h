@@ -15,4 +15,4 @@ enum class ToolIcon { Options, ScoreBoard, About, Help };
 // A 16 by 15 toolbar picture.
 QIcon toolIcon(ToolIcon which);
 
-}  // namespace ArtWork
+} // namespace ArtWork

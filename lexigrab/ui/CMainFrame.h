@@ -9,34 +9,34 @@ class QAction;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
-  Q_OBJECT
- public:
-  // Command ids, kept as the actions' object names ("command32774", ...).
-  enum Command {
-    kDisconnect = 32773,
-    kNewGame = 32780,
-    kSetOptions = 32774,
-    kScoreBoard = 32779,
-    kAbout = 57664,
-    kHelp = 57671,
-    kPrint = 57607,
-    kExit = 57665,
-    kToggleToolbar = 59392,
-    kReviewGame = 32790,
-  };
+    Q_OBJECT
+public:
+    // Command ids, kept as the actions' object names ("command32774", ...).
+    enum Command {
+        kDisconnect = 32773,
+        kNewGame = 32780,
+        kSetOptions = 32774,
+        kScoreBoard = 32779,
+        kAbout = 57664,
+        kHelp = 57671,
+        kPrint = 57607,
+        kExit = 57665,
+        kToggleToolbar = 59392,
+        kReviewGame = 32790,
+    };
 
-  explicit CMainFrame(CLexigrabView* view, QWidget* parent = nullptr);
+    explicit CMainFrame(CLexigrabView* view, QWidget* parent = nullptr);
 
-  CLexigrabView* view() const { return view_; }
-  QAction* action(Command id) const;
-  QToolBar* toolbar() const { return toolbar_; }
+    CLexigrabView* view() const { return view_; }
+    QAction* action(Command id) const;
+    QToolBar* toolbar() const { return toolbar_; }
 
-  // Prints the game view through the platform's print dialog.
-  void print();
+    // Prints the game view through the platform's print dialog.
+    void print();
 
- private:
-  QAction* makeAction(Command id, const QString& text, const QKeySequence& key = {});
+private:
+    QAction* makeAction(Command id, const QString& text, const QKeySequence& key = {});
 
-  CLexigrabView* view_;
-  QToolBar* toolbar_;
+    CLexigrabView* view_;
+    QToolBar* toolbar_;
 };

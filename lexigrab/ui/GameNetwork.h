@@ -14,31 +14,31 @@
 #include <string_view>
 
 class GameNetwork {
- public:
-  virtual ~GameNetwork() = default;
+public:
+    virtual ~GameNetwork() = default;
 
-  // Send to all: the host to every client, a client to the host.
-  virtual void broadcast(std::string_view tag, std::string_view payload) = 0;
-  // Chat typed by the player (F2, F3, the message keys): sends "name: text"
-  // to everybody, or with `team` to the player's own team; the host also
-  // shows it in its own chat pane.
-  virtual void sendChat(bool team, const QString& text) = 0;
-  // Host: to one client connection.
-  virtual void sendTo(int connectionId, std::string_view tag, std::string_view payload) = 0;
+    // Send to all: the host to every client, a client to the host.
+    virtual void broadcast(std::string_view tag, std::string_view payload) = 0;
+    // Chat typed by the player (F2, F3, the message keys): sends "name: text"
+    // to everybody, or with `team` to the player's own team; the host also
+    // shows it in its own chat pane.
+    virtual void sendChat(bool team, const QString& text) = 0;
+    // Host: to one client connection.
+    virtual void sendTo(int connectionId, std::string_view tag, std::string_view payload) = 0;
 
-  // The player-list row of a connection id.
-  virtual std::optional<lexigrab::PlayerInfo> findPlayer(int connectionId) = 0;
-  // Names of the players on a team ("Team 1", "Team 2"), in list order.
-  virtual QStringList teamMembers(const QString& team) = 0;
+    // The player-list row of a connection id.
+    virtual std::optional<lexigrab::PlayerInfo> findPlayer(int connectionId) = 0;
+    // Names of the players on a team ("Team 1", "Team 2"), in list order.
+    virtual QStringList teamMembers(const QString& team) = 0;
 
-  // "Multiplayer Game" chosen in the welcome dialog: open the lobby and carry
-  // on from there. The view shows the welcome dialog again when no game
-  // came of it.
-  virtual void startMultiplayer() = 0;
-  // The network part of a disconnect: asks "Are You Sure ...", sends kGoodbye
-  // and stops the workers. False when the player declined.
-  virtual bool disconnect() = 0;
-  // "Start a New Game" while connected: asks, sends kHostRestarted; true when the
-  // game should restart.
-  virtual bool restartGame() = 0;
+    // "Multiplayer Game" chosen in the welcome dialog: open the lobby and carry
+    // on from there. The view shows the welcome dialog again when no game
+    // came of it.
+    virtual void startMultiplayer() = 0;
+    // The network part of a disconnect: asks "Are You Sure ...", sends kGoodbye
+    // and stops the workers. False when the player declined.
+    virtual bool disconnect() = 0;
+    // "Start a New Game" while connected: asks, sends kHostRestarted; true when the
+    // game should restart.
+    virtual bool restartGame() = 0;
 };

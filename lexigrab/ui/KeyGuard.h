@@ -12,20 +12,20 @@
 class QWidget;
 
 class KeyGuard : public QObject {
-  Q_OBJECT
- public:
-  // Guards `dialog` from when it is shown; lives as its child.
-  KeyGuard(QWidget* dialog, int guardMs);
-  ~KeyGuard() override;
+    Q_OBJECT
+public:
+    // Guards `dialog` from when it is shown; lives as its child.
+    KeyGuard(QWidget* dialog, int guardMs);
+    ~KeyGuard() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
-  bool inDialog(QObject* watched) const;
+private:
+    bool inDialog(QObject* watched) const;
 
-  QPointer<QWidget> dialog_;
-  int guardMs_;
-  QElapsedTimer shown_;
-  QSet<int> held_;  // keys pressed while guarded and not yet released
+    QPointer<QWidget> dialog_;
+    int guardMs_;
+    QElapsedTimer shown_;
+    QSet<int> held_; // keys pressed while guarded and not yet released
 };

@@ -14,23 +14,23 @@ class CMainFrame;
 class NetworkPlay;
 
 class LexigrabProgram {
- public:
-  // Sets the application's names; call before building a LexigrabProgram.
-  static void describeApplication();
-  // The read-only content beside the executable (<exe dir>/../share/lexigrab).
-  static QString contentDir();
+public:
+    // Sets the application's names; call before building a LexigrabProgram.
+    static void describeApplication();
+    // The read-only content beside the executable (<exe dir>/../share/lexigrab).
+    static QString contentDir();
 
-  explicit LexigrabProgram(const QString& content = contentDir());
-  ~LexigrabProgram();
+    explicit LexigrabProgram(const QString& content = contentDir());
+    ~LexigrabProgram();
 
-  CMainFrame& frame() { return *frame_; }
-  CLexigrabView& view() { return *view_; }
-  NetworkPlay& network() { return *network_; }
+    CMainFrame& frame() { return *frame_; }
+    CLexigrabView& view() { return *view_; }
+    NetworkPlay& network() { return *network_; }
 
- private:
-  QtSettingsStore store_;
-  QtPlayerInteraction ui_;
-  CLexigrabView* view_;
-  std::unique_ptr<CMainFrame> frame_;
-  std::unique_ptr<NetworkPlay> network_;
+private:
+    QtSettingsStore store_;
+    QtPlayerInteraction ui_;
+    CLexigrabView* view_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<NetworkPlay> network_;
 };

@@ -15,34 +15,33 @@
 #include "SettingsStore.h"
 
 class QtSettingsStore : public SettingsStore {
- public:
-  // The per-user store of this program.
-  QtSettingsStore();
-  // A store kept in the given file; used for tests and tools.
-  explicit QtSettingsStore(const QString& fileName);
+public:
+    // The per-user store of this program.
+    QtSettingsStore();
+    // A store kept in the given file; used for tests and tools.
+    explicit QtSettingsStore(const QString& fileName);
 
-  bool keyExists(const QString& key) override;
-  // False, with lastError() saying why, when the file cannot be written.
-  bool createKey(const QString& key) override;
-  std::optional<QString> readString(const QString& key, const QString& name,
-                                    int maxChars) override;
-  std::optional<std::uint32_t> readNumber(const QString& key, const QString& name) override;
-  bool writeString(const QString& key, const QString& name, const QString& value) override;
-  bool writeNumber(const QString& key, const QString& name, std::uint32_t value) override;
-  bool flush() override;
-  QString lastError() const override { return lastError_; }
+    bool keyExists(const QString& key) override;
+    // False, with lastError() saying why, when the file cannot be written.
+    bool createKey(const QString& key) override;
+    std::optional<QString> readString(const QString& key, const QString& name, int maxChars) override;
+    std::optional<std::uint32_t> readNumber(const QString& key, const QString& name) override;
+    bool writeString(const QString& key, const QString& name, const QString& value) override;
+    bool writeNumber(const QString& key, const QString& name, std::uint32_t value) override;
+    bool flush() override;
+    QString lastError() const override { return lastError_; }
 
-  const QString& fileName() const { return file_.path(); }
+    const QString& fileName() const { return file_.path(); }
 
-  // The group path used for a key path; exposed for tests.
-  static QString groupFor(const QString& key);
-  static QString encodePart(const QString& part);
+    // The group path used for a key path; exposed for tests.
+    static QString groupFor(const QString& key);
+    static QString encodePart(const QString& part);
 
- private:
-  void write(const QString& key, const QString& name, const QVariant& value);
+private:
+    void write(const QString& key, const QString& name, const QVariant& value);
 
-  SettingsFile file_;
-  SettingsFile::Values values_;   // what reads see: the file as read, with every write since
-  SettingsFile::Values pending_;  // writes not yet in the file
-  QString lastError_;
+    SettingsFile file_;
+    SettingsFile::Values values_;  // what reads see: the file as read, with every write since
+    SettingsFile::Values pending_; // writes not yet in the file
+    QString lastError_;
 };

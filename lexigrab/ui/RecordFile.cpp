@@ -21,144 +21,163 @@ const QString kTemporaryMark = QStringLiteral(".tmp-");
 constexpr int kRandomLength = 6;
 constexpr qsizetype kChunk = 64 * 1024;
 
-FaultHook& hook() {
-  static FaultHook installed;
-  return installed;
+FaultHook& hook()
+{
+    static FaultHook installed;
+    return installed;
 }
 
 // The errno value a test wants this step to fail with, or 0.
-int injected(Step step) { return hook() ? hook()(step) : 0; }
+int injected(Step step)
+{
+    return hook() ? hook()(step) : 0;
+}
 
-QString randomSuffix() {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  QString suffix;
-  for (int i = 0; i < kRandomLength; ++i)
-    suffix += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))]);
-  return suffix;
+QString randomSuffix()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < kRandomLength; ++i)
+        suffix += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))]);
+    return suffix;
 }
 
 // Sets *error to "<what> <path>: <reason>." and returns false.
-bool fail(QString* error, const QString& what, const QString& path, int code) {
-  if (error)
-    *error = QStringLiteral("%1 %2: %3.")
-                 .arg(what, QDir::toNativeSeparators(path), qt_error_string(code));
-  return false;
+bool fail(QString* error, const QString& what, const QString& path, int code)
+{
+    if (error)
+        *error = QStringLiteral("%1 %2: %3.").arg(what, QDir::toNativeSeparators(path), qt_error_string(code));
+    return false;
 }
 
 // Runs the system call of a step: the injected failure if there is one, else
 // the call itself, again when interrupted. errno is set on failure.
 template <typename Call>
-auto run(Step step, Call call) -> decltype(call()) {
-  if (const int code = injected(step)) {
-    errno = code;
-    return -1;
-  }
-  decltype(call()) result;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const auto length = std::size_t(std::min(kChunk, bytes.size() - done));
-    const ssize_t written =
-        run(Step::Write, [&] { return ::write(fd, bytes.constData() + done, length); });
-    if (written < 0) return false;
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
+auto run(Step step, Call call) -> decltype(call())
+{
+    if (const int code = injected(step)) {
+        errno = code;
+        return -1;
     }
-    done += written;
-  }
-  return true;
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
 }
 
-}  // namespace
-
-bool Write(const QString& path, const QByteArray& bytes, QString* error) {
-  const QFileInfo info(path);
-  const QString folder = info.absolutePath();
-  errno = 0;
-  if (!QDir().mkpath(folder))
-    return fail(error, QStringLiteral("Cannot make the folder for"), path, errno ? errno : EACCES);
-
-  // The new file gets the permissions the old one had, or the usual ones.
-  struct stat old {};
-  const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-  const bool hadOld = ::stat(target.constData(), &old) == 0;
-
-  QByteArray temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = QFile::encodeName(info.absoluteFilePath() + kTemporaryMark + randomSuffix());
-    fd = run(Step::Create, [&] {
-      return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    });
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return fail(error, QStringLiteral("Cannot create a file beside"), path, errno);
-  if (hadOld) (void)::fchmod(fd, old.st_mode & 07777);
-
-  // From here on a failure leaves no temporary file behind.
-  auto giveUp = [&](const QString& what, int code, bool open) {
-    if (open) ::close(fd);
-    ::unlink(temporary.constData());
-    return fail(error, what, path, code);
-  };
-  if (!writeAll(fd, bytes)) return giveUp(QStringLiteral("Cannot write"), errno, true);
-  if (run(Step::Sync, [&] { return ::fsync(fd); }) < 0)
-    return giveUp(QStringLiteral("Cannot flush to the disk"), errno, true);
-  // A failed close may be a failed write reported late; the descriptor is gone
-  // either way and is never closed twice.
-  if (const int code = injected(Step::Close)) {
-    ::close(fd);
-    return giveUp(QStringLiteral("Cannot finish writing"), code, false);
-  }
-  if (::close(fd) < 0) return giveUp(QStringLiteral("Cannot finish writing"), errno, false);
-  if (run(Step::Rename, [&] { return ::rename(temporary.constData(), target.constData()); }) < 0)
-    return giveUp(QStringLiteral("Cannot replace"), errno, false);
-
-  const QByteArray folderName = QFile::encodeName(folder);
-  const int folderFd = run(Step::SyncFolder, [&] {
-    return ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  });
-  if (folderFd < 0) return fail(error, QStringLiteral("Cannot flush the folder of"), path, errno);
-  // Some file systems cannot flush a folder at all; nothing is lost there.
-  const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  const int code = errno;
-  ::close(folderFd);
-  return synced || fail(error, QStringLiteral("Cannot flush the folder of"), path, code);
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const auto length = std::size_t(std::min(kChunk, bytes.size() - done));
+        const ssize_t written = run(Step::Write, [&] { return ::write(fd, bytes.constData() + done, length); });
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
-bool CanWrite(const QString& path, QString* error) {
-  if (const int code = injected(Step::Check))
-    return fail(error, QStringLiteral("Cannot create a file beside"), path, code);
-  QDir folder = QFileInfo(path).absoluteDir();
-  while (!folder.exists() && !folder.isRoot())
-    folder.setPath(QFileInfo(folder.absolutePath()).absolutePath());
-  if (::access(QFile::encodeName(folder.absolutePath()).constData(), W_OK | X_OK) == 0) return true;
-  return fail(error, QStringLiteral("Cannot create a file beside"), path, errno);
+} // namespace
+
+bool Write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("Cannot make the folder for"), path, errno ? errno : EACCES);
+
+    // The new file gets the permissions the old one had, or the usual ones.
+    struct stat old {};
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const bool hadOld = ::stat(target.constData(), &old) == 0;
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(info.absoluteFilePath() + kTemporaryMark + randomSuffix());
+        fd = run(Step::Create,
+                 [&] { return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(error, QStringLiteral("Cannot create a file beside"), path, errno);
+    if (hadOld)
+        (void)::fchmod(fd, old.st_mode & 07777);
+
+    // From here on a failure leaves no temporary file behind.
+    auto giveUp = [&](const QString& what, int code, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(error, what, path, code);
+    };
+    if (!writeAll(fd, bytes))
+        return giveUp(QStringLiteral("Cannot write"), errno, true);
+    if (run(Step::Sync, [&] { return ::fsync(fd); }) < 0)
+        return giveUp(QStringLiteral("Cannot flush to the disk"), errno, true);
+    // A failed close may be a failed write reported late; the descriptor is gone
+    // either way and is never closed twice.
+    if (const int code = injected(Step::Close)) {
+        ::close(fd);
+        return giveUp(QStringLiteral("Cannot finish writing"), code, false);
+    }
+    if (::close(fd) < 0)
+        return giveUp(QStringLiteral("Cannot finish writing"), errno, false);
+    if (run(Step::Rename, [&] { return ::rename(temporary.constData(), target.constData()); }) < 0)
+        return giveUp(QStringLiteral("Cannot replace"), errno, false);
+
+    const QByteArray folderName = QFile::encodeName(folder);
+    const int folderFd =
+        run(Step::SyncFolder, [&] { return ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (folderFd < 0)
+        return fail(error, QStringLiteral("Cannot flush the folder of"), path, errno);
+    // Some file systems cannot flush a folder at all; nothing is lost there.
+    const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int code = errno;
+    ::close(folderFd);
+    return synced || fail(error, QStringLiteral("Cannot flush the folder of"), path, code);
 }
 
-int RemoveLeftovers(const QString& path) {
-  const QFileInfo info(path);
-  const QString prefix = info.fileName() + kTemporaryMark;
-  const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(prefix) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLength)));
-  int removed = 0;
-  const QFileInfoList entries = info.absoluteDir().entryInfoList(
-      {prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-  for (const QFileInfo& entry : entries) {
-    if (!entry.isSymLink() && leftover.match(entry.fileName()).hasMatch() &&
-        QFile::remove(entry.absoluteFilePath()))
-      ++removed;
-  }
-  return removed;
+bool CanWrite(const QString& path, QString* error)
+{
+    if (const int code = injected(Step::Check))
+        return fail(error, QStringLiteral("Cannot create a file beside"), path, code);
+    QDir folder = QFileInfo(path).absoluteDir();
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.absolutePath()).absolutePath());
+    if (::access(QFile::encodeName(folder.absolutePath()).constData(), W_OK | X_OK) == 0)
+        return true;
+    return fail(error, QStringLiteral("Cannot create a file beside"), path, errno);
 }
 
-void SetFaultHook(FaultHook hook) { RecordFile::hook() = std::move(hook); }
+int RemoveLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + kTemporaryMark;
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLength)));
+    int removed = 0;
+    const QFileInfoList entries =
+        info.absoluteDir().entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink() && leftover.match(entry.fileName()).hasMatch() &&
+            QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
 
-}  // namespace RecordFile
+void SetFaultHook(FaultHook hook)
+{
+    RecordFile::hook() = std::move(hook);
+}
+
+} // namespace RecordFile

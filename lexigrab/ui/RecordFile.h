@@ -39,4 +39,4 @@ int RemoveLeftovers(const QString& path);
 using FaultHook = std::function<int(Step)>;
 void SetFaultHook(FaultHook hook);
 
-}  // namespace RecordFile
+} // namespace RecordFile

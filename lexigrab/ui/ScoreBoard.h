@@ -12,39 +12,38 @@ class PlayerInteraction;
 class SettingsStore;
 
 struct ScoreBoardGame {
-  bool exists = false;      // a network or single-player game is (or was just) played
-  bool inProgress = false;  // still being played
-  bool vsComputer = false;
-  int result = 0;  // 1 won, 2 lost, 3 tied (finished games only)
-  int ownWords = 0;
-  int opponentWords = 0;
-  QString ownName;
-  QString opponentName;  // "COMPUTER", or the other team's names each followed by three spaces
-  QString ownLongest;
-  QString opponentLongest;
-  bool alreadyCounted = false;
+    bool exists = false;     // a network or single-player game is (or was just) played
+    bool inProgress = false; // still being played
+    bool vsComputer = false;
+    int result = 0; // 1 won, 2 lost, 3 tied (finished games only)
+    int ownWords = 0;
+    int opponentWords = 0;
+    QString ownName;
+    QString opponentName; // "COMPUTER", or the other team's names each followed by three spaces
+    QString ownLongest;
+    QString opponentLongest;
+    bool alreadyCounted = false;
 };
 
 struct ScoreBoardFigures {
-  QString status;  // "Game In Progress..." during a game
-  QString youName;
-  QString themName;
-  bool hasGame = false;
-  QString winnerYou;
-  QString winnerThem;
-  int wordsYou = 0;
-  int wordsThem = 0;
-  QString longestYou;
-  QString longestThem;
-  QString againstLabel;  // the opponent name followed by ":"
-  OpponentRecord against;
-  SideRecord overallYou;
-  SideRecord overallThem;
-  bool counted = false;  // this tally added the game's result
+    QString status; // "Game In Progress..." during a game
+    QString youName;
+    QString themName;
+    bool hasGame = false;
+    QString winnerYou;
+    QString winnerThem;
+    int wordsYou = 0;
+    int wordsThem = 0;
+    QString longestYou;
+    QString longestThem;
+    QString againstLabel; // the opponent name followed by ":"
+    OpponentRecord against;
+    SideRecord overallYou;
+    SideRecord overallThem;
+    bool counted = false; // this tally added the game's result
 };
 
 // `ownOverall` is the player's overall record held in memory; `computerOverall`
 // the computer's record for this run of the program. Both are updated.
-ScoreBoardFigures TallyScoreBoard(SettingsStore& store, PlayerInteraction& ui,
-                                  const ScoreBoardGame& game, SideRecord& ownOverall,
-                                  SideRecord& computerOverall);
+ScoreBoardFigures TallyScoreBoard(SettingsStore& store, PlayerInteraction& ui, const ScoreBoardGame& game,
+                                  SideRecord& ownOverall, SideRecord& computerOverall);

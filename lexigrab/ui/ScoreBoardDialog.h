@@ -12,16 +12,16 @@ class QDialogButtonBox;
 class QLabel;
 
 class ScoreBoardDialog : public QDialog {
-  Q_OBJECT
- public:
-  explicit ScoreBoardDialog(const ScoreBoardFigures& figures, QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit ScoreBoardDialog(const ScoreBoardFigures& figures, QWidget* parent = nullptr);
 
-  // The text of the label with this object name; empty when there is none.
-  QString field(const QString& name) const;
+    // The text of the label with this object name; empty when there is none.
+    QString field(const QString& name) const;
 
-  // Adds a "Review Game..." button (object name "review") that runs `open`.
-  void offerReview(std::function<void()> open);
+    // Adds a "Review Game..." button (object name "review") that runs `open`.
+    void offerReview(std::function<void()> open);
 
- private:
-  QDialogButtonBox* buttons_;
+private:
+    QDialogButtonBox* buttons_;
 };

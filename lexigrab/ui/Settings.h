@@ -31,8 +31,7 @@ inline const QString kErrorReading = QStringLiteral("Error Reading Configuration
 // The configuration message `text` for a save that failed, followed, when the
 // store can tell, by what was not saved (`notSaved`, a sentence), the file
 // and the reason, so the player knows what was lost and where.
-QString ConfigurationMessage(const QString& text, const SettingsStore& store,
-                             const QString& notSaved);
+QString ConfigurationMessage(const QString& text, const SettingsStore& store, const QString& notSaved);
 
 // Colour numbers of "Name Colour" and "Word Colour".
 QColor TeamColour(int number);
@@ -47,33 +46,33 @@ const QStringList& CpuLevelNames();
 const QStringList& PlayerSkillNames();
 
 struct LexigrabSettings {
-  QString name = kDefaultName;
-  QStringList ownNames;  // "OwnName0", "OwnName1", ... in order of first use
-  bool showTotal = true;
-  bool showIndividual = true;
-  bool showClock = true;
-  bool penaltyTime = true;
-  int penaltyTimeSeconds = 5;
-  bool penaltyWord = false;
-  int turnSpeedMs = 10000;
-  int turnMethod = 0;
-  QString letterSpacing = QStringLiteral("1.3");
-  QString letterSize = QStringLiteral("20");
-  int lettersTidy = 0;  // 0 Tidy, 1 Dirty, 2 Random
-  int backgroundColour = 1;
-  int nameColour = 1;
-  int wordColour = 0;
-  QString cpuLevel = QStringLiteral("Beginner");
-  int cpuLevelNumber = 4;
-  std::array<QString, 15> fKeys;  // index 3..14 hold "F3".."F14"; 0..2 stay empty
-  QStringList serverAddresses;    // "ServerIP0", "ServerIP1", ...
-  QString skill = kDefaultSkill;  // per-player "Skill"
-  SideRecord overall;             // per-player overall statistics
+    QString name = kDefaultName;
+    QStringList ownNames; // "OwnName0", "OwnName1", ... in order of first use
+    bool showTotal = true;
+    bool showIndividual = true;
+    bool showClock = true;
+    bool penaltyTime = true;
+    int penaltyTimeSeconds = 5;
+    bool penaltyWord = false;
+    int turnSpeedMs = 10000;
+    int turnMethod = 0;
+    QString letterSpacing = QStringLiteral("1.3");
+    QString letterSize = QStringLiteral("20");
+    int lettersTidy = 0; // 0 Tidy, 1 Dirty, 2 Random
+    int backgroundColour = 1;
+    int nameColour = 1;
+    int wordColour = 0;
+    QString cpuLevel = QStringLiteral("Beginner");
+    int cpuLevelNumber = 4;
+    std::array<QString, 15> fKeys; // index 3..14 hold "F3".."F14"; 0..2 stay empty
+    QStringList serverAddresses;   // "ServerIP0", "ServerIP1", ...
+    QString skill = kDefaultSkill; // per-player "Skill"
+    SideRecord overall;            // per-player overall statistics
 
-  // The letter size and spacing as numbers, held to the ranges the Options
-  // dialog offers (1 to 35 pixels, 1.0 to 3.0).
-  int letterSizeValue() const;
-  double letterSpacingValue() const;
+    // The letter size and spacing as numbers, held to the ranges the Options
+    // dialog offers (1 to 35 pixels, 1.0 to 3.0).
+    int letterSizeValue() const;
+    double letterSpacingValue() const;
 };
 
 // Reads every setting and the player's overall statistics. On a first run

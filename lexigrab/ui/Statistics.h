@@ -10,17 +10,17 @@
 class SettingsStore;
 
 struct SideRecord {
-  std::uint32_t won = 0;
-  std::uint32_t lost = 0;
-  std::uint32_t tied = 0;
-  QString longest;
+    std::uint32_t won = 0;
+    std::uint32_t lost = 0;
+    std::uint32_t tied = 0;
+    QString longest;
 
-  bool operator==(const SideRecord&) const = default;
+    bool operator==(const SideRecord&) const = default;
 };
 
 struct OpponentRecord {
-  SideRecord own;
-  SideRecord opponent;
+    SideRecord own;
+    SideRecord opponent;
 };
 
 QString PlayerKey(const QString& name);
@@ -29,12 +29,10 @@ QString OpponentKey(const QString& name, const QString& opponent);
 // Missing values read as 0 or empty. What is stored is read whether or not the
 // store can be written; false when the key neither exists nor can be made.
 bool ReadOverall(SettingsStore& store, const QString& name, SideRecord& record);
-bool ReadAgainst(SettingsStore& store, const QString& name, const QString& opponent,
-                 OpponentRecord& record);
+bool ReadAgainst(SettingsStore& store, const QString& name, const QString& opponent, OpponentRecord& record);
 // False when the values could not be saved (SettingsStore::lastError says why).
 bool WriteOverall(SettingsStore& store, const QString& name, const SideRecord& record);
-bool WriteAgainst(SettingsStore& store, const QString& name, const QString& opponent,
-                  const OpponentRecord& record);
+bool WriteAgainst(SettingsStore& store, const QString& name, const QString& opponent, const OpponentRecord& record);
 
 // `word` replaces `stored` when it is strictly longer.
 void KeepLongest(QString& stored, const QString& word);

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  LexigrabProgram::describeApplication();
-  LexigrabProgram program;
-  // Over the whole work area, whatever the window manager adds around it.
-  program.frame().showMaximized();
-  return app.exec();
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    LexigrabProgram::describeApplication();
+    LexigrabProgram program;
+    // Over the whole work area, whatever the window manager adds around it.
+    program.frame().showMaximized();
+    return app.exec();
 }

@@ -10,15 +10,15 @@
 namespace mendora {
 
 struct SPoint {
-  double x = 0.0;
-  double y = 0.0;
+    double x = 0.0;
+    double y = 0.0;
 };
 
 struct SBounds {
-  double xmin = 0.0;
-  double xmax = 0.0;
-  double ymin = 0.0;
-  double ymax = 0.0;
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
 };
 
 // Bounding box of an outline; count >= 1. Starts from point 0 and widens only
@@ -59,10 +59,11 @@ struct CMeshTriangle;
 void MakeTriangle(CMeshTriangle& t, int a, SPoint pa, int b, SPoint pb, int c, SPoint pc);
 
 // Squared distance, computed the one way every caller uses.
-inline double DistanceSquared(SPoint a, SPoint b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  return dx * dx + dy * dy;
+inline double DistanceSquared(SPoint a, SPoint b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    return dx * dx + dy * dy;
 }
 
-}  // namespace mendora
+} // namespace mendora

@@ -13,23 +13,23 @@ namespace mendora {
 // canvas pixel (T(x) + dx + originX, dy - T(y) + originY), T truncating toward
 // zero.
 struct SCanvas {
-  int width = 910;
-  int height = 700;
-  int originX = 460;
-  int originY = 350;
-  // Room kept free between a piece's corners and the canvas border, for the
-  // piece's drawn edge and shadow.
-  int margin = 4;
+    int width = 910;
+    int height = 700;
+    int originX = 460;
+    int originY = 350;
+    // Room kept free between a piece's corners and the canvas border, for the
+    // piece's drawn edge and shadow.
+    int margin = 4;
 };
 
 // Pixels from left to right and top to bottom, both inclusive; empty when
 // right < left.
 struct SPixelBox {
-  int left = 0;
-  int top = 0;
-  int right = -1;
-  int bottom = -1;
-  bool Empty() const { return right < left || bottom < top; }
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool Empty() const { return right < left || bottom < top; }
 };
 
 // The canvas box of the piece's triangle corners at offset (0, 0); empty for a
@@ -40,7 +40,7 @@ SPixelBox PieceHomeBox(const CPuzzleMesh& mesh, int piece, const SCanvas& canvas
 // margin included: dx in [minDx, maxDx], dy in [minDy, maxDy]. A piece too big
 // for the canvas is centred on it (min == max). An empty box may go anywhere.
 struct SOffsetRange {
-  int minDx, maxDx, minDy, maxDy;
+    int minDx, maxDx, minDy, maxDy;
 };
 SOffsetRange OffsetsOnCanvas(const SPixelBox& home, const SCanvas& canvas);
 
@@ -63,4 +63,4 @@ bool AllPiecesHome(const CPuzzleMesh& mesh);
 // order within each group, so that no loose piece lies under a placed one.
 void SinkHomePieces(CPuzzleMesh& mesh);
 
-}  // namespace mendora
+} // namespace mendora

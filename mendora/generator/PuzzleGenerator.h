@@ -31,4 +31,4 @@ std::string FailureMessage(const std::string& cause, int32_t seed);
 // their shortest exact form, so equal listings mean equal puzzles.
 std::string DescribePuzzle(const CPuzzleMesh& mesh);
 
-}  // namespace mendora
+} // namespace mendora

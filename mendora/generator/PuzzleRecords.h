@@ -26,23 +26,23 @@
 
 namespace mendora {
 
-constexpr int64_t kMaxRecordedMs = 1000LL * 60 * 60 * 24 * 1000;  // a thousand days
+constexpr int64_t kMaxRecordedMs = 1000LL * 60 * 60 * 24 * 1000; // a thousand days
 constexpr int32_t kMaxRecordedMoves = 1000000000;
 constexpr int kMaxRecordedOffset = 100000;
 
 struct SPuzzleProgress {
-  struct SPiece {
-    int32_t dx = 0;
-    int32_t dy = 0;
-    int32_t triangles = 0;  // lets a reader check that the seed made the same pieces
-  };
-  std::string shape;   // a shape name of the library
-  int32_t pieces = 0;  // 1..kMaxPieces
-  int32_t seed = 0;
-  int64_t elapsedMs = 0;
-  int32_t moves = 0;
-  SPiece piece[kMaxPieces];
-  int32_t order[kMaxPieces] = {};  // front first, each piece once
+    struct SPiece {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        int32_t triangles = 0; // lets a reader check that the seed made the same pieces
+    };
+    std::string shape;  // a shape name of the library
+    int32_t pieces = 0; // 1..kMaxPieces
+    int32_t seed = 0;
+    int64_t elapsedMs = 0;
+    int32_t moves = 0;
+    SPiece piece[kMaxPieces];
+    int32_t order[kMaxPieces] = {}; // front first, each piece once
 };
 
 std::string FormatProgress(const SPuzzleProgress& progress);
@@ -50,25 +50,25 @@ std::string FormatProgress(const SPuzzleProgress& progress);
 bool ParseProgress(std::string_view text, SPuzzleProgress& out, std::string& problem);
 
 struct SBestTime {
-  std::string shape;
-  int32_t pieces = 0;
-  int64_t ms = 0;
-  int32_t moves = 0;
+    std::string shape;
+    int32_t pieces = 0;
+    int64_t ms = 0;
+    int32_t moves = 0;
 };
 
 class CBestTimes {
- public:
-  // The best for a shape and piece count, or nullptr.
-  const SBestTime* Find(std::string_view shape, int pieces) const;
-  // Keeps the time when it beats the best so far (or is the first); true then.
-  bool Offer(const SBestTime& result);
-  const std::vector<SBestTime>& Entries() const { return m_entries; }
+public:
+    // The best for a shape and piece count, or nullptr.
+    const SBestTime* Find(std::string_view shape, int pieces) const;
+    // Keeps the time when it beats the best so far (or is the first); true then.
+    bool Offer(const SBestTime& result);
+    const std::vector<SBestTime>& Entries() const { return m_entries; }
 
- private:
-  std::vector<SBestTime> m_entries;
+private:
+    std::vector<SBestTime> m_entries;
 };
 
 std::string FormatBestTimes(const CBestTimes& times);
 bool ParseBestTimes(std::string_view text, CBestTimes& out, std::string& problem);
 
-}  // namespace mendora
+} // namespace mendora

@@ -4,8 +4,14 @@
 
 namespace mendora {
 
-void CLibcRandom::Seed(uint32_t seed) { std::srand(seed); }
+void CLibcRandom::Seed(uint32_t seed)
+{
+    std::srand(seed);
+}
 
-int CLibcRandom::Draw() { return std::rand(); }
+int CLibcRandom::Draw()
+{
+    return std::rand();
+}
 
-}  // namespace mendora
+} // namespace mendora

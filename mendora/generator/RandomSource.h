@@ -7,21 +7,21 @@
 namespace mendora {
 
 class IRandomSource {
- public:
-  virtual ~IRandomSource() = default;
-  // Restarts the sequence; called once per Generate.
-  virtual void Seed(uint32_t seed) = 0;
-  // The next draw, >= 0.
-  virtual int Draw() = 0;
+public:
+    virtual ~IRandomSource() = default;
+    // Restarts the sequence; called once per Generate.
+    virtual void Seed(uint32_t seed) = 0;
+    // The next draw, >= 0.
+    virtual int Draw() = 0;
 };
 
 // The C library's own generator (srand/rand). A seed shown to the player
 // reproduces its puzzle only with this recurrence, so the real functions are
 // used rather than a copy of them.
 class CLibcRandom final : public IRandomSource {
- public:
-  void Seed(uint32_t seed) override;
-  int Draw() override;
+public:
+    void Seed(uint32_t seed) override;
+    int Draw() override;
 };
 
-}  // namespace mendora
+} // namespace mendora

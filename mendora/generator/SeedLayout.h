@@ -14,4 +14,4 @@ namespace mendora {
 // inside.
 bool WithSeedCount(const CShapeTemplate& shape, int count, CShapeTemplate& out);
 
-}  // namespace mendora
+} // namespace mendora

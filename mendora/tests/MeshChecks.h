@@ -18,4 +18,4 @@ namespace mendora::test {
 // difference.
 ::testing::AssertionResult SameMesh(const CPuzzleMesh& a, const CPuzzleMesh& b);
 
-}  // namespace mendora::test
+} // namespace mendora::test

@@ -4,8 +4,8 @@
 #include <QDialog>
 
 class CAboutDialog : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit CAboutDialog(QWidget* parent = nullptr);
+public:
+    explicit CAboutDialog(QWidget* parent = nullptr);
 };

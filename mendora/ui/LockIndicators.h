@@ -3,9 +3,9 @@
 // platforms Query reports that it cannot.
 
 struct SLockStates {
-  bool caps = false;
-  bool num = false;
-  bool scroll = false;
+    bool caps = false;
+    bool num = false;
+    bool scroll = false;
 };
 
 // False when the platform gives no lock states.

@@ -10,28 +10,28 @@
 #include "RecordFile.h"
 
 class CPlayerRecords {
- public:
-  enum class ELoad { None, Loaded, Damaged };
+public:
+    enum class ELoad { None, Loaded, Damaged };
 
-  // folder: where the files live; by default the program's data folder.
-  explicit CPlayerRecords(QString folder = QString());
+    // folder: where the files live; by default the program's data folder.
+    explicit CPlayerRecords(QString folder = QString());
 
-  QString ProgressPath() const;
-  QString BestTimesPath() const;
+    QString ProgressPath() const;
+    QString BestTimesPath() const;
 
-  // Damaged: problem says why, and the file was set aside.
-  ELoad LoadProgress(mendora::SPuzzleProgress& progress, QString& problem) const;
-  bool SaveProgress(const mendora::SPuzzleProgress& progress, QString& error) const;
-  // Removes the puzzle in progress (there is none to offer); true when none is left.
-  bool ForgetProgress() const;
+    // Damaged: problem says why, and the file was set aside.
+    ELoad LoadProgress(mendora::SPuzzleProgress& progress, QString& problem) const;
+    bool SaveProgress(const mendora::SPuzzleProgress& progress, QString& error) const;
+    // Removes the puzzle in progress (there is none to offer); true when none is left.
+    bool ForgetProgress() const;
 
-  ELoad LoadBestTimes(mendora::CBestTimes& times, QString& problem) const;
-  bool SaveBestTimes(const mendora::CBestTimes& times, QString& error) const;
+    ELoad LoadBestTimes(mendora::CBestTimes& times, QString& problem) const;
+    bool SaveBestTimes(const mendora::CBestTimes& times, QString& error) const;
 
-  // Tests make chosen steps of every write fail.
-  void SetFaultForTesting(RecordFault fault) { m_fault = std::move(fault); }
+    // Tests make chosen steps of every write fail.
+    void SetFaultForTesting(RecordFault fault) { m_fault = std::move(fault); }
 
- private:
-  QString m_folder;
-  RecordFault m_fault;
+private:
+    QString m_folder;
+    RecordFault m_fault;
 };

@@ -6,17 +6,17 @@
 #include <QString>
 
 class CQuorvaneDoc : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit CQuorvaneDoc(QObject* parent = nullptr) : QObject(parent) {}
+public:
+    explicit CQuorvaneDoc(QObject* parent = nullptr) : QObject(parent) {}
 
-  // Called for New; always succeeds.
-  bool OnNewDocument();
-  // Called for Open with the file the player chose; reads nothing.
-  bool OnOpenDocument(const QString& path);
-  const QString& PathName() const { return m_path; }
+    // Called for New; always succeeds.
+    bool OnNewDocument();
+    // Called for Open with the file the player chose; reads nothing.
+    bool OnOpenDocument(const QString& path);
+    const QString& PathName() const { return m_path; }
 
- private:
-  QString m_path;
+private:
+    QString m_path;
 };

@@ -53,8 +53,9 @@ QString g_fontFamily = QStringLiteral("DejaVu Sans");
 
 QColor Mix(const QColor& a, const QColor& b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 // Text as an outline of the given height in logical pixels, independent of
@@ -151,7 +152,8 @@ void DrawBlock(QPainter& p, const QRectF& rect, int colour, bool selected)
 
     // Gloss over the upper half.
     QPainterPath gloss;
-    const QRectF glossRect(body.left() + side * 0.08, body.top() + side * 0.06, body.width() - side * 0.16, body.height() * 0.46);
+    const QRectF glossRect(body.left() + side * 0.08, body.top() + side * 0.06, body.width() - side * 0.16,
+                           body.height() * 0.46);
     gloss.addRoundedRect(glossRect, radius * 0.8, radius * 0.8);
     QLinearGradient shine(glossRect.topLeft(), glossRect.bottomLeft());
     shine.setColorAt(0, QColor(255, 255, 255, selected ? 170 : 135));
@@ -178,8 +180,8 @@ void DrawEmptyCell(QPainter& p, const QRectF& rect)
     p.drawRoundedRect(inner, side * 0.16, side * 0.16);
 }
 
-void DrawText(QPainter& p, const QRectF& rect, const QString& text, double pixelSize, const QColor& top, const QColor& bottom,
-              double shadow)
+void DrawText(QPainter& p, const QRectF& rect, const QString& text, double pixelSize, const QColor& top,
+              const QColor& bottom, double shadow)
 {
     QPainterPath path = TextPath(text, pixelSize);
     const QRectF bounds = path.boundingRect();
@@ -238,9 +240,10 @@ void DrawTitle(QPainter& p)
     for (int i = 0; i < 4; ++i)
         DrawBlock(p, QRectF(origin.x() + (i % 2) * side, origin.y() + (i / 2) * side, side, side), i, i == 1);
 
-    DrawText(p, QRectF(0, 118, kBoard, 48), QStringLiteral("QUADREL"), 36, QColor(255, 255, 255), QColor(176, 200, 240), 2.0);
-    DrawText(p, QRectF(0, 166, kBoard, 16), QStringLiteral("clear the board, group by group"), 11, QColor(210, 222, 245),
-             QColor(170, 186, 220), 0);
+    DrawText(p, QRectF(0, 118, kBoard, 48), QStringLiteral("QUADREL"), 36, QColor(255, 255, 255), QColor(176, 200, 240),
+             2.0);
+    DrawText(p, QRectF(0, 166, kBoard, 16), QStringLiteral("clear the board, group by group"), 11,
+             QColor(210, 222, 245), QColor(170, 186, 220), 0);
 
     // Colour key: symbol and colour side by side.
     const double small = 18;
@@ -370,7 +373,8 @@ int main(int argc, char** argv)
     QDir().mkpath(dir);
 
     // A fixed font file keeps the pictures the same from build to build.
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
         g_fontFamily = QFontDatabase::applicationFontFamilies(id).first();
 

@@ -100,8 +100,8 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
 QMessageBox QPushButton { min-width: 72px; min-height: 24px; }
 )";
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                  const char* name = nullptr)
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, const char* name = nullptr)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
@@ -130,10 +130,8 @@ QFrame* MakeFrame(QWidget* parent, const QRect& geometry, const char* name)
 } // namespace
 
 Main::Main(const QString& contentDirectory, RandomSource* random, QWidget* parent)
-    : QWidget(parent),
-      ownRandom_(random ? nullptr : std::make_unique<RuntimeRandom>()),
-      random_(random ? *random : *ownRandom_),
-      game_(*this, *this, random_),
+    : QWidget(parent), ownRandom_(random ? nullptr : std::make_unique<RuntimeRandom>()),
+      random_(random ? *random : *ownRandom_), game_(*this, *this, random_),
       pictures_(contentDirectory + QStringLiteral("/pictures"), devicePixelRatioF())
 {
     setObjectName(QStringLiteral("Main"));
@@ -171,7 +169,8 @@ Main::Main(const QString& contentDirectory, RandomSource* random, QWidget* paren
     instructions_->setPlainText(QString::fromLatin1(kHelpText));
     helpFrame_->hide();
     gameFrame_->show();
-    versionLabel_->setText(QString::number(QUADREL_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUADREL_VERSION_MINOR));
+    versionLabel_->setText(QString::number(QUADREL_VERSION_MAJOR) + QLatin1Char('.') +
+                           QString::number(QUADREL_VERSION_MINOR));
     table_ = store_.Load();
     ShowHighScores();
     gameButton_->setFocus();
@@ -187,7 +186,8 @@ void Main::BuildBoardArea()
     for (int cell = 1; cell <= kCells; ++cell) {
         auto* block = new PictureBox(gameFrame_);
         block->setObjectName(QStringLiteral("Block%1").arg(cell));
-        block->setGeometry(kBoardInset + (ColumnOf(cell) - 1) * kCell, kBoardInset + (RowOf(cell) - 1) * kCell, kCell, kCell);
+        block->setGeometry(kBoardInset + (ColumnOf(cell) - 1) * kCell, kBoardInset + (RowOf(cell) - 1) * kCell, kCell,
+                           kCell);
         block->setPicture(pictures_.Block(kEmpty));
         connect(block, &PictureBox::clicked, this, [this, cell] { game_.BlockClick(cell); });
         connect(block, &PictureBox::doubleClicked, this, [this, cell] { game_.BlockDoubleClick(cell); });
@@ -217,8 +217,8 @@ void Main::BuildBoardArea()
 void Main::BuildHelpFrame()
 {
     helpFrame_ = MakeFrame(this, kBoardArea, "HelpFrame");
-    MakeLabel(helpFrame_, QStringLiteral("How to play the game:"), QRect(8, 6, 240, 18), Qt::AlignLeft | Qt::AlignVCenter,
-              "HelpTitle");
+    MakeLabel(helpFrame_, QStringLiteral("How to play the game:"), QRect(8, 6, 240, 18),
+              Qt::AlignLeft | Qt::AlignVCenter, "HelpTitle");
     instructions_ = new QPlainTextEdit(helpFrame_);
     instructions_->setObjectName(QStringLiteral("Instructions"));
     instructions_->setGeometry(8, 28, 240, 220);
@@ -230,7 +230,8 @@ void Main::BuildHelpFrame()
 void Main::BuildScoreFrame()
 {
     scoreFrame_ = MakeFrame(this, kSideArea, "ScoreFrame");
-    MakeLabel(scoreFrame_, QStringLiteral("High Scores"), QRect(0, 5, kSideArea.width(), 20), Qt::AlignCenter, "ScoreTitle");
+    MakeLabel(scoreFrame_, QStringLiteral("High Scores"), QRect(0, 5, kSideArea.width(), 20), Qt::AlignCenter,
+              "ScoreTitle");
     for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
         const int y = 29 + (rank - 1) * 15;
         const auto r = static_cast<std::size_t>(rank);
@@ -239,7 +240,8 @@ void Main::BuildScoreFrame()
         sName_[r]->setGeometry(kScoreRowLeft, y, kScoreRowWidth, 15);
         sName_[r]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         sName_[r]->setObjectName(QStringLiteral("sName%1").arg(rank));
-        sScore_[r] = MakeLabel(scoreFrame_, QString(), QRect(kScoreRowLeft, y, kScoreRowWidth, 15), Qt::AlignRight | Qt::AlignVCenter);
+        sScore_[r] = MakeLabel(scoreFrame_, QString(), QRect(kScoreRowLeft, y, kScoreRowWidth, 15),
+                               Qt::AlignRight | Qt::AlignVCenter);
         sScore_[r]->setObjectName(QStringLiteral("sScore%1").arg(rank));
     }
 }
@@ -252,13 +254,15 @@ void Main::BuildInfoFrame()
     versionLabel_ = MakeLabel(infoFrame_, QString(), QRect(0, 36, w, 14), Qt::AlignCenter, "VersionLabel");
 
     MakeLabel(infoFrame_, QStringLiteral("Score:"), QRect(12, 58, 70, 18));
-    playerScore_ = MakeLabel(infoFrame_, QStringLiteral("0"), QRect(70, 58, 88, 18), Qt::AlignRight | Qt::AlignVCenter, "PlayerScore");
+    playerScore_ = MakeLabel(infoFrame_, QStringLiteral("0"), QRect(70, 58, 88, 18), Qt::AlignRight | Qt::AlignVCenter,
+                             "PlayerScore");
     addScore_ = MakeLabel(infoFrame_, QString(), QRect(70, 76, 88, 14), Qt::AlignRight | Qt::AlignVCenter, "AddScore");
     MakeLabel(infoFrame_, QStringLiteral("Cleared:"), QRect(12, 96, 70, 18));
-    blockCountLabel_ = MakeLabel(infoFrame_, QStringLiteral("0%"), QRect(70, 96, 88, 18), Qt::AlignRight | Qt::AlignVCenter,
-                                 "BlockCountLabel");
+    blockCountLabel_ = MakeLabel(infoFrame_, QStringLiteral("0%"), QRect(70, 96, 88, 18),
+                                 Qt::AlignRight | Qt::AlignVCenter, "BlockCountLabel");
     MakeLabel(infoFrame_, QStringLiteral("Time Left:"), QRect(12, 116, 80, 18));
-    gameTime_ = MakeLabel(infoFrame_, QStringLiteral("1:00"), QRect(70, 116, 88, 18), Qt::AlignRight | Qt::AlignVCenter, "GameTime");
+    gameTime_ = MakeLabel(infoFrame_, QStringLiteral("1:00"), QRect(70, 116, 88, 18), Qt::AlignRight | Qt::AlignVCenter,
+                          "GameTime");
     bonusLabel_ = MakeLabel(infoFrame_, QString(), QRect(4, 142, w - 8, 36), Qt::AlignCenter, "BonusLabel");
     bonusLabel_->setWordWrap(true);
 }
@@ -267,7 +271,8 @@ void Main::BuildNewHighScoreFrame()
 {
     newHighScoreFrame_ = MakeFrame(this, kSideArea, "NewHighScoreFrame");
     const int w = kSideArea.width();
-    MakeLabel(newHighScoreFrame_, QStringLiteral("New High Score!"), QRect(0, 8, w, 20), Qt::AlignCenter, "NewHighScoreTitle");
+    MakeLabel(newHighScoreFrame_, QStringLiteral("New High Score!"), QRect(0, 8, w, 20), Qt::AlignCenter,
+              "NewHighScoreTitle");
     highScore_ = MakeLabel(newHighScoreFrame_, QString(), QRect(0, 30, w, 26), Qt::AlignCenter, "HighScore");
     rankLabel_ = MakeLabel(newHighScoreFrame_, QString(), QRect(0, 56, w, 16), Qt::AlignCenter, "RankLabel");
     MakeLabel(newHighScoreFrame_, QStringLiteral("Enter your name:"), QRect(12, 84, w - 24, 16));
@@ -278,7 +283,8 @@ void Main::BuildNewHighScoreFrame()
     newHighScoreName_->installEventFilter(this);
     okButton_ = MakeButton(newHighScoreFrame_, QStringLiteral("O&K"), QRect(12, 140, 69, 28), "OKButton");
     okButton_->setDefault(true);
-    cancelButton_ = MakeButton(newHighScoreFrame_, QStringLiteral("Ca&ncel"), QRect(w - 81, 140, 69, 28), "CancelButton");
+    cancelButton_ =
+        MakeButton(newHighScoreFrame_, QStringLiteral("Ca&ncel"), QRect(w - 81, 140, 69, 28), "CancelButton");
     connect(okButton_, &QPushButton::clicked, this, &Main::OKButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &Main::CancelButtonClick);
     // Enter in the name box reaches the default button.
@@ -441,7 +447,7 @@ void Main::ShowBonusText(const std::string& text)
 void Main::SetBonusColour(BonusColour colour)
 {
     // In the line's own background colour the text vanishes.
-    const char* style = colour == BonusColour::Yellow ? "color: #ffd63a;"
+    const char* style = colour == BonusColour::Yellow  ? "color: #ffd63a;"
                         : colour == BonusColour::White ? "color: #ffffff;"
                                                        : "color: transparent;";
     bonusLabel_->setStyleSheet(QLatin1String(style));
@@ -468,7 +474,9 @@ void Main::SetGameButtonCaption(const std::string& text)
 
 void Main::SetPictureVisible(Picture picture, bool visible)
 {
-    PictureBox* box = picture == Picture::Round2Banner ? round2_ : picture == Picture::BonusRoundBanner ? round3_ : gameOver_;
+    PictureBox* box = picture == Picture::Round2Banner       ? round2_
+                      : picture == Picture::BonusRoundBanner ? round3_
+                                                             : gameOver_;
     box->setVisible(visible);
     if (visible)
         box->raise();
@@ -524,10 +532,11 @@ void Main::ShowMessage(QMessageBox::Icon icon, const QString& text, const QStrin
     box.setInformativeText(details);
     // The form's light text on the form's own dark colours, whatever the
     // desktop's theme gives a dialog.
-    box.setStyleSheet(QStringLiteral("QMessageBox { background-color: #141b34; }"
-                                     "QLabel#qt_msgbox_label { min-width: %1px; font-size: 11pt; color: #e4e9f5; }"
-                                     "QLabel#qt_msgbox_informativelabel { min-width: 300px; font-weight: normal; color: #e4e9f5; }")
-                          .arg(details.isEmpty() ? 140 : 340));
+    box.setStyleSheet(
+        QStringLiteral("QMessageBox { background-color: #141b34; }"
+                       "QLabel#qt_msgbox_label { min-width: %1px; font-size: 11pt; color: #e4e9f5; }"
+                       "QLabel#qt_msgbox_informativelabel { min-width: 300px; font-weight: normal; color: #e4e9f5; }")
+            .arg(details.isEmpty() ? 140 : 340));
     box.exec();
 }
 

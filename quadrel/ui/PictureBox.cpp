@@ -5,9 +5,7 @@
 
 const PictureBox* PictureBox::lastClicked_ = nullptr;
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
-{
-}
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 PictureBox::~PictureBox()
 {

@@ -102,7 +102,8 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error)
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(info.absoluteFilePath() + kTemporaryMark + RandomSuffix());
-        fd = Run(Step::Create, [&] { return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        fd = Run(Step::Create,
+                 [&] { return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -134,7 +135,8 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error)
         return giveUp(QStringLiteral("Cannot replace"), errno, false);
 
     const QByteArray folderName = QFile::encodeName(folder);
-    const int folderFd = Run(Step::SyncFolder, [&] { return ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const int folderFd =
+        Run(Step::SyncFolder, [&] { return ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (folderFd < 0)
         return Fail(error, QStringLiteral("Cannot flush the folder of"), path, errno);
     // Some file systems cannot flush a folder at all; nothing is lost there.
@@ -147,12 +149,15 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error)
 int RemoveLeftovers(const QString& path)
 {
     const QFileInfo info(path);
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName() + kTemporaryMark) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLength)));
+    const QRegularExpression leftover(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName() + kTemporaryMark) +
+                                            QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLength)));
     int removed = 0;
     const QDir folder = info.absoluteDir();
-    for (const QFileInfo& entry : folder.entryInfoList({info.fileName() + kTemporaryMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!entry.isSymLink() && leftover.match(entry.fileName()).hasMatch() && QFile::remove(entry.absoluteFilePath()))
+    for (const QFileInfo& entry : folder.entryInfoList({info.fileName() + kTemporaryMark + QLatin1Char('*')},
+                                                       QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.isSymLink() && leftover.match(entry.fileName()).hasMatch() &&
+            QFile::remove(entry.absoluteFilePath()))
             ++removed;
     }
     return removed;

@@ -16,14 +16,12 @@ QString Key(const char* name, int rank)
 } // namespace
 
 ScoreStore::ScoreStore()
-    : fileName_(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quadrel"), QStringLiteral("Quadrel")).fileName())
-{
-}
+    : fileName_(
+          QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quadrel"), QStringLiteral("Quadrel"))
+              .fileName())
+{}
 
-ScoreStore::ScoreStore(const QString& fileName)
-    : fileName_(fileName)
-{
-}
+ScoreStore::ScoreStore(const QString& fileName) : fileName_(fileName) {}
 
 HighScoreTable ScoreStore::Load() const
 {

@@ -32,7 +32,8 @@ void AppendKey(QByteArray& out, QStringView key)
 {
     for (const QChar qc : key) {
         const char16_t c = qc.unicode();
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+            c == '.') {
             out += char(c);
         } else if (c == '/') {
             out += '\\';
@@ -101,9 +102,7 @@ void AppendValue(QByteArray& out, const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        out += value.toString().toLatin1();
-        return;
+    case QMetaType::UShort: out += value.toString().toLatin1(); return;
     case QMetaType::QStringList: {
         const QStringList items = value.toStringList();
         if (items.isEmpty())

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("quadrel"));
 
     // Read-only content sits beside the program: <prefix>/share/quadrel.
-    const QString content = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quadrel")).absolutePath();
+    const QString content =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quadrel")).absolutePath();
     Main window(content);
     if (const QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

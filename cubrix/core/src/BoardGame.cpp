@@ -18,8 +18,14 @@ constexpr float ShakeAmplitude = 1.2f;
 constexpr float DissolveStep = 0.1f;
 constexpr float SpinStep = 1.5f;
 
-bool isSingle(const Cell& c) { return c.state == CellState::Single; }
-bool isRising(const Cell& c) { return c.phase == CellPhase::RisingAnchor || c.phase == CellPhase::RisingMember; }
+bool isSingle(const Cell& c)
+{
+    return c.state == CellState::Single;
+}
+bool isRising(const Cell& c)
+{
+    return c.phase == CellPhase::RisingAnchor || c.phase == CellPhase::RisingMember;
+}
 
 // The whole points of a chain term, held within the score's range: the powers
 // grow past what an integer holds in a chain some seventy boxes deep.
@@ -31,8 +37,7 @@ long long wholePoints(double points)
 
 } // namespace
 
-BoardGame::BoardGame(SoundOutlet& s, ParticleOutlet& p, RandomSource& r)
-    : sound_(&s), particles_(&p), random_(&r)
+BoardGame::BoardGame(SoundOutlet& s, ParticleOutlet& p, RandomSource& r) : sound_(&s), particles_(&p), random_(&r)
 {
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
@@ -193,7 +198,10 @@ void BoardGame::restartQueue()
     piecePos_ = QueueLength;
 }
 
-void BoardGame::emptyQueue() { queue_.fill(BoxColour::None); }
+void BoardGame::emptyQueue()
+{
+    queue_.fill(BoxColour::None);
+}
 
 void BoardGame::clearPieceList()
 {
@@ -386,7 +394,8 @@ void BoardGame::combineSquare(int x, int y)
         a.colour = BoxColour::Cyan;
 }
 
-template <typename Visit> void BoardGame::forEachInReach(int x, int y, int r, Visit visit)
+template <typename Visit>
+void BoardGame::forEachInReach(int x, int y, int r, Visit visit)
 {
     for (int cx = std::max(0, x - r); cx <= std::min(Size - 1, x + r + 1); ++cx)
         for (int cy = std::max(0, y - r); cy <= std::min(Size - 1, y + r + 1); ++cy)

@@ -24,7 +24,10 @@ constexpr int ShownPictureSlots = 3;
 constexpr int PictureSlideFrames = 21;
 
 // Signed distance from a to b on the wrapping millisecond tick.
-std::int32_t ticksUntil(std::uint32_t from, std::uint32_t to) { return static_cast<std::int32_t>(to - from); }
+std::int32_t ticksUntil(std::uint32_t from, std::uint32_t to)
+{
+    return static_cast<std::int32_t>(to - from);
+}
 
 // A number of milliseconds from seconds, held within what the tick can express.
 std::uint32_t secondsToTicks(long long seconds)
@@ -46,8 +49,7 @@ bool canOpen(const std::string& path)
 
 GameFlow::GameFlow(const FlowServices& services)
     : services_(services), board_(services.sound, services.particles, services.random)
-{
-}
+{}
 
 void GameFlow::startUp()
 {
@@ -108,8 +110,8 @@ void GameFlow::countPuzzles()
 
 bool GameFlow::slidingToMenu() const
 {
-    return transition_ == Transition::WelcomeToMenu || transition_ == Transition::GameToMenu
-           || transition_ == Transition::GameOverToMenu;
+    return transition_ == Transition::WelcomeToMenu || transition_ == Transition::GameToMenu ||
+           transition_ == Transition::GameOverToMenu;
 }
 
 bool GameFlow::playBlockOnScreen() const
@@ -126,7 +128,10 @@ bool GameFlow::playBlockOnScreen() const
     }
 }
 
-bool GameFlow::resultOnScreen() const { return screen_ == Screen::Result || transition_ == Transition::GameToResult; }
+bool GameFlow::resultOnScreen() const
+{
+    return screen_ == Screen::Result || transition_ == Transition::GameToResult;
+}
 
 int GameFlow::stillNeeded(BoxColour colour) const
 {
@@ -150,7 +155,10 @@ void GameFlow::startSlide(Transition transition)
     slide_ = 0;
 }
 
-std::uint32_t GameFlow::modeDeadline() const { return board_.puzzleMode() ? puzzleDeadline_ : dropDeadline_; }
+std::uint32_t GameFlow::modeDeadline() const
+{
+    return board_.puzzleMode() ? puzzleDeadline_ : dropDeadline_;
+}
 
 void GameFlow::setModeDeadline(std::uint32_t value)
 {
@@ -160,9 +168,15 @@ void GameFlow::setModeDeadline(std::uint32_t value)
         dropDeadline_ = value;
 }
 
-void GameFlow::storeRemaining() { savedRemaining_ = modeDeadline() - now(); }
+void GameFlow::storeRemaining()
+{
+    savedRemaining_ = modeDeadline() - now();
+}
 
-bool GameFlow::steadyDrops() const { return !board_.puzzleMode() && goal_.timeLimit > 0; }
+bool GameFlow::steadyDrops() const
+{
+    return !board_.puzzleMode() && goal_.timeLimit > 0;
+}
 
 void GameFlow::resetDropDeadline()
 {
@@ -249,7 +263,8 @@ void GameFlow::stepPlayBlock(float f)
 
     stepSolution();
 
-    if (!board_.puzzleMode() && board_.redCount() + board_.greenCount() + board_.blueCount() >= board_.level() * LevelUpStep) {
+    if (!board_.puzzleMode() &&
+        board_.redCount() + board_.greenCount() + board_.blueCount() >= board_.level() * LevelUpStep) {
         services_.sound.play(SoundCue::NewLevel);
         board_.setLevel(board_.level() + 1);
         loadLevel();
@@ -300,8 +315,8 @@ void GameFlow::stepPlayBlock(float f)
             ++bannerFrames_;
     }
 
-    if (board_.puzzleMode() && screen_ == Screen::Playing && !board_.busy() && board_.piecePos() >= board_.piecesSize() + 15
-        && outcome_ == Outcome::Open) {
+    if (board_.puzzleMode() && screen_ == Screen::Playing && !board_.busy() &&
+        board_.piecePos() >= board_.piecesSize() + 15 && outcome_ == Outcome::Open) {
         outcome_ = Outcome::PiecesDone;
         startSlide(Transition::GameToResult);
     }
@@ -492,9 +507,15 @@ void GameFlow::leaveToMenu()
     services_.panels.hidePanels();
 }
 
-std::string GameFlow::tryCountPath() const { return services_.paths.writePath(GamePaths::tryCount(board_.level())); }
+std::string GameFlow::tryCountPath() const
+{
+    return services_.paths.writePath(GamePaths::tryCount(board_.level()));
+}
 
-std::string GameFlow::tryCountName() const { return "the tries of puzzle " + std::to_string(board_.level()); }
+std::string GameFlow::tryCountName() const
+{
+    return "the tries of puzzle " + std::to_string(board_.level());
+}
 
 void GameFlow::readTryCount()
 {

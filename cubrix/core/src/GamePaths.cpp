@@ -28,12 +28,33 @@ std::string GamePaths::writePath(const std::string& relative) const
     return (fs::path(dataDir) / relative).string();
 }
 
-std::string GamePaths::puzzleLevel(int n) { return "Levels/Puzzle/Level" + std::to_string(n) + ".box"; }
-std::string GamePaths::chainLevel(int n) { return "Levels/Cont/Level" + std::to_string(n) + ".box"; }
-std::string GamePaths::solution(int n) { return "Levels/Puzzle/Solutions/Level" + std::to_string(n) + ".box"; }
-std::string GamePaths::helpScript() { return "Help/Help1.box"; }
-std::string GamePaths::tryCount(int n) { return "Levels/PuzzleData/Solve" + std::to_string(n) + ".dat"; }
-std::string GamePaths::playerLevel() { return "Levels/PlayerLev.Dat"; }
-std::string GamePaths::highScores() { return "Levels/HighScore.dat"; }
+std::string GamePaths::puzzleLevel(int n)
+{
+    return "Levels/Puzzle/Level" + std::to_string(n) + ".box";
+}
+std::string GamePaths::chainLevel(int n)
+{
+    return "Levels/Cont/Level" + std::to_string(n) + ".box";
+}
+std::string GamePaths::solution(int n)
+{
+    return "Levels/Puzzle/Solutions/Level" + std::to_string(n) + ".box";
+}
+std::string GamePaths::helpScript()
+{
+    return "Help/Help1.box";
+}
+std::string GamePaths::tryCount(int n)
+{
+    return "Levels/PuzzleData/Solve" + std::to_string(n) + ".dat";
+}
+std::string GamePaths::playerLevel()
+{
+    return "Levels/PlayerLev.Dat";
+}
+std::string GamePaths::highScores()
+{
+    return "Levels/HighScore.dat";
+}
 
 } // namespace cubrix

@@ -12,7 +12,10 @@ HighScoreTable::HighScoreTable()
     }
 }
 
-HighScoreTable HighScoreTable::defaults() { return HighScoreTable(); }
+HighScoreTable HighScoreTable::defaults()
+{
+    return HighScoreTable();
+}
 
 int HighScoreTable::rankFor(int score) const
 {

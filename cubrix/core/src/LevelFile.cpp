@@ -33,7 +33,10 @@ std::string failedRead(const TokenReader& tokens, const std::string& what)
 }
 
 // "row 3, column 7": rows from the top, columns from the left of the screen, from 1.
-std::string cellPlace(int x, int y) { return "row " + std::to_string(y + 1) + ", column " + std::to_string(10 - x); }
+std::string cellPlace(int x, int y)
+{
+    return "row " + std::to_string(y + 1) + ", column " + std::to_string(10 - x);
+}
 
 void readPieces(TokenReader& tokens, BoxColour* pieces, int maxPieces, int& piecesSize, std::string& problem)
 {
@@ -102,8 +105,7 @@ LevelData readLevel(std::istream& in, LevelHeader& header, BoxColour* pieces, in
     return data;
 }
 
-LevelData readLevelFile(const std::string& path, LevelHeader& header, BoxColour* pieces, int maxPieces,
-                        int& piecesSize)
+LevelData readLevelFile(const std::string& path, LevelHeader& header, BoxColour* pieces, int maxPieces, int& piecesSize)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -138,8 +140,8 @@ std::string puzzleProblem(const LevelData& data, const LevelHeader& header, cons
         for (int x = 9; x >= 0; --x) {
             const int v = data.cells[x][y];
             if (!(v >= 0 && v <= 3) && v != 9)
-                return "the cell at " + cellPlace(x, y) + " holds " + std::to_string(v)
-                       + "; a puzzle cell is 0 (free), 1 to 3 (a box) or 9 (a wall)";
+                return "the cell at " + cellPlace(x, y) + " holds " + std::to_string(v) +
+                       "; a puzzle cell is 0 (free), 1 to 3 (a box) or 9 (a wall)";
         }
     if (header.timeLimit < 1)
         return "the time limit is " + std::to_string(header.timeLimit) + " seconds; it must be at least 1";
@@ -153,8 +155,8 @@ std::string puzzleProblem(const LevelData& data, const LevelHeader& header, cons
     for (int i = 0; i + 1 < piecesSize; ++i) {
         const int v = toInt(pieces[i]);
         if (v < 1 || v > 3)
-            return "box " + std::to_string(i + 1) + " of the list is " + std::to_string(v)
-                   + "; boxes are 1 (red), 2 (green) or 3 (blue)";
+            return "box " + std::to_string(i + 1) + " of the list is " + std::to_string(v) +
+                   "; boxes are 1 (red), 2 (green) or 3 (blue)";
     }
     return {};
 }
@@ -166,8 +168,8 @@ std::string chainLayoutProblem(const LevelData& data, int level)
         for (int x = 9; x >= 0; --x) {
             const int v = data.cells[x][y];
             if (v != 0 && v != wall)
-                return "the cell at " + cellPlace(x, y) + " holds " + std::to_string(v) + "; a layout cell is 0 (free) or "
-                       + std::to_string(wall) + " (a wall)";
+                return "the cell at " + cellPlace(x, y) + " holds " + std::to_string(v) +
+                       "; a layout cell is 0 (free) or " + std::to_string(wall) + " (a wall)";
         }
     return {};
 }

@@ -13,7 +13,8 @@ bool readInt32(std::istream& in, std::int32_t& value)
     unsigned char b[4];
     if (!in.read(reinterpret_cast<char*>(b), 4))
         return false;
-    const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+    const std::uint32_t u =
+        std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     value = static_cast<std::int32_t>(u);
     return true;
 }
@@ -67,7 +68,10 @@ int readTryCount(const std::string& path, WriteResult* created)
     return v;
 }
 
-WriteResult writeTryCount(const std::string& path, int count) { return replaceFile(path, intBytes(count)); }
+WriteResult writeTryCount(const std::string& path, int count)
+{
+    return replaceFile(path, intBytes(count));
+}
 
 int readPlayerLevel(const std::string& path, int fallback)
 {
@@ -77,7 +81,10 @@ int readPlayerLevel(const std::string& path, int fallback)
     return v < 1 ? 1 : v;
 }
 
-WriteResult writePlayerLevel(const std::string& path, int level) { return replaceFile(path, intBytes(level)); }
+WriteResult writePlayerLevel(const std::string& path, int level)
+{
+    return replaceFile(path, intBytes(level));
+}
 
 bool readHighScores(std::istream& in, HighScoreTable& table)
 {
@@ -97,7 +104,8 @@ bool readHighScores(std::istream& in, HighScoreTable& table)
         std::string name(keep, '\0');
         if (keep > 0 && !in.read(name.data(), static_cast<std::streamsize>(keep)))
             break;
-        if (static_cast<std::size_t>(length) > keep && !in.seekg(length - static_cast<std::streamoff>(keep), std::ios::cur))
+        if (static_cast<std::size_t>(length) > keep &&
+            !in.seekg(length - static_cast<std::streamoff>(keep), std::ios::cur))
             break;
         auto& e = table.entries[static_cast<std::size_t>(i)];
         e.score = score;

@@ -119,7 +119,10 @@ private:
     std::string reason_;
 };
 
-WriteResult failure(std::string reason) { return WriteResult{false, std::move(reason)}; }
+WriteResult failure(std::string reason)
+{
+    return WriteResult{false, std::move(reason)};
+}
 
 // Makes the rename itself survive a power cut.
 WriteResult flushFolder(const fs::path& folder, WriteStep failAt)

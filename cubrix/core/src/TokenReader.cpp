@@ -6,7 +6,10 @@
 namespace cubrix {
 
 namespace {
-bool isSpace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool isSpace(int ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
 constexpr std::size_t LongestNumber = 24; // anything longer is out of range anyway
 } // namespace
 

@@ -22,8 +22,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace cubrix {
 namespace {
@@ -37,7 +43,8 @@ TEST(AllocationTest, FramesOfABusyBoardAllocateNothing)
     NoParticles particles;
     StdRandom random(11);
     DefaultDialogs dialogs;
-    GameFlow flow({clock, sound, particles, random, dialogs, dialogs, GamePaths{content.path().string(), data.path().string()}});
+    GameFlow flow(
+        {clock, sound, particles, random, dialogs, dialogs, GamePaths{content.path().string(), data.path().string()}});
     flow.startUp();
     flow.clickAnywhere();
     for (int i = 0; i < 60; ++i) {

@@ -199,9 +199,9 @@ TEST_F(BoardTest, EachColourStrikesItsTarget)
 
 TEST_F(BoardTest, FiringActivatesLargeBoxesOfTheTargetButNotRisingOrMerging)
 {
-    largeBox(4, 4, G, B, B, G);              // cyan: strikes red
-    largeBox(6, 4, R, R, R, R);              // struck through its member at (6, 5)? anchor at 6,4 in reach
-    largeBox(2, 2, R, R, R, R);              // reached through member (3, 3)
+    largeBox(4, 4, G, B, B, G); // cyan: strikes red
+    largeBox(6, 4, R, R, R, R); // struck through its member at (6, 5)? anchor at 6,4 in reach
+    largeBox(2, 2, R, R, R, R); // reached through member (3, 3)
     board.stageCell(2, 2).phase = CellPhase::Merging;
     single(3, 6, R);
     board.stageCell(3, 6).phase = CellPhase::RisingMember; // lifting to merge: spared

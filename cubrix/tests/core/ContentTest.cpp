@@ -21,7 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path data() { return test::sourceDir() / "cubrix/data"; }
+fs::path data()
+{
+    return test::sourceDir() / "cubrix/data";
+}
 
 int countFiles(const std::string& pattern)
 {
@@ -94,8 +97,8 @@ TEST(ContentTest, DifficultyRisesAndTheClockDecidesAThirdOfTheLaterPuzzles)
         for (std::size_t j = i + 1; j < puzzles.size(); ++j) {
             const Checked &a = puzzles[i], &b = puzzles[j];
             const bool sameBoard = std::equal(&a.board.cells[0][0], &a.board.cells[0][0] + 100, &b.board.cells[0][0]);
-            const bool sameGoal = a.goal.needRed == b.goal.needRed && a.goal.needGreen == b.goal.needGreen
-                                  && a.goal.needBlue == b.goal.needBlue;
+            const bool sameGoal = a.goal.needRed == b.goal.needRed && a.goal.needGreen == b.goal.needGreen &&
+                                  a.goal.needBlue == b.goal.needBlue;
             EXPECT_FALSE(sameBoard && sameGoal) << "puzzles " << i + 1 << " and " << j + 1;
         }
 }
@@ -140,8 +143,8 @@ TEST(LevelCheckTest, EveryBrokenFileIsNamedWithItsFault)
     EXPECT_EQ(noSolution.status, 2);
     EXPECT_EQ(noSolution.out, "error: /nonexistent/Solution.box: no such file\n");
     EXPECT_EQ(levelcheck({dir.file("Level5.box")}).status, 1); // whole, and nobody plays it
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, {"--level", "0", "x.box"}, {"--level"},
-                                                  {"a.box", "b.box", "c.box"}}) {
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{}, {"--level", "0", "x.box"}, {"--level"}, {"a.box", "b.box", "c.box"}}) {
         const CheckRun run = levelcheck(wrong);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("usage: cubrix-levelcheck"), std::string::npos) << run.err;
@@ -177,7 +180,10 @@ struct Layout {
     bool wall[10][10] = {}; // [x][y]
     int seconds = 0;        // the beat of the dropped boxes
 
-    bool freeWindow(int x, int y) const { return !wall[x][y] && !wall[x + 1][y] && !wall[x][y + 1] && !wall[x + 1][y + 1]; }
+    bool freeWindow(int x, int y) const
+    {
+        return !wall[x][y] && !wall[x + 1][y] && !wall[x][y + 1] && !wall[x + 1][y + 1];
+    }
     int freeWindows() const
     {
         int n = 0;
@@ -296,7 +302,8 @@ ChainRun playChain(int everyFrames, const std::function<int(const GameFlow&, Ran
     NoParticles particles;
     StdRandom random(seed);
     DefaultDialogs dialogs;
-    GameFlow flow({clock, sound, particles, random, dialogs, dialogs, GamePaths{data().string(), records.path().string()}});
+    GameFlow flow(
+        {clock, sound, particles, random, dialogs, dialogs, GamePaths{data().string(), records.path().string()}});
     flow.startUp();
     auto frame = [&] {
         clock.advance(30);
@@ -382,16 +389,16 @@ int aim(const GameFlow& flow, RandomSource&)
                 const bool mix = (count[1] == 2) + (count[2] == 2) + (count[3] == 2) == 2;
                 if (singles == 3 && mix) {
                     const BoxColour mixed = count[1] == 2 && count[2] == 2 ? BoxColour::Yellow
-                                            : count[1] == 2          ? BoxColour::Magenta
-                                                                     : BoxColour::Cyan;
+                                            : count[1] == 2                ? BoxColour::Magenta
+                                                                           : BoxColour::Cyan;
                     double v = 5;
                     for (int cx = ax - 1; cx <= ax + 2; ++cx)
                         for (int cy = ay - 1; cy <= ay + 2; ++cy)
                             if (BoardGame::onBoard(cx, cy)) {
                                 const Cell& c = b.cell(cx, cy);
                                 const CellRef owner = c.state == CellState::Anchor ? CellRef{cx, cy} : c.anchor;
-                                if (c.state != CellState::Single && owner.valid()
-                                    && b.cell(owner.x, owner.y).colour == targetColour(mixed))
+                                if (c.state != CellState::Single && owner.valid() &&
+                                    b.cell(owner.x, owner.y).colour == targetColour(mixed))
                                     v += 4;
                             }
                     value = std::max(value, v);

@@ -62,7 +62,7 @@ TEST(LevelFileTest, CellsRunRowByRowFromTheLeftOfTheScreen)
         text += std::to_string(i) + " ";
     const LevelRead r = read(text + "90 1 2 3 3 2 1");
     EXPECT_EQ(r.data.cellCount, 100);
-    EXPECT_EQ(r.data.cells[9][0], 0);  // first value: top row, left of the screen
+    EXPECT_EQ(r.data.cells[9][0], 0); // first value: top row, left of the screen
     EXPECT_EQ(r.data.cells[0][0], 9);
     EXPECT_EQ(r.data.cells[9][1], 10);
     EXPECT_EQ(r.data.cells[0][9], 99);
@@ -86,9 +86,9 @@ TEST(LevelFileTest, MissingValuesKeepWhatWasThere)
         int size;
     };
     const Case cases[] = {
-        {cells(57), 57, {7, 7, 7, 7}, 0},                      // short: no header, no pieces
-        {cells(100) + "90 2", 100, {90, 2, 7, 7}, 0},          // part of the header
-        {cells(100) + "90 2 0 1", 100, {90, 2, 0, 1}, 0},      // no pieces
+        {cells(57), 57, {7, 7, 7, 7}, 0},                         // short: no header, no pieces
+        {cells(100) + "90 2", 100, {90, 2, 7, 7}, 0},             // part of the header
+        {cells(100) + "90 2 0 1", 100, {90, 2, 0, 1}, 0},         // no pieces
         {cells(100) + "90 2 0 1 1 2 x 3", 100, {90, 2, 0, 1}, 3}, // a bad token ends the list
         {cells(40) + "junk " + cells(60), 40, {7, 7, 7, 7}, 0},
         {"", 0, {7, 7, 7, 7}, 0},
@@ -103,7 +103,7 @@ TEST(LevelFileTest, MissingValuesKeepWhatWasThere)
         EXPECT_EQ(r.header.needBlue, k.header.needBlue) << k.text;
         EXPECT_EQ(r.size, k.size) << k.text;
     }
-    EXPECT_TRUE(read(cells(57)).data.hasCell(3, 5));  // value 56: row 5, x = 9 - 6
+    EXPECT_TRUE(read(cells(57)).data.hasCell(3, 5)); // value 56: row 5, x = 9 - 6
     EXPECT_FALSE(read(cells(57)).data.hasCell(2, 5));
 }
 
@@ -169,8 +169,13 @@ TEST(ScriptFileTest, DamagedScriptsReadWhatIsWhole)
         std::size_t entries;
     };
     const Case cases[] = {
-        {"", 0}, {"1 2 3", 0}, {"1 0 0 1 10 1 2 3", 1}, {"3 pic", 0}, {"1 0 0 1 10 bad 1 0 0 1 10", 1},
-        {"5 5 5", 0}, {"1 0 0 1 10 3 a 10 2 1 0 0 1 10", 3},
+        {"", 0},
+        {"1 2 3", 0},
+        {"1 0 0 1 10 1 2 3", 1},
+        {"3 pic", 0},
+        {"1 0 0 1 10 bad 1 0 0 1 10", 1},
+        {"5 5 5", 0},
+        {"1 0 0 1 10 3 a 10 2 1 0 0 1 10", 3},
     };
     for (const Case& k : cases) {
         std::istringstream in(k.text);
@@ -243,12 +248,9 @@ TEST(RecordWriterTest, AFailedStepKeepsTheOldFileAndSaysWhy)
         const char* words;
     };
     const Case cases[] = {
-        {records::WriteStep::Folder, "cannot make the folder"},
-        {records::WriteStep::Open, "Read-only file system"},
-        {records::WriteStep::Write, "No space left on device"},
-        {records::WriteStep::Flush, "Input/output error"},
-        {records::WriteStep::Close, "quota exceeded"},
-        {records::WriteStep::Rename, "Permission denied"},
+        {records::WriteStep::Folder, "cannot make the folder"}, {records::WriteStep::Open, "Read-only file system"},
+        {records::WriteStep::Write, "No space left on device"}, {records::WriteStep::Flush, "Input/output error"},
+        {records::WriteStep::Close, "quota exceeded"},          {records::WriteStep::Rename, "Permission denied"},
     };
     TempDir dir;
     const std::string path = dir.file(GamePaths::highScores());
@@ -265,8 +267,8 @@ TEST(RecordWriterTest, AFailedStepKeepsTheOldFileAndSaysWhy)
     }
     // The folder is flushed after the rename: the new record is in place, but
     // the caller still learns it may not last.
-    const records::WriteResult late = records::replaceFile(path, records::highScoreBytes(better),
-                                                           records::WriteStep::FlushFolder);
+    const records::WriteResult late =
+        records::replaceFile(path, records::highScoreBytes(better), records::WriteStep::FlushFolder);
     EXPECT_FALSE(late);
     EXPECT_NE(late.reason.find("cannot flush the folder"), std::string::npos) << late.reason;
     EXPECT_EQ(readBytes(path), records::highScoreBytes(better));
@@ -368,9 +370,9 @@ TEST(HighScoreTest, DamagedFilesAreReadSafely)
         int intact;
     };
     const Case cases[] = {
-        {good.substr(0, 9 * 3) + le(5) + le(-1), 3},              // negative length
+        {good.substr(0, 9 * 3) + le(5) + le(-1), 3},                // negative length
         {good.substr(0, 9 * 2) + le(5) + le(0x7fffffff) + "ab", 2}, // length past the end
-        {good.substr(0, 9 * 4 + 6), 4},                            // truncated
+        {good.substr(0, 9 * 4 + 6), 4},                             // truncated
         {"", 0},
     };
     for (const Case& k : cases) {
@@ -393,7 +395,8 @@ TEST(HighScoreTest, ResetRewritesTheDefaults)
     NoParticles particles;
     StdRandom random(1);
     DefaultDialogs dialogs;
-    GameFlow flow({clock, sound, particles, random, dialogs, dialogs, GamePaths{content.path().string(), data.path().string()}});
+    GameFlow flow(
+        {clock, sound, particles, random, dialogs, dialogs, GamePaths{content.path().string(), data.path().string()}});
     HighScoreTable someone = flow.highScores();
     someone.insert(0, "Someone", 50000);
     flow.stageHighScores(someone);
@@ -430,7 +433,8 @@ TEST(NumberTextTest, WholeNumbersWithoutSignAndZeroEmpty)
         double value;
         const char* text;
     };
-    for (const Case& k : {Case{0, ""}, Case{0.4, ""}, Case{2.4, "2"}, Case{2.6, "3"}, Case{-5, "5"}, Case{1234567, "1234567"}})
+    for (const Case& k :
+         {Case{0, ""}, Case{0.4, ""}, Case{2.4, "2"}, Case{2.6, "3"}, Case{-5, "5"}, Case{1234567, "1234567"}})
         EXPECT_EQ(numberText(k.value), k.text) << k.value;
 }
 

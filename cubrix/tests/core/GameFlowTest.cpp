@@ -15,7 +15,8 @@ namespace {
 using test::readBytes;
 
 // A level file from ten rows in screen order ('.' free, R G B boxes, '#' or a digit as is).
-std::string levelText(const std::vector<std::string>& rows, int time, int red, int green, int blue, const std::string& pieces)
+std::string levelText(const std::vector<std::string>& rows, int time, int red, int green, int blue,
+                      const std::string& pieces)
 {
     std::string out;
     for (int r = 0; r < 10; ++r) {
@@ -32,7 +33,8 @@ std::string levelText(const std::vector<std::string>& rows, int time, int red, i
         }
         out += "\n";
     }
-    out += std::to_string(time) + "\n" + std::to_string(red) + " " + std::to_string(green) + " " + std::to_string(blue) + "\n";
+    out += std::to_string(time) + "\n" + std::to_string(red) + " " + std::to_string(green) + " " +
+           std::to_string(blue) + "\n";
     for (char ch : pieces)
         out += std::string(ch == 'R' ? "1" : ch == 'G' ? "2" : "3") + " ";
     return out + "\n";
@@ -76,7 +78,8 @@ protected:
         flow->clickAnywhere();
         untilSettled();
         flow->clickOption(option);
-        for (int i = 0; i < 100 && (flow->screen() == Screen::Choose || flow->transition() != cubrix::Transition::None); ++i)
+        for (int i = 0; i < 100 && (flow->screen() == Screen::Choose || flow->transition() != cubrix::Transition::None);
+             ++i)
             frame();
     }
 
@@ -234,7 +237,8 @@ TEST_F(FlowTest, PiecesUsedUpEndsThePuzzle)
 
 TEST_F(FlowTest, TriesGrowThroughNewAndUnlockTheSolution)
 {
-    content.write(GamePaths::puzzleLevel(2), levelText({"RR........", "RR........", "..GB......", "..G......."}, 60, 1, 0, 0, "BRGB"));
+    content.write(GamePaths::puzzleLevel(2),
+                  levelText({"RR........", "RR........", "..GB......", "..G......."}, 60, 1, 0, 0, "BRGB"));
     content.write(GamePaths::solution(2), "1 3 3 3 500\n");
     dialogs.levelChoice = {true, true, 2};
     records::writePlayerLevel(data.file(GamePaths::playerLevel()), 2);
@@ -300,7 +304,8 @@ TEST_F(FlowTest, ChainGamesAndTheHelpStartAtTheSlowCharge)
         untilSettled();
         ASSERT_EQ(flow->screen(), Screen::Choose);
         flow->clickOption(option);
-        for (int i = 0; i < 100 && (flow->screen() == Screen::Choose || flow->transition() != cubrix::Transition::None); ++i)
+        for (int i = 0; i < 100 && (flow->screen() == Screen::Choose || flow->transition() != cubrix::Transition::None);
+             ++i)
             frame();
         EXPECT_EQ(flow->board().chargeRate(), BoardGame::SlowCharge) << "option " << option;
     }
@@ -415,11 +420,12 @@ TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
     b.stageCell(9, 0).state = CellState::Single; // wall under a single box
     b.stageCell(9, 0).colour = BoxColour::Green;
     b.stageCell(7, 0).state = CellState::Blocked; // a wall that stays
-    largeRed(5, 0);                          // wall under the anchor
-    largeRed(1, 2);                          // wall under the member (2, 3)
+    largeRed(5, 0);                               // wall under the anchor
+    largeRed(1, 2);                               // wall under the member (2, 3)
     b.stageCell(4, 5).state = CellState::Blocked; // a wall that goes
     // Screen columns run from x = 9 on the left.
-    content.write(GamePaths::chainLevel(2), levelText({"999.9.....", "..........", "..........", ".......9.."}, 0, 0, 0, 0, "RGB"));
+    content.write(GamePaths::chainLevel(2),
+                  levelText({"999.9.....", "..........", "..........", ".......9.."}, 0, 0, 0, 0, "RGB"));
     const int activations = sound.count(SoundCue::Activate);
     b.setLevel(2);
     flow->loadLevel();
@@ -443,9 +449,9 @@ TEST_F(FlowTest, ANewChainLayoutMeetsTheBoardAsItIs)
         int x, y;
         CellState state;
     } after[] = {
-        {9, 0, CellState::Blocked}, {5, 0, CellState::Blocked}, {6, 0, CellState::Empty}, {6, 1, CellState::Empty},
-        {5, 1, CellState::Empty},   {2, 3, CellState::Blocked}, {1, 2, CellState::Empty}, {2, 2, CellState::Empty},
-        {1, 3, CellState::Empty},
+        {9, 0, CellState::Blocked}, {5, 0, CellState::Blocked}, {6, 0, CellState::Empty},
+        {6, 1, CellState::Empty},   {5, 1, CellState::Empty},   {2, 3, CellState::Blocked},
+        {1, 2, CellState::Empty},   {2, 2, CellState::Empty},   {1, 3, CellState::Empty},
     };
     for (const auto& k : after)
         EXPECT_EQ(b.cell(k.x, k.y).state, k.state) << k.x << "," << k.y;
@@ -515,7 +521,7 @@ TEST_F(FlowTest, NewAndTheNextPuzzleStartFromTheSameLevelReset)
         const char* name;
         int option;
         std::function<void()> leave; // ends the play that left things behind
-        int level;                            // the level the reset leads to
+        int level;                   // the level the reset leads to
     };
     const Path paths[] = {
         {"New from a chain game", 2, [this] { flow->newGame(); }, 1},
@@ -583,7 +589,8 @@ TEST_F(FlowTest, AChainGameThroughEveryLayoutEndsWhenTheBoardFills)
         if (i % 40 == 0)
             flow->clickCell(static_cast<int>(random.next() % 10), static_cast<int>(random.next() % 10));
         if (i % 150 == 149)
-            flow->board().stageCounts(flow->board().level() * 20, flow->board().greenCount(), flow->board().blueCount()); // on to the next level
+            flow->board().stageCounts(flow->board().level() * 20, flow->board().greenCount(),
+                                      flow->board().blueCount()); // on to the next level
         for (const Cell& c : flow->board().cells())
             dissolved += c.dissolving;
         frame(i % 3 ? 1.f : 2.75f);
@@ -659,7 +666,10 @@ namespace cubrix {
 namespace {
 
 // The level dialog's answers: OK on a level (with the spin used), or Cancel.
-LevelChoice okOn(int level) { return {true, true, level}; }
+LevelChoice okOn(int level)
+{
+    return {true, true, level};
+}
 const LevelChoice cancelled{false, false, 1};
 
 TEST_F(FlowTest, EveryKindOfBrokenPuzzleIsNamedAndTheDialogAsksAgain)
@@ -690,7 +700,8 @@ TEST_F(FlowTest, ABrokenPuzzleIsNeverSolvedNorRaisesTheStoredLevel)
     dialogs.levelChoices = {okOn(1), cancelled};
     play(1);
     flow->clickAnywhere();
-    flow->board().stageCounts(1, flow->board().greenCount(), flow->board().blueCount()); // puzzle 1 solved: on to puzzle 2
+    flow->board().stageCounts(1, flow->board().greenCount(),
+                              flow->board().blueCount()); // puzzle 1 solved: on to puzzle 2
     frame();
     untilSettled();
     ASSERT_EQ(flow->screen(), Screen::Result);
@@ -728,7 +739,8 @@ TEST_F(FlowTest, ABrokenChainLayoutIsNamedAtStartAndCountsAsMissing)
     start();
     ASSERT_EQ(flow->brokenLayouts().size(), 1u);
     EXPECT_NE(flow->brokenLayouts()[0].path.find("Levels/Cont/Level2.box"), std::string::npos);
-    EXPECT_EQ(flow->brokenLayouts()[0].reason, "the cell at row 1, column 5 holds 3; a layout cell is 0 (free) or 9 (a wall)");
+    EXPECT_EQ(flow->brokenLayouts()[0].reason,
+              "the cell at row 1, column 5 holds 3; a layout cell is 0 (free) or 9 (a wall)");
     play(2);
     flow->clickAnywhere();
     flow->board().stageCounts(20, flow->board().greenCount(), flow->board().blueCount());

@@ -48,7 +48,10 @@ std::string cellValues(int count, const std::string& first = "0")
 }
 } // namespace
 
-std::string wholeLevel() { return cellValues(100) + "\n60\n1 0 0\n1 2 3\n"; }
+std::string wholeLevel()
+{
+    return cellValues(100) + "\n60\n1 0 0\n1 2 3\n";
+}
 
 std::vector<BrokenLevel> brokenLevels()
 {

@@ -32,14 +32,17 @@ std::vector<std::uint8_t> bitmap(int w, int h, bool topDown, std::uint32_t (*col
         const int fileRow = topDown ? y : h - 1 - y;
         for (int x = 0; x < w; ++x) {
             const std::uint32_t c = colour(x, y);
-            std::uint8_t *px = &b[54 + fileRow * stride + 3 * x];
+            std::uint8_t* px = &b[54 + fileRow * stride + 3 * x];
             px[0] = c & 0xff, px[1] = (c >> 8) & 0xff, px[2] = (c >> 16) & 0xff;
         }
     }
     return b;
 }
 
-std::uint32_t topRedBottomBlue(int x, int y) { return y == 0 ? 0xff0000u + static_cast<std::uint32_t>(x) : 0x0000ffu; }
+std::uint32_t topRedBottomBlue(int x, int y)
+{
+    return y == 0 ? 0xff0000u + static_cast<std::uint32_t>(x) : 0x0000ffu;
+}
 
 } // namespace
 
@@ -55,10 +58,10 @@ TEST(BitmapLoader, DecodesBothRowOrdersWithPadding)
         // Output row 0 is the bottom of the picture (blue), row 1 the top (red).
         EXPECT_EQ(img->rgb[0], 0);
         EXPECT_EQ(img->rgb[2], 255);
-        const std::uint8_t *top = img->rgb.data() + 3 * 3;
+        const std::uint8_t* top = img->rgb.data() + 3 * 3;
         EXPECT_EQ(top[0], 255);
         EXPECT_EQ(top[2], 0);
-        EXPECT_EQ(top[3 * 2 + 2], 2);  // x = 2 lives in the low byte (blue)
+        EXPECT_EQ(top[3 * 2 + 2], 2); // x = 2 lives in the low byte (blue)
     }
 }
 
@@ -66,13 +69,16 @@ TEST(BitmapLoader, RefusesWhatIsNotA24BitBitmap)
 {
     const auto good = bitmap(4, 4, false, topRedBottomBlue);
     struct Case {
-        const char *what;
+        const char* what;
         int offset;
         std::uint8_t value;
     } cases[] = {
-        {"magic", 0, 'X'}, {"8 bits per pixel", 28, 8}, {"compressed", 30, 1}, {"zero width", 18, 0},
+        {"magic", 0, 'X'},
+        {"8 bits per pixel", 28, 8},
+        {"compressed", 30, 1},
+        {"zero width", 18, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         auto bad = good;
         if (c.offset == 18)
             std::memset(&bad[18], 0, 4);
@@ -95,7 +101,7 @@ TEST(FrameClock, FirstFrameIsOneAndSlowFramesAreCapped)
     // The first frame counts as one step however long start-up took.
     EXPECT_DOUBLE_EQ(clock.nextFactor(5000), 1.0);
     EXPECT_DOUBLE_EQ(clock.nextFactor(5045), 1.5);
-    EXPECT_DOUBLE_EQ(clock.nextFactor(5055), 1.0); // faster than 30 ms still counts as one step
+    EXPECT_DOUBLE_EQ(clock.nextFactor(5055), 1.0);  // faster than 30 ms still counts as one step
     EXPECT_DOUBLE_EQ(clock.nextFactor(5255), 2.75); // a 200 ms stall moves only 2.75 steps
     clock.start();
     EXPECT_DOUBLE_EQ(clock.nextFactor(9000), 1.0);

@@ -36,9 +36,9 @@ TEST(LevelDialog, SpinStaysWithinOneAndTheHighestLevelAndMarksUse)
     EXPECT_FALSE(d.spinUsed());
     struct Step {
         int delta;
-        const char *expect;
+        const char* expect;
     } steps[] = {{-1, "1"}, {1, "2"}, {1, "3"}, {1, "3"}, {-5, "1"}};
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         d.spin(s.delta);
         EXPECT_EQ(d.field()->text(), s.expect);
     }
@@ -54,7 +54,7 @@ TEST(LevelDialog, TypedNumbersOutsideZeroToThousandKeepTheDialogOpen)
     d.show();
     // Answer the framework's message box as soon as it shows.
     QTimer::singleShot(0, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->accept();
     });
     d.field()->setText("1001");
@@ -107,7 +107,7 @@ TEST(SoundBoard, MissingFilesAreReportedOnceEachAndStaySilent)
 {
     QTemporaryDir empty;
     QStringList reports;
-    SoundBoard board(empty.path(), [&](const QString &m) { reports << m; });
+    SoundBoard board(empty.path(), [&](const QString& m) { reports << m; });
     board.load();
     board.load(); // loading happens once
     // Nine cues and the shake sound.
@@ -122,7 +122,7 @@ TEST(SoundBoard, SwitchesGateTheCuesWithoutAnAudioDevice)
 {
     // The test machine has no sound card: playing must neither hang nor crash.
     QStringList reports;
-    SoundBoard board(stagedSounds(), [&](const QString &m) { reports << m; });
+    SoundBoard board(stagedSounds(), [&](const QString& m) { reports << m; });
     board.load();
     ASSERT_TRUE(reports.isEmpty()) << reports.join(", ").toStdString();
     board.play(SoundCue::MenuMusic);

@@ -35,7 +35,7 @@ TEST(FrameSignature, ChangesWithWhatMovesOnTheScreenOnly)
     EXPECT_EQ(g.signature(2), still) << "nothing moved";
 
     // A box that spins, a queue entry that turns, a panel's text: drawn anew.
-    cubrix::Cell &c = g.flow.board().stageCell(3, 4);
+    cubrix::Cell& c = g.flow.board().stageCell(3, 4);
     c.state = cubrix::CellState::Single;
     c.colour = cubrix::BoxColour::Red;
     const std::uint64_t placed = g.signature(3);

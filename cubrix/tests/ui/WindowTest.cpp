@@ -35,7 +35,7 @@ QString stagedContent()
     return QString::fromLocal8Bit(env.isEmpty() ? QByteArray(CUBRIX_TEST_STAGE) : env) + "/share/cubrix";
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
 {
     return QTest::qWaitFor(done, ms);
 }
@@ -48,9 +48,9 @@ protected:
         cubrix::GamePaths paths;
         paths.contentDir = stagedContent().toStdString();
         paths.dataDir = data_.path().toStdString();
-        sound_ = std::make_unique<SoundBoard>(stagedContent() + "/Sounds", [this](const QString &m) { reports_ << m; });
-        frame_ = std::make_unique<MainFrame>(paths, stagedContent(), *sound_,
-                                             [this](const QString &m) { reports_ << m; });
+        sound_ = std::make_unique<SoundBoard>(stagedContent() + "/Sounds", [this](const QString& m) { reports_ << m; });
+        frame_ =
+            std::make_unique<MainFrame>(paths, stagedContent(), *sound_, [this](const QString& m) { reports_ << m; });
         frame_->resize(960, 640);
         frame_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
@@ -63,8 +63,8 @@ protected:
         sound_.reset();
     }
 
-    CubrixView *view() const { return frame_->view(); }
-    cubrix::GameFlow &flow() const { return view()->flow(); }
+    CubrixView* view() const { return frame_->view(); }
+    cubrix::GameFlow& flow() const { return view()->flow(); }
 
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(view(), button, {}, at); }
 
@@ -72,7 +72,8 @@ protected:
     void toMenu()
     {
         click(view()->rect().center());
-        ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; }));
+        ASSERT_TRUE(waitFor(
+            [this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; }));
     }
 
     QPoint optionPoint(int option) const
@@ -91,7 +92,8 @@ protected:
     void fromMenuToRunningChainGame()
     {
         click(optionPoint(2));
-        ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Playing && flow().transition() == cubrix::Transition::None; }));
+        ASSERT_TRUE(waitFor(
+            [this] { return flow().screen() == Screen::Playing && flow().transition() == cubrix::Transition::None; }));
         if (flow().runState() == RunState::WaitingToBegin)
             click(view()->scenePoint(0, 0));
         ASSERT_EQ(flow().runState(), RunState::Running);
@@ -139,7 +141,8 @@ TEST_F(Window, MenuOptionsPickTheirChoice)
     EXPECT_EQ(view()->pickAt(view()->scenePoint(0, 2.5f), false), PickNothing);
     click(optionPoint(3));
     EXPECT_EQ(flow().choice(), 3);
-    ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Help && flow().transition() == cubrix::Transition::None; }));
+    ASSERT_TRUE(
+        waitFor([this] { return flow().screen() == Screen::Help && flow().transition() == cubrix::Transition::None; }));
 }
 
 TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
@@ -148,7 +151,7 @@ TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
     struct Case {
         int x, y;
     } cells[] = {{0, 0}, {9, 0}, {4, 5}, {9, 9}};
-    for (const Case &c : cells)
+    for (const Case& c : cells)
         EXPECT_EQ(view()->pickAt(view()->cellCentre(c.x, c.y), false), c.y * 10 + c.x + 1);
     // The line between columns x = 4 and x = 5 lies at scene x = 0; row 4
     // spans scene y 0 to 0.6.
@@ -158,7 +161,7 @@ TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
     // A real click drops the queue head into the cell.
     const auto head = flow().board().queue()[0];
     click(view()->cellCentre(3, 4));
-    const cubrix::Cell &cell = flow().board().cell(3, 4);
+    const cubrix::Cell& cell = flow().board().cell(3, 4);
     EXPECT_EQ(cell.phase, cubrix::CellPhase::Falling);
     EXPECT_EQ(cell.colour, head);
     ASSERT_TRUE(waitFor([&] { return cell.state == cubrix::CellState::Single; }));
@@ -167,7 +170,7 @@ TEST_F(Window, ClicksPickCellsAndGridLinesPickANeighbour)
 TEST_F(Window, RightClickFillsTheCoordinatesPanel)
 {
     frame_->coordinatesAction()->trigger();
-    const StatusPanel *panel = view()->panel(CubrixView::CoordsPanel);
+    const StatusPanel* panel = view()->panel(CubrixView::CoordsPanel);
     // Right clicks pick cells on every screen, here the welcome screen.
     click(view()->cellCentre(9, 0), Qt::RightButton);
     EXPECT_EQ(panel->label(), "0");
@@ -203,7 +206,7 @@ TEST_F(Window, PauseKeyAndMenuItemShareTheCheckMark)
     EXPECT_EQ(flow().runState(), RunState::Running);
     EXPECT_FALSE(frame_->pauseAction()->isChecked());
     // The panels are laid out over the playing screen.
-    const StatusPanel *time = view()->panel(CubrixView::TimePanel);
+    const StatusPanel* time = view()->panel(CubrixView::TimePanel);
     EXPECT_TRUE(time->isVisible());
     EXPECT_EQ(time->geometry(), QRect(view()->rect().center().x() - 65, 0, 130, 14));
     // New (F2, typed in the game's window) while paused leaves the pause: the
@@ -223,7 +226,7 @@ TEST_F(Window, ResetScoresAnsweredNoLeavesTheTable)
     flow().stageHighScores(kept);
     const cubrix::HighScoreTable before = flow().highScores();
     QTimer::singleShot(0, [] {
-        if (auto *q = qobject_cast<QuestionDialog *>(QApplication::activeModalWidget()))
+        if (auto* q = qobject_cast<QuestionDialog*>(QApplication::activeModalWidget()))
             QTest::mouseClick(q->noButton(), Qt::LeftButton);
     });
     frame_->resetScores();
@@ -237,7 +240,7 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
     bool sawPlaying = false;
     // The level dialog opens inside the frame that ends the slide into the game.
     std::function<void()> answer = [&] {
-        auto *d = qobject_cast<LevelDialog *>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<LevelDialog*>(QApplication::activeModalWidget());
         if (!d) {
             QTimer::singleShot(20, answer);
             return;
@@ -262,7 +265,7 @@ TEST_F(Window, FramesRunBehindTheLevelDialogOpenedFromAFrame)
 namespace {
 
 // What the screen shows in a rectangle of the view (logical pixels).
-QImage onScreen(CubrixView *view, const QRect &area)
+QImage onScreen(CubrixView* view, const QRect& area)
 {
     const QPoint origin = view->mapToGlobal(area.topLeft());
     return view->screen()
@@ -272,13 +275,14 @@ QImage onScreen(CubrixView *view, const QRect &area)
 }
 
 // Share of pixels that differ clearly between two pictures of one size.
-double differs(const QImage &a, const QImage &b)
+double differs(const QImage& a, const QImage& b)
 {
     int differ = 0, total = 0;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            differ += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 90;
+            differ +=
+                std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 90;
             ++total;
         }
     return total ? static_cast<double>(differ) / total : 1.0;
@@ -308,7 +312,8 @@ TEST_F(Window, PanelsHiddenForTheMenuLeaveNothingOnTheScreen)
     EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) > 0.1; }))
         << "the panel shows over the game";
     frame_->newAction()->trigger();
-    ASSERT_TRUE(waitFor([this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; }));
+    ASSERT_TRUE(waitFor(
+        [this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; }));
     EXPECT_FALSE(view()->panel(CubrixView::TimePanel)->isVisible());
     EXPECT_TRUE(waitFor([&] { return differs(background, onScreen(view(), time)) < 0.01; }))
         << "the panel is gone from the menu: " << differs(background, onScreen(view(), time));
@@ -329,8 +334,8 @@ TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (auto *d = qobject_cast<LevelDialog *>(w)) {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<LevelDialog*>(w)) {
             if (++dialogs == 1) {
                 d->spin(1);
             } else {
@@ -338,7 +343,7 @@ TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
                 d->spin(-1);
             }
             d->accept();
-        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             message = box->text();
             details = box->informativeText();
             box->accept();
@@ -346,7 +351,9 @@ TEST_F(Window, ABrokenPuzzleIsNamedAndTheLevelDialogAsksAgain)
     });
     answerer.start();
     click(optionPoint(1));
-    ASSERT_TRUE(waitFor([&] { return dialogs == 2 && flow().screen() == Screen::Playing && flow().transition() == cubrix::Transition::None; }));
+    ASSERT_TRUE(waitFor([&] {
+        return dialogs == 2 && flow().screen() == Screen::Playing && flow().transition() == cubrix::Transition::None;
+    }));
     EXPECT_EQ(message, "Puzzle 2 cannot be played: its file is damaged.");
     EXPECT_TRUE(details.contains(broken.fileName())) << details.toStdString();
     EXPECT_TRUE(details.contains("The board ends after 5 of its 100 cells.")) << details.toStdString();
@@ -368,10 +375,10 @@ TEST_F(Window, ARecordThatCannotBeSavedIsToldOnce)
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (auto *q = qobject_cast<QuestionDialog *>(w)) {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* q = qobject_cast<QuestionDialog*>(w)) {
             QTest::mouseClick(q->yesButton(), Qt::LeftButton);
-        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             ++boxes;
             message = box->text();
             details = box->informativeText();

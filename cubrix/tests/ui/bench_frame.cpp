@@ -100,18 +100,19 @@ double cpuPercentOver(int ms)
 
 QString stagedContent()
 {
-    return qEnvironmentVariableIsSet("STUDIO_STAGE") ? qEnvironmentVariable("STUDIO_STAGE") + "/share/cubrix"
-                                                      : QCoreApplication::applicationDirPath() + "/../stage/share/cubrix";
+    return qEnvironmentVariableIsSet("STUDIO_STAGE")
+               ? qEnvironmentVariable("STUDIO_STAGE") + "/share/cubrix"
+               : QCoreApplication::applicationDirPath() + "/../stage/share/cubrix";
 }
 
 // ---- children: each measures one thing in a process of its own --------------
 
 // The game's main window on the staged content, with records in a scratch folder.
 struct GameWindow {
-    GameWindow() : content(stagedContent()), sound(content + "/Sounds", [](const QString &) {}),
-                   frame(paths(), content, sound, [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); })
-    {
-    }
+    GameWindow()
+        : content(stagedContent()), sound(content + "/Sounds", [](const QString&) {}),
+          frame(paths(), content, sound, [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); })
+    {}
     cubrix::GamePaths paths() const
     {
         cubrix::GamePaths p;
@@ -126,12 +127,12 @@ struct GameWindow {
 };
 
 // The floor: a main window with a menu bar and an empty OpenGL widget.
-int floorChild(int &argc, char **argv)
+int floorChild(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("&Game"));
-    auto *gl = new QOpenGLWidget;
+    auto* gl = new QOpenGLWidget;
     window.setCentralWidget(gl);
     double firstFrame = -1;
     QObject::connect(gl, &QOpenGLWidget::frameSwapped, [&] {
@@ -148,12 +149,12 @@ int floorChild(int &argc, char **argv)
 }
 
 // The game, as a player starts it: the welcome screen, then a chain game paused.
-int gameChild(int &argc, char **argv)
+int gameChild(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     GameWindow game;
-    MainFrame &frame = game.frame;
-    CubrixView &view = *frame.view();
+    MainFrame& frame = game.frame;
+    CubrixView& view = *frame.view();
     double firstFrame = -1;
     QObject::connect(&view, &QOpenGLWindow::frameSwapped, [&] {
         if (firstFrame < 0)
@@ -166,11 +167,15 @@ int gameChild(int &argc, char **argv)
     std::printf("startup-ms: %.0f\nrss-mb: %.1f\n", firstFrame, residentMb());
     std::printf("welcome-cpu-percent: %.1f\n", cpuPercentOver(IdleWindowMs));
 
-    cubrix::GameFlow &flow = view.flow();
+    cubrix::GameFlow& flow = view.flow();
     flow.clickAnywhere();
-    (void)QTest::qWaitFor([&] { return flow.screen() == cubrix::Screen::Choose && flow.transition() == cubrix::Transition::None; }, 10000);
+    (void)QTest::qWaitFor(
+        [&] { return flow.screen() == cubrix::Screen::Choose && flow.transition() == cubrix::Transition::None; },
+        10000);
     flow.clickOption(2);
-    (void)QTest::qWaitFor([&] { return flow.screen() == cubrix::Screen::Playing && flow.transition() == cubrix::Transition::None; }, 10000);
+    (void)QTest::qWaitFor(
+        [&] { return flow.screen() == cubrix::Screen::Playing && flow.transition() == cubrix::Transition::None; },
+        10000);
     flow.clickAnywhere();
     for (int i = 0; i < 6; ++i) {
         flow.clickCell(2 + i, 4);
@@ -184,10 +189,10 @@ int gameChild(int &argc, char **argv)
 
 // Fills the board: large boxes charging in every 2 by 2 block of the left
 // half, single boxes shaking on the right, every cell's emitter bursting.
-void makeBusy(CubrixView &view)
+void makeBusy(CubrixView& view)
 {
-    cubrix::GameFlow &flow = view.flow();
-    cubrix::BoardGame &board = flow.board();
+    cubrix::GameFlow& flow = view.flow();
+    cubrix::BoardGame& board = flow.board();
     flow.stageScreen(cubrix::Screen::Playing);
     flow.stageTransition(cubrix::Transition::None);
     flow.stageRunState(cubrix::RunState::Running);
@@ -203,7 +208,7 @@ void makeBusy(CubrixView &view)
     board.resetBoard();
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            cubrix::Cell &c = board.stageCell(x, y);
+            cubrix::Cell& c = board.stageCell(x, y);
             c.state = cubrix::CellState::Single;
             c.colour = static_cast<cubrix::BoxColour>(1 + (x + y) % 3);
             c.timer = (x + y) % 2 ? 1.2f : 0.f;
@@ -211,7 +216,7 @@ void makeBusy(CubrixView &view)
     }
     for (int y = 0; y < 10; y += 2) {
         for (int x = 5; x < 9; x += 2) {
-            cubrix::Cell &a = board.stageCell(x, y);
+            cubrix::Cell& a = board.stageCell(x, y);
             a.state = cubrix::CellState::Anchor;
             a.phase = cubrix::CellPhase::Formed;
             a.colour = static_cast<cubrix::BoxColour>(4 + (x + y) % 3);
@@ -229,22 +234,22 @@ void makeBusy(CubrixView &view)
     // Every emitter bursts as the game bursts them: a destroyed single box
     // gives 15 particles of life 20, a fired large box 43 of life 10.
     for (int i = 0; i < 100; ++i) {
-        const cubrix::Cell &c = board.cells()[i];
+        const cubrix::Cell& c = board.cells()[i];
         const bool large = i % 4 == 0;
-        view.burst(c.x, c.y, large ? 43 : 15, 0.325f - c.posX, 0.3f - c.posY,
-                   static_cast<cubrix::BoxColour>(1 + i % 6), large ? 10 : 20);
+        view.burst(c.x, c.y, large ? 43 : 15, 0.325f - c.posX, 0.3f - c.posY, static_cast<cubrix::BoxColour>(1 + i % 6),
+                   large ? 10 : 20);
     }
 }
 
 // One frame of a busy board, timed with the drawing finished.
-int busyChild(int &argc, char **argv)
+int busyChild(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     GameWindow game;
-    MainFrame &frame = game.frame;
+    MainFrame& frame = game.frame;
     frame.resize(960, 640);
     frame.show();
-    CubrixView &view = *frame.view();
+    CubrixView& view = *frame.view();
     if (!QTest::qWaitForWindowExposed(&frame) || !QTest::qWaitFor([&] { return view.sceneReady(); })) {
         std::fprintf(stderr, "no OpenGL window\n");
         return 1;
@@ -279,7 +284,7 @@ int busyChild(int &argc, char **argv)
         view.doneCurrent();
     }
     view.makeCurrent();
-    std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     view.doneCurrent();
     std::sort(total.begin(), total.end());
     std::printf("live-particles: %d\nframe-ms: %.2f\n", view.particles().liveCount(), total[total.size() / 2]);
@@ -310,13 +315,13 @@ protected:
     void paintGL() override { drawSpinner(width() * devicePixelRatio(), height() * devicePixelRatio(), spinnerAngle); }
 };
 
-int animationChild(int &argc, char **argv, bool asWindow)
+int animationChild(int& argc, char** argv, bool asWindow)
 {
     QApplication app(argc, argv);
     QMainWindow frame;
     frame.menuBar()->addMenu(QStringLiteral("&Game"));
-    SpinnerWidget *widget = nullptr;
-    SpinnerWindow *window = nullptr;
+    SpinnerWidget* widget = nullptr;
+    SpinnerWindow* window = nullptr;
     if (asWindow) {
         window = new SpinnerWindow;
         frame.setCentralWidget(QWidget::createWindowContainer(window));
@@ -343,19 +348,19 @@ int animationChild(int &argc, char **argv, bool asWindow)
 
 // ---- the parent: runs the children and sums up ---------------------------------
 
-std::map<std::string, double> runChild(const QString &mode)
+std::map<std::string, double> runChild(const QString& mode)
 {
     QProcess child;
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A fresh home: no settings, no records, and a cold shader cache.
-    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         env.insert(QString::fromLatin1(var), home.path() + "/" + QString::fromLatin1(var).toLower());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
     child.waitForFinished(120000);
     std::map<std::string, double> figures;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const int colon = line.indexOf(':');
         bool ok = false;
         const double value = line.mid(colon + 1).trimmed().toDouble(&ok);
@@ -380,7 +385,7 @@ double median(std::vector<double> v)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     setDefaultSurfaceFormat();

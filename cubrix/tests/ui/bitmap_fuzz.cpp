@@ -5,7 +5,7 @@
 
 #include "BitmapLoader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto image = cubrix_ui::decodeBitmap24(data, size);
     if (image && image->rgb.size() != static_cast<std::size_t>(image->width) * image->height * 3)

@@ -31,16 +31,16 @@ using cubrix::Screen;
 namespace {
 
 struct Player {
-    MainFrame &frame;
+    MainFrame& frame;
     QString out;
 
-    CubrixView *view() const { return frame.view(); }
-    cubrix::GameFlow &flow() const { return view()->flow(); }
+    CubrixView* view() const { return frame.view(); }
+    cubrix::GameFlow& flow() const { return view()->flow(); }
     void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(view(), b, {}, p); }
-    bool waitFor(const std::function<bool()> &f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
+    bool waitFor(const std::function<bool()>& f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
     void settle(int ms) { QTest::qWait(ms); }
-    QString file(const char *name) const { return out + "/cubrix-" + name + ".png"; }
-    void shot(const char *name)
+    QString file(const char* name) const { return out + "/cubrix-" + name + ".png"; }
+    void shot(const char* name)
     {
         // From the screen: the view is an OpenGL window of its own, which a
         // widget's grab does not see.
@@ -49,7 +49,7 @@ struct Player {
         std::printf("%s\n", qPrintable(path));
     }
     // The whole screen, dialogs over the window included.
-    void screenShot(const char *name)
+    void screenShot(const char* name)
     {
         const QString path = file(name);
         QGuiApplication::primaryScreen()->grabWindow(0).copy(frame.geometry()).save(path);
@@ -65,16 +65,17 @@ struct Player {
     {
         if (flow().screen() == Screen::Welcome)
             click(view()->rect().center());
-        waitFor([this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; });
+        waitFor(
+            [this] { return flow().screen() == Screen::Choose && flow().transition() == cubrix::Transition::None; });
     }
     // Answers the next modal dialog with f once it shows.
-    void answer(std::function<bool(QWidget *)> f)
+    void answer(std::function<bool(QWidget*)> f)
     {
         // The pending timer owns the poll; it holds itself only weakly.
         auto poll = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weak = poll;
         *poll = [f, weak] {
-            QWidget *w = QApplication::activeModalWidget();
+            QWidget* w = QApplication::activeModalWidget();
             if (!w || !f(w)) {
                 if (auto self = weak.lock())
                     QTimer::singleShot(30, [self] { (*self)(); });
@@ -86,7 +87,7 @@ struct Player {
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     setDefaultSurfaceFormat();
@@ -102,8 +103,8 @@ int main(int argc, char **argv)
     paths.contentDir = content.toStdString();
     paths.dataDir = data.path().toStdString();
     QDir().mkpath(data.path() + "/Levels/PuzzleData");
-    SoundBoard sound(content + "/Sounds", [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    MainFrame frame(paths, content, sound, [](const QString &m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    SoundBoard sound(content + "/Sounds", [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    MainFrame frame(paths, content, sound, [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
     frame.resize(960, 640);
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))
@@ -124,8 +125,8 @@ int main(int argc, char **argv)
     p.shot("menu");
 
     // Puzzle mode: the level dialog opens at the end of the slide.
-    p.answer([&](QWidget *w) {
-        auto *d = qobject_cast<LevelDialog *>(w);
+    p.answer([&](QWidget* w) {
+        auto* d = qobject_cast<LevelDialog*>(w);
         if (!d)
             return false;
         QTest::qWait(400);
@@ -134,13 +135,14 @@ int main(int argc, char **argv)
         return true;
     });
     p.click(p.option(1));
-    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
+    p.waitFor(
+        [&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
     p.settle(400);
     p.shot("puzzle-waiting");
     p.click(p.view()->scenePoint(0, 0));
     p.settle(300);
     // The speed buttons.
-    auto check = [](bool ok, const char *what) {
+    auto check = [](bool ok, const char* what) {
         if (!ok)
             std::printf("CHECK FAILED: %s\n", what);
     };
@@ -156,8 +158,8 @@ int main(int argc, char **argv)
     p.settle(200);
     p.shot("puzzle-solve-button");
     bool asked = false;
-    p.answer([&](QWidget *w) {
-        auto *q = qobject_cast<QuestionDialog *>(w);
+    p.answer([&](QWidget* w) {
+        auto* q = qobject_cast<QuestionDialog*>(w);
         if (!q)
             return false;
         asked = true;
@@ -168,19 +170,21 @@ int main(int argc, char **argv)
     });
     p.click(p.view()->scenePoint(-4.0f, -0.05f));
     check(p.flow().outcome() == cubrix::Outcome::ShowingSolution, "solve button");
-    p.waitFor([&] { return p.flow().screen() == Screen::Result && p.flow().transition() == cubrix::Transition::None; }, 30000);
+    p.waitFor([&] { return p.flow().screen() == Screen::Result && p.flow().transition() == cubrix::Transition::None; },
+              30000);
     check(asked, "question after the solution");
     check(p.flow().outcome() == cubrix::Outcome::Solved, "solved after the solution");
     p.settle(300);
     p.shot("result-solved");
     // On to level 2.
     p.click(p.view()->rect().center());
-    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
+    p.waitFor(
+        [&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
     p.click(p.view()->scenePoint(0, 0));
     p.settle(300);
     // A few boxes from the level's list.
     const int cells[][2] = {{4, 4}, {5, 4}, {4, 5}, {5, 5}, {7, 2}, {2, 7}};
-    for (auto &c : cells) {
+    for (auto& c : cells) {
         p.clickCell(c[0], c[1]);
         p.settle(120);
     }
@@ -203,19 +207,20 @@ int main(int argc, char **argv)
     p.click(p.option(2));
     p.waitFor([&] { return p.flow().chooseFrames() >= 14; }, 5000);
     p.shot("menu-choice");
-    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
+    p.waitFor(
+        [&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None; });
     if (p.flow().runState() == RunState::WaitingToBegin)
         p.click(p.view()->scenePoint(0, 0));
     // Build a chain, box by box as the help script drops them (the drop beat
     // held back meanwhile): large blue boxes around a square that will turn
     // yellow, red ones beyond them and green ones beyond those, and a few blue
     // singles within the yellow's reach.
-    auto &board = p.flow().board();
+    auto& board = p.flow().board();
     cubrix::LevelHeader steady = p.flow().goal();
     steady.timeLimit = 600;
     p.flow().stageGoal(steady);
     p.flow().stageDropDeadline(p.view()->nowMs() + 600000);
-    auto square = [&](int x, int y, const char *colours) {
+    auto square = [&](int x, int y, const char* colours) {
         const int cells[4][2] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
         for (int i = 0; i < 4; ++i)
             board.dropBox(cells[i][0], cells[i][1], static_cast<cubrix::BoxColour>(colours[i] - '0'));
@@ -233,10 +238,12 @@ int main(int argc, char **argv)
     p.settle(1200);
     square(4, 4, "1221");
     // The yellow box glows while it charges, then the reaction runs.
-    p.waitFor([&] {
-        const auto &a = board.cell(4, 4);
-        return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.3f;
-    }, 15000);
+    p.waitFor(
+        [&] {
+            const auto& a = board.cell(4, 4);
+            return a.state == cubrix::CellState::Anchor && a.phase == cubrix::CellPhase::Formed && a.lift > 1.3f;
+        },
+        15000);
     p.shot("chain-charging");
     p.waitFor([&] { return p.view()->particles().liveCount() > 60 && board.maxChain() >= 2; }, 20000);
     p.settle(60);
@@ -261,21 +268,23 @@ int main(int argc, char **argv)
     p.shot("chain-walls");
 
     // Game over: fill every free cell.
-    for (auto &cell : board.stageCells()) {
+    for (auto& cell : board.stageCells()) {
         if (cell.state == cubrix::CellState::Empty && cell.phase != cubrix::CellPhase::Falling)
-            cell.state = cubrix::CellState::Single, cell.colour = static_cast<cubrix::BoxColour>(1 + (cell.x + cell.y) % 3);
+            cell.state = cubrix::CellState::Single,
+            cell.colour = static_cast<cubrix::BoxColour>(1 + (cell.x + cell.y) % 3);
     }
-    p.waitFor([&] { return p.flow().screen() == Screen::GameOver && p.flow().transition() == cubrix::Transition::None; });
+    p.waitFor(
+        [&] { return p.flow().screen() == Screen::GameOver && p.flow().transition() == cubrix::Transition::None; });
     p.settle(300);
     p.shot("game-over");
-    p.answer([&](QWidget *w) {
+    p.answer([&](QWidget* w) {
         if (w->windowTitle() != "Enter Your Name!")
             return false;
         QTest::keyClicks(w->focusWidget() ? w->focusWidget() : w, "Player One");
         QTest::qWait(200);
         w->grab().save(p.file("name-entry"));
         QTest::keyClick(w, Qt::Key_Return);
-        p.answer([&](QWidget *t) {
+        p.answer([&](QWidget* t) {
             if (t->windowTitle() != "Cubrix's Highest's Scores")
                 return false;
             QTest::qWait(200);
@@ -312,22 +321,22 @@ int main(int argc, char **argv)
     p.flow().stageMaxLevelReached(std::max(2, p.flow().maxLevelReached()));
     int levelDialogs = 0;
     bool toldBroken = false;
-    p.answer([&](QWidget *w) {
-        auto *d = qobject_cast<LevelDialog *>(w);
+    p.answer([&](QWidget* w) {
+        auto* d = qobject_cast<LevelDialog*>(w);
         if (!d)
             return false;
         ++levelDialogs;
         d->spin(1);
         d->accept();
-        p.answer([&](QWidget *box) {
-            if (!qobject_cast<QMessageBox *>(box))
+        p.answer([&](QWidget* box) {
+            if (!qobject_cast<QMessageBox*>(box))
                 return false;
             QTest::qWait(300);
             p.screenShot("broken-level");
             toldBroken = true;
-            qobject_cast<QMessageBox *>(box)->accept();
-            p.answer([&](QWidget *again) {
-                auto *d2 = qobject_cast<LevelDialog *>(again);
+            qobject_cast<QMessageBox*>(box)->accept();
+            p.answer([&](QWidget* again) {
+                auto* d2 = qobject_cast<LevelDialog*>(again);
                 if (!d2)
                     return false;
                 ++levelDialogs;
@@ -339,7 +348,10 @@ int main(int argc, char **argv)
         return true;
     });
     p.click(p.option(1));
-    p.waitFor([&] { return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None && levelDialogs == 2; });
+    p.waitFor([&] {
+        return p.flow().screen() == Screen::Playing && p.flow().transition() == cubrix::Transition::None &&
+               levelDialogs == 2;
+    });
     check(toldBroken && p.flow().board().level() == 1, "broken puzzle named, then puzzle 1");
 
     // A record that cannot be written: the folder of the records is a file.
@@ -348,18 +360,18 @@ int main(int argc, char **argv)
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
     bool toldNotSaved = false;
-    p.answer([&](QWidget *w) {
-        auto *q = qobject_cast<QuestionDialog *>(w);
+    p.answer([&](QWidget* w) {
+        auto* q = qobject_cast<QuestionDialog*>(w);
         if (!q)
             return false;
         QTest::mouseClick(q->yesButton(), Qt::LeftButton);
-        p.answer([&](QWidget *box) {
-            if (!qobject_cast<QMessageBox *>(box))
+        p.answer([&](QWidget* box) {
+            if (!qobject_cast<QMessageBox*>(box))
                 return false;
             QTest::qWait(300);
             p.screenShot("not-saved");
             toldNotSaved = true;
-            qobject_cast<QMessageBox *>(box)->accept();
+            qobject_cast<QMessageBox*>(box)->accept();
             return true;
         });
         return true;

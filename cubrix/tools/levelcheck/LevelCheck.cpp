@@ -26,7 +26,8 @@ public:
     {
         static std::atomic<unsigned> serial{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::temp_directory_path() / ("cubrix-levelcheck-" + std::to_string(stamp) + "-" + std::to_string(serial++));
+        path_ =
+            fs::temp_directory_path() / ("cubrix-levelcheck-" + std::to_string(stamp) + "-" + std::to_string(serial++));
         fs::create_directories(path_);
     }
     ~ScratchDir()
@@ -108,8 +109,8 @@ int levelNumberFromName(const std::string& path)
 {
     const std::string name = fs::path(path).filename().string();
     const std::string prefix = "Level", suffix = ".box";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
-        || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 1;
     const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
@@ -221,7 +222,8 @@ public:
             frame();
             if (trace && traceEvery > 0 && i % traceEvery == 0)
                 *trace << "t=" << (clock_.nowMs() - start) << " score " << flow_.board().score() << " counts "
-                       << flow_.board().redCount() << "/" << flow_.board().greenCount() << "/" << flow_.board().blueCount() << "\n"
+                       << flow_.board().redCount() << "/" << flow_.board().greenCount() << "/"
+                       << flow_.board().blueCount() << "\n"
                        << boardPicture(flow_.board());
         }
     }
@@ -400,7 +402,8 @@ std::string describe(const LevelCheckResult& r)
 {
     std::ostringstream out;
     if (!r.loaded) {
-        out << "error: " << r.errorFile << ": " << (r.error.empty() ? std::string("cannot be loaded") : r.error) << "\n";
+        out << "error: " << r.errorFile << ": " << (r.error.empty() ? std::string("cannot be loaded") : r.error)
+            << "\n";
         return out.str();
     }
     char seconds[32];
@@ -418,8 +421,8 @@ std::string describe(const LevelCheckResult& r)
                       "placements: %d\nlarge-boxes: %d\nchain-depth: %d\nbranching: %d\n"
                       "human-seconds: %.2f (%s)\ntime-share: %.0f%%\ndifficulty: %.1f\n",
                       r.placements, r.largeBoxes, r.chainDepth, r.branching, r.humanSeconds,
-                      r.humanSolved ? "solved" : "not solved", r.timeLimit > 0 ? 100.0 * r.humanSeconds / r.timeLimit : 0.0,
-                      difficulty(r));
+                      r.humanSolved ? "solved" : "not solved",
+                      r.timeLimit > 0 ? 100.0 * r.humanSeconds / r.timeLimit : 0.0, difficulty(r));
         out << line;
     }
     return out.str();
@@ -440,8 +443,8 @@ int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::
             trace = true;
         } else if (args[i] == "--level") {
             const std::string n = i + 1 < args.size() ? args[++i] : std::string();
-            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1
-                || std::stoi(n) > HighestLevel) {
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(n) < 1 || std::stoi(n) > HighestLevel) {
                 err << "cubrix-levelcheck: --level takes a number from 1 to " << HighestLevel << "\n" << usage;
                 return 2;
             }
@@ -457,7 +460,8 @@ int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::
     if (level == 0)
         level = levelNumberFromName(files[0]);
     // --trace: a picture of the board every second of game time, for designing levels.
-    const LevelCheckResult result = checkLevel(files[0], files.size() > 1 ? files[1] : "", level, trace ? &out : nullptr, 33);
+    const LevelCheckResult result =
+        checkLevel(files[0], files.size() > 1 ? files[1] : "", level, trace ? &out : nullptr, 33);
     out << describe(result);
     if (!result.loaded)
         return 2;

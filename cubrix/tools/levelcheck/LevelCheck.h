@@ -8,22 +8,22 @@ namespace cubrix {
 
 // The outcome of playing one puzzle headless through the game flow.
 struct LevelCheckResult {
-    bool loaded = false;     // the level file could be read and is whole
-    std::string errorFile;   // the file that stopped the check, when it could not run
-    std::string error;       // why
+    bool loaded = false;   // the level file could be read and is whole
+    std::string errorFile; // the file that stopped the check, when it could not run
+    std::string error;     // why
     bool solved = false;
-    std::string outcome;     // "solved", "time up", "pieces used up", "replay" or "unfinished"
+    std::string outcome; // "solved", "time up", "pieces used up", "replay" or "unfinished"
     int score = 0;
     int redCount = 0, greenCount = 0, blueCount = 0;
     int needRed = 0, needGreen = 0, needBlue = 0;
     int timeLimit = 0;
-    double secondsUsed = 0;  // from the first running frame to the outcome
+    double secondsUsed = 0; // from the first running frame to the outcome
     int frames = 0;
     // How the solution plays (with a solution only):
-    int placements = 0;      // boxes it places
-    int largeBoxes = 0;      // large boxes set off in its reactions
-    int chainDepth = 0;      // the deepest chain
-    int branching = 0;       // forks: one firing setting off more boxes than the step before
+    int placements = 0;       // boxes it places
+    int largeBoxes = 0;       // large boxes set off in its reactions
+    int chainDepth = 0;       // the deepest chain
+    int branching = 0;        // forks: one firing setting off more boxes than the step before
     bool humanSolved = false; // solved with its placements clicked at a player's pace
     double humanSeconds = 0;  // how long that took
 };

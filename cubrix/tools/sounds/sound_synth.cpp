@@ -32,13 +32,19 @@ private:
     uint32_t state_ = 0x2545F491u;
 };
 
-double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteHz(int midi)
+{
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
-int samples(double seconds) { return static_cast<int>(seconds * Rate); }
+int samples(double seconds)
+{
+    return static_cast<int>(seconds * Rate);
+}
 
 // Adds src into dst at offset; with wrap set, what runs past the end comes back
 // in at the start, which makes a seamless loop.
-void mix(Buffer &dst, const Buffer &src, int offset, double gain, bool wrap)
+void mix(Buffer& dst, const Buffer& src, int offset, double gain, bool wrap)
 {
     for (size_t i = 0; i < src.size(); ++i) {
         size_t at = static_cast<size_t>(offset) + i;
@@ -95,7 +101,7 @@ Buffer bell(double hz, double seconds, double decay)
 }
 
 // A soft pad: slightly detuned voices with gentle harmonics, slow in and out.
-Buffer pad(const std::vector<int> &notes, double seconds)
+Buffer pad(const std::vector<int>& notes, double seconds)
 {
     int n = samples(seconds);
     Buffer out(n);
@@ -143,7 +149,7 @@ Buffer kick()
     return out;
 }
 
-Buffer hat(Noise &noise, double decay)
+Buffer hat(Noise& noise, double decay)
 {
     int n = samples(0.06);
     Buffer out(n);
@@ -157,16 +163,16 @@ Buffer hat(Noise &noise, double decay)
 }
 
 // Scales the buffer so its loudest sample is peak, with a gentle soft clip.
-void normalize(Buffer &b, double peak)
+void normalize(Buffer& b, double peak)
 {
     double max = 1e-9;
     for (double v : b)
         max = std::max(max, std::abs(v));
-    for (double &v : b)
+    for (double& v : b)
         v = std::tanh(v / max * 1.1) / std::tanh(1.1) * peak;
 }
 
-bool writeWave(const std::string &path, const Buffer &b)
+bool writeWave(const std::string& path, const Buffer& b)
 {
     std::ofstream out(path, std::ios::binary);
     if (!out)
@@ -307,16 +313,16 @@ Buffer shake()
 // ---- music ----------------------------------------------------------------
 
 struct Chord {
-    int root;                // bass note
-    std::vector<int> tones;  // chord tones for pad and arpeggio
+    int root;               // bass note
+    std::vector<int> tones; // chord tones for pad and arpeggio
 };
 
 Buffer intro()
 {
     // Four chords with a rising arpeggio, ending on a held home chord.
     const double beat = 0.3;
-    std::vector<Chord> chords = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}},
-                                 {41, {57, 60, 65, 69}}, {43, {55, 59, 62, 67}}};
+    std::vector<Chord> chords = {
+        {48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {57, 60, 65, 69}}, {43, {55, 59, 62, 67}}};
     Buffer out(samples(beat * 16 + 2.6));
     for (size_t c = 0; c < chords.size(); ++c) {
         int start = samples(beat * 4 * c);
@@ -340,13 +346,13 @@ Buffer intro()
 struct Piece {
     double beat;
     std::vector<Chord> bars;
-    std::vector<int> arpeggio;  // indices into the chord tones, one per eighth
+    std::vector<int> arpeggio; // indices into the chord tones, one per eighth
     bool drums;
-    std::vector<int> melody;    // one note per beat over the whole piece
+    std::vector<int> melody; // one note per beat over the whole piece
     double padGain, arpGain, melodyGain;
 };
 
-Buffer loop(const Piece &p)
+Buffer loop(const Piece& p)
 {
     Noise noise;
     const int beatsPerBar = 4;
@@ -354,14 +360,13 @@ Buffer loop(const Piece &p)
     Buffer out(total);
     double eighth = p.beat / 2;
     for (size_t b = 0; b < p.bars.size(); ++b) {
-        const Chord &c = p.bars[b];
+        const Chord& c = p.bars[b];
         int barStart = samples(p.beat * beatsPerBar * b);
         mix(out, pad(c.tones, p.beat * beatsPerBar * 1.15), barStart, p.padGain, true);
         for (int beat = 0; beat < beatsPerBar; ++beat) {
             int at = barStart + samples(p.beat * beat);
             if (beat == 0 || beat == 2 || (p.drums && beat == 3))
-                mix(out, bass(noteHz(c.root + (beat == 3 ? 7 : 0)), p.beat * (beat == 3 ? 0.9 : 1.8)), at, 0.8,
-                    true);
+                mix(out, bass(noteHz(c.root + (beat == 3 ? 7 : 0)), p.beat * (beat == 3 ? 0.9 : 1.8)), at, 0.8, true);
             if (p.drums) {
                 if (beat == 0 || beat == 2)
                     mix(out, kick(), at, 0.55, true);
@@ -408,17 +413,17 @@ Buffer gameMusic()
     // Lighter and steadier, 112 beats a minute, sixteen bars with soft drums.
     Piece p;
     p.beat = 60.0 / 112;
-    std::vector<Chord> phrase = {{45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}},
-                                 {43, {55, 59, 62, 67}}};
+    std::vector<Chord> phrase = {
+        {45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}}, {43, {55, 59, 62, 67}}};
     for (int r = 0; r < 4; ++r)
-        for (const Chord &c : phrase)
+        for (const Chord& c : phrase)
             p.bars.push_back(c);
     p.arpeggio = {0, 2, 1, 3, 0, 2, 1, 2};
     p.drums = true;
     std::vector<int> a = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<int> b = {76, -1, 72, -1, 77, -1, 76, 72, 76, -1, 79, -1, 74, -1, -1, -1};
     std::vector<int> c = {81, -1, 79, 76, 77, -1, 76, 72, 72, -1, 74, 76, 74, -1, 71, -1};
-    for (const auto *part : {&a, &b, &a, &c})
+    for (const auto* part : {&a, &b, &a, &c})
         p.melody.insert(p.melody.end(), part->begin(), part->end());
     p.padGain = 0.7;
     p.arpGain = 0.4;
@@ -428,7 +433,7 @@ Buffer gameMusic()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
@@ -436,13 +441,12 @@ int main(int argc, char **argv)
     }
     std::string dir = argv[1];
     struct Item {
-        const char *name;
+        const char* name;
         Buffer (*make)();
-    } items[] = {{"Blep", blep},         {"BadBlep", badBlep},     {"Combine", combine},
-                 {"Activate", activate}, {"Explode", explode},     {"NewLevel", newLevel},
-                 {"Shake", shake},       {"Intro!", intro},        {"MenuMusic", menuMusic},
-                 {"GameMusic", gameMusic}};
-    for (const Item &item : items) {
+    } items[] = {{"Blep", blep},           {"BadBlep", badBlep},    {"Combine", combine}, {"Activate", activate},
+                 {"Explode", explode},     {"NewLevel", newLevel},  {"Shake", shake},     {"Intro!", intro},
+                 {"MenuMusic", menuMusic}, {"GameMusic", gameMusic}};
+    for (const Item& item : items) {
         std::string path = dir + "/" + item.name + ".wav";
         if (!writeWave(path, item.make())) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());

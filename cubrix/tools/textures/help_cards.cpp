@@ -26,7 +26,7 @@ QColor boxColour(char c)
     }
 }
 
-void box(QPainter &p, QRectF r, char c)
+void box(QPainter& p, QRectF r, char c)
 {
     const QColor col = boxColour(c);
     QLinearGradient g(r.topLeft(), r.bottomRight());
@@ -40,7 +40,7 @@ void box(QPainter &p, QRectF r, char c)
 // A small diagram under the text: a row of items, each a box colour letter,
 // a 2 by 2 square ("[rrgb]"), a large box ("<r>"), or an arrow or sign
 // written as itself ("=", "+", ">").
-void diagram(QPainter &p, const QString &pattern, double y)
+void diagram(QPainter& p, const QString& pattern, double y)
 {
     struct Item {
         QString text;
@@ -67,7 +67,7 @@ void diagram(QPainter &p, const QString &pattern, double y)
         }
     }
     double total = 0;
-    for (const Item &it : items)
+    for (const Item& it : items)
         total += it.width + 6;
     // Wide rows shrink to fit the card.
     const double k = std::min(1.0, 216.0 / total);
@@ -80,7 +80,7 @@ void diagram(QPainter &p, const QString &pattern, double y)
     f.setPixelSize(22);
     f.setBold(true);
     p.setFont(f);
-    for (const Item &it : items) {
+    for (const Item& it : items) {
         if (it.text.isEmpty()) {
             // a gap
         } else if (it.text.startsWith('[')) {
@@ -102,10 +102,10 @@ void diagram(QPainter &p, const QString &pattern, double y)
 }
 
 struct Card {
-    const char *name;
-    const char *title;
-    const char *body;
-    const char *picture; // diagram pattern, or empty
+    const char* name;
+    const char* title;
+    const char* body;
+    const char* picture; // diagram pattern, or empty
 };
 
 const Card Cards[] = {
@@ -116,17 +116,20 @@ const Card Cards[] = {
     {"Mixed", "Mixed boxes", "Two pairs make a mixed box.", "[rrgg]>y [rrbb]>m [ggbb]>c"},
     {"Targets", "Charge and fire", "Mixed boxes charge by themselves and fire at their target colour.", "y>b m>g c>r"},
     {"Fire", "Firing", "A firing box destroys small boxes of its target colour and sets off large ones.", ""},
-    {"Chain", "Chain reactions", "Red hits green, green hits blue, blue hits red. Deeper chains score more.", "r>g g>b b>r"},
+    {"Chain", "Chain reactions", "Red hits green, green hits blue, blue hits red. Deeper chains score more.",
+     "r>g g>b b>r"},
     {"Reach", "Reach", "A box reaches one cell around its square. Two squares made at once reach further.", ""},
     {"Goal", "Puzzles", "Fire the red, green and blue large boxes the goal asks for, in time.", "<r> <g> <b>"},
-    {"ChainMode", "Chain mode", "A box drops on every beat. Place two before the next beat and another drops too. A full board ends the game.", ""},
+    {"ChainMode", "Chain mode",
+     "A box drops on every beat. Place two before the next beat and another drops too. A full board ends the game.",
+     ""},
     {"Buttons", "Speed and Solve", "Fast and Slow set the charge speed. After three tries, Solve shows the way.", ""},
     {"End", "That's it!", "Press F2 to choose a game.", "r g b"},
 };
 
 } // namespace
 
-QImage drawHelpCard(const QString &baseName)
+QImage drawHelpCard(const QString& baseName)
 {
     QImage img(256, 256, QImage::Format_RGB32);
     img.fill(Qt::black);
@@ -134,8 +137,8 @@ QImage drawHelpCard(const QString &baseName)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    const Card *card = nullptr;
-    for (const Card &c : Cards) {
+    const Card* card = nullptr;
+    for (const Card& c : Cards) {
         if (baseName.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
             card = &c;
     }

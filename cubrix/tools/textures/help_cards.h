@@ -9,6 +9,6 @@ namespace cubrix_textures {
 
 // Draws the card for a help picture as it should look on screen (bright on
 // black); the caller stores it inverted like every other overlay.
-QImage drawHelpCard(const QString &baseName);
+QImage drawHelpCard(const QString& baseName);
 
 } // namespace cubrix_textures

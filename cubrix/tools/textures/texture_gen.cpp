@@ -33,7 +33,7 @@ namespace {
 
 using namespace cubrix_textures;
 
-bool saveBmp(const QImage &source, const QString &path)
+bool saveBmp(const QImage& source, const QString& path)
 {
     QImage img = source.convertToFormat(QImage::Format_RGB888);
     const int w = img.width(), h = img.height();
@@ -64,7 +64,7 @@ bool saveBmp(const QImage &source, const QString &path)
     u32(0);
     u32(0);
     for (int y = h - 1; y >= 0; --y) {
-        const uchar *row = img.constScanLine(y);
+        const uchar* row = img.constScanLine(y);
         for (int x = 0; x < w; ++x) {
             data.append(char(row[3 * x + 2]));
             data.append(char(row[3 * x + 1]));
@@ -212,13 +212,13 @@ QImage background()
 }
 
 struct Overlay {
-    const char *file;
+    const char* file;
     QSize pixels;
-    QRectF quad;  // world rectangle: left, top (larger y), right, bottom
-    std::function<void(TexturePainter &)> draw;
+    QRectF quad; // world rectangle: left, top (larger y), right, bottom
+    std::function<void(TexturePainter&)> draw;
 };
 
-QImage drawOverlay(const Overlay &o)
+QImage drawOverlay(const Overlay& o)
 {
     QImage img(o.pixels, QImage::Format_RGB32);
     img.fill(Qt::black);
@@ -235,82 +235,100 @@ const QColor Rose1(255, 235, 225), Rose2(255, 90, 70), RoseGlow(230, 40, 30);
 const QColor Mint1(235, 255, 240), Mint2(90, 230, 140), MintGlow(30, 170, 80);
 const QColor Grey1(255, 255, 255), Grey2(190, 190, 190), GreyGlow(70, 70, 70);
 
-TextStyle gold(double h) { return {h, Gold1, Gold2, GoldGlow}; }
-TextStyle ice(double h) { return {h, Ice1, Ice2, IceGlow}; }
-TextStyle rose(double h) { return {h, Rose1, Rose2, RoseGlow}; }
-TextStyle mint(double h) { return {h, Mint1, Mint2, MintGlow}; }
-TextStyle grey(double h) { return {h, Grey1, Grey2, GreyGlow}; }
-TextStyle plain(double h) { return {h, QColor(200, 210, 230), QColor(150, 165, 200), QColor()}; }
+TextStyle gold(double h)
+{
+    return {h, Gold1, Gold2, GoldGlow};
+}
+TextStyle ice(double h)
+{
+    return {h, Ice1, Ice2, IceGlow};
+}
+TextStyle rose(double h)
+{
+    return {h, Rose1, Rose2, RoseGlow};
+}
+TextStyle mint(double h)
+{
+    return {h, Mint1, Mint2, MintGlow};
+}
+TextStyle grey(double h)
+{
+    return {h, Grey1, Grey2, GreyGlow};
+}
+TextStyle plain(double h)
+{
+    return {h, QColor(200, 210, 230), QColor(150, 165, 200), QColor()};
+}
 
 std::vector<Overlay> overlays()
 {
     std::vector<Overlay> list;
-    auto add = [&](const char *file, QSize px, QRectF quad, std::function<void(TexturePainter &)> f) {
+    auto add = [&](const char* file, QSize px, QRectF quad, std::function<void(TexturePainter&)> f) {
         list.push_back({file, px, quad, std::move(f)});
     };
     auto rect = [](double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); };
 
     // Menu options: the words sit where the menu's click areas are.
     add("TextPuzzle.bmp", {512, 256}, rect(-1.9, 0.1, 1.1, -1.5),
-        [](TexturePainter &t) { t.text("Puzzle", -1.55, -0.78, gold(0.56), Qt::AlignLeft, 2.5); });
+        [](TexturePainter& t) { t.text("Puzzle", -1.55, -0.78, gold(0.56), Qt::AlignLeft, 2.5); });
     add("TextContin.bmp", {512, 512}, rect(-1.6, -0.5, 2.035, -3.2),
-        [](TexturePainter &t) { t.text("Chain", -1.55, -1.775, gold(0.56), Qt::AlignLeft, 3.4); });
+        [](TexturePainter& t) { t.text("Chain", -1.55, -1.775, gold(0.56), Qt::AlignLeft, 3.4); });
     add("TextHelp.bmp", {512, 256}, rect(-2.25, -2.2, 1.4, -3.7),
-        [](TexturePainter &t) { t.text("Help", -1.55, -2.775, gold(0.56), Qt::AlignLeft, 1.8); });
+        [](TexturePainter& t) { t.text("Help", -1.55, -2.775, gold(0.56), Qt::AlignLeft, 1.8); });
 
-    add("NewLevel.bmp", {512, 256}, rect(-1.95, 1.2, 1.95, -1.2), [](TexturePainter &t) {
+    add("NewLevel.bmp", {512, 256}, rect(-1.95, 1.2, 1.95, -1.2), [](TexturePainter& t) {
         t.text("New Level!", 0, 0.15, gold(0.72), Qt::AlignHCenter, 3.6);
         t.text("the board changes", 0, -0.65, plain(0.2), Qt::AlignHCenter, 3.4);
     });
-    add("TextCongratulations.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter &t) {
+    add("TextCongratulations.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter& t) {
         t.text("Congratulations!", 0, 0.75, gold(0.44), Qt::AlignHCenter, 3.8);
         t.text("Puzzle solved", 0, 0.05, ice(0.3), Qt::AlignHCenter, 3.4);
         t.text("click to play the next one", 0, -0.55, plain(0.16), Qt::AlignHCenter, 3.6);
     });
-    add("TextGameOver.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter &t) {
+    add("TextGameOver.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter& t) {
         t.text("Game Over", 0, 0.3, rose(0.62), Qt::AlignHCenter, 3.8);
         t.text("click to return to the menu", 0, -0.55, plain(0.17), Qt::AlignHCenter, 3.6);
     });
     add("TextFast.bmp", {256, 256}, rect(-4.8, 3.5, -3.2, 2.0),
-        [](TexturePainter &t) { t.text("Fast", -4.0, 2.8, mint(0.34), Qt::AlignHCenter, 1.3); });
+        [](TexturePainter& t) { t.text("Fast", -4.0, 2.8, mint(0.34), Qt::AlignHCenter, 1.3); });
     add("TextSlow.bmp", {256, 256}, rect(-4.7, 1.8, -3.3, 0.3),
-        [](TexturePainter &t) { t.text("Slow", -4.0, 1.1, mint(0.34), Qt::AlignHCenter, 1.3); });
+        [](TexturePainter& t) { t.text("Slow", -4.0, 1.1, mint(0.34), Qt::AlignHCenter, 1.3); });
     add("TextSolve.bmp", {256, 256}, rect(-4.7, 0.6, -3.3, -0.8),
-        [](TexturePainter &t) { t.text("Solve", -4.0, -0.05, ice(0.32), Qt::AlignHCenter, 1.3); });
-    add("TextPuzzlesDone.bmp", {256, 256}, rect(-1, -1, 1, -3), [](TexturePainter &t) {
+        [](TexturePainter& t) { t.text("Solve", -4.0, -0.05, ice(0.32), Qt::AlignHCenter, 1.3); });
+    add("TextPuzzlesDone.bmp", {256, 256}, rect(-1, -1, 1, -3), [](TexturePainter& t) {
         t.text("All puzzles", 0, -1.75, ice(0.22), Qt::AlignHCenter, 1.9);
         t.text("are done!", 0, -2.15, ice(0.22), Qt::AlignHCenter, 1.9);
     });
-    add("PickSpeed.bmp", {256, 256}, rect(-4.6, 2.6, -3.4, 1.4), [](TexturePainter &t) {
+    add("PickSpeed.bmp", {256, 256}, rect(-4.6, 2.6, -3.4, 1.4), [](TexturePainter& t) {
         t.text("charge", -4.0, 2.08, plain(0.15), Qt::AlignHCenter, 1.1);
         t.text("speed", -4.0, 1.86, plain(0.15), Qt::AlignHCenter, 1.1);
         t.chevron(-4.0, 2.34, 0.12, true, plain(0.1));
         t.chevron(-4.0, 1.62, 0.12, false, plain(0.1));
     });
-    add("TextRestarting.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter &t) {
+    add("TextRestarting.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter& t) {
         t.text("Restarting", 0, 0.1, gold(0.5), Qt::AlignHCenter, 3.8);
         t.text("click to try the puzzle again", 0, -0.55, plain(0.16), Qt::AlignHCenter, 3.6);
     });
     add("TextNoTime.bmp", {512, 512}, rect(-2, 3, 2, -1),
-        [](TexturePainter &t) { t.text("Out of Time!", 0, 1.6, rose(0.42), Qt::AlignHCenter, 3.8); });
-    add("TextPaused.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter &t) {
+        [](TexturePainter& t) { t.text("Out of Time!", 0, 1.6, rose(0.42), Qt::AlignHCenter, 3.8); });
+    add("TextPaused.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter& t) {
         t.text("Paused", 0, 0.25, ice(0.6), Qt::AlignHCenter, 3.6);
         t.text("press P to play on", 0, -0.5, plain(0.2), Qt::AlignHCenter, 3.6);
     });
-    add("TextToBegin.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter &t) {
+    add("TextToBegin.bmp", {512, 512}, rect(-2, 2, 2, -2), [](TexturePainter& t) {
         t.text("Ready?", 0, 0.45, gold(0.55), Qt::AlignHCenter, 3.6);
         t.text("click to begin", 0, -0.25, ice(0.3), Qt::AlignHCenter, 3.6);
         t.text("the clock starts with your click", 0, -0.8, plain(0.15), Qt::AlignHCenter, 3.6);
     });
     add("TextPiecesDone.bmp", {512, 512}, rect(-2, 4, 2, 0),
-        [](TexturePainter &t) { t.text("Out of Boxes!", 0, 2.6, rose(0.42), Qt::AlignHCenter, 3.8); });
+        [](TexturePainter& t) { t.text("Out of Boxes!", 0, 2.6, rose(0.42), Qt::AlignHCenter, 3.8); });
 
     // Goal labels and digits are tinted by the scene, so they are plain white.
-    const char *goals[][2] = {{"TextRedNeeded.bmp", "Red"}, {"TextGreenNeeded.bmp", "Green"},
-                              {"TextBlueNeeded.bmp", "Blue"}};
-    for (auto &g : goals) {
+    const char* goals[][2] = {
+        {"TextRedNeeded.bmp", "Red"}, {"TextGreenNeeded.bmp", "Green"}, {"TextBlueNeeded.bmp", "Blue"}};
+    for (auto& g : goals) {
         QString word = g[1];
-        add(g[0], {256, 128}, rect(-0.8, 0.3, 0.8, -0.3), [word](TexturePainter &t) {
+        add(g[0], {256, 128}, rect(-0.8, 0.3, 0.8, -0.3), [word](TexturePainter& t) {
             t.text(word, 0, 0.06, grey(0.26), Qt::AlignHCenter, 1.5);
             t.text("needed", 0, -0.2, grey(0.12), Qt::AlignHCenter, 1.5);
         });
@@ -319,17 +337,17 @@ std::vector<Overlay> overlays()
         static char names[10][12];
         std::snprintf(names[d], sizeof names[d], "Text%d.bmp", d);
         add(names[d], {128, 128}, rect(-0.25, 0.25, 0.25, -0.25),
-            [d](TexturePainter &t) { t.text(QString::number(d), 0, 0, grey(0.36), Qt::AlignHCenter, 0.45); });
+            [d](TexturePainter& t) { t.text(QString::number(d), 0, 0, grey(0.36), Qt::AlignHCenter, 0.45); });
     }
     add("TextDone.bmp", {256, 128}, rect(-0.7, 0.25, 0.7, -0.25),
-        [](TexturePainter &t) { t.text("Done!", 0, 0, grey(0.3), Qt::AlignHCenter, 1.3); });
+        [](TexturePainter& t) { t.text("Done!", 0, 0, grey(0.3), Qt::AlignHCenter, 1.3); });
     return list;
 }
 
 // Picture entries of the help script: kind 3 followed by the picture's path.
 // Mirrors the token rules of the script reader (kind 1 takes four numbers,
 // kind 3 a name and a delay, anything else only itself).
-QStringList helpPictureNames(const QString &scriptPath)
+QStringList helpPictureNames(const QString& scriptPath)
 {
     QStringList names;
     QFile f(scriptPath);
@@ -337,7 +355,7 @@ QStringList helpPictureNames(const QString &scriptPath)
         return names;
     QStringList tokens = QString::fromLatin1(f.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     for (int i = 0; i < tokens.size();) {
-        const QString &kind = tokens[i];
+        const QString& kind = tokens[i];
         if (kind == "1") {
             i += 5;
         } else if (kind == "3" && i + 1 < tokens.size()) {
@@ -353,7 +371,7 @@ QStringList helpPictureNames(const QString &scriptPath)
 // The program icon, three boxes in the game's colours on a night-blue tile,
 // drawn into a square of size pixels; designed on a 256 grid. The tile's edge
 // lies on whole pixels at every size.
-void paintIcon(QPainter &p, double size)
+void paintIcon(QPainter& p, double size)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -369,9 +387,9 @@ void paintIcon(QPainter &p, double size)
     struct Box {
         double x, y, s;
         QColor c;
-    } boxes[] = {{44, 116, 84, QColor(230, 60, 50)}, {128, 116, 84, QColor(60, 200, 90)},
-                 {78, 44, 100, QColor(70, 120, 250)}};
-    for (const Box &b : boxes) {
+    } boxes[] = {
+        {44, 116, 84, QColor(230, 60, 50)}, {128, 116, 84, QColor(60, 200, 90)}, {78, 44, 100, QColor(70, 120, 250)}};
+    for (const Box& b : boxes) {
         const double d = b.s * 0.28;
         QPolygonF top, side;
         top << QPointF(b.x, b.y + d) << QPointF(b.x + d, b.y) << QPointF(b.x + b.s + d, b.y)
@@ -400,10 +418,10 @@ QImage icon(int side)
     return img;
 }
 
-bool writeIconTheme(const QString &dir, const QString &sizes)
+bool writeIconTheme(const QString& dir, const QString& sizes)
 {
     bool ok = true;
-    for (const QString &size : sizes.split(',')) {
+    for (const QString& size : sizes.split(',')) {
         const int n = size.toInt();
         const QString apps = QString("%1/%2x%2/apps").arg(dir).arg(n);
         QDir().mkpath(apps);
@@ -425,22 +443,23 @@ bool writeIconTheme(const QString &dir, const QString &sizes)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: %s <Textures dir> [--icon <png>] [--icon-theme <dir> <sizes>] [--help <script> <content dir>]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <Textures dir> [--icon <png>] [--icon-theme <dir> <sizes>] [--help <script> <content dir>]\n",
+            argv[0]);
         return 2;
     }
     const QString dir = args.takeFirst();
     bool ok = saveBmp(inverted(particle()), dir + "/particle.bmp");
     ok = saveBmp(inverted(smoke()), dir + "/smoke.bmp") && ok;
     ok = saveBmp(background(), dir + "/FrontEndT.bmp") && ok;
-    for (const Overlay &o : overlays())
+    for (const Overlay& o : overlays())
         ok = saveBmp(drawOverlay(o), dir + "/" + o.file) && ok;
 
     while (!args.isEmpty()) {
@@ -455,7 +474,7 @@ int main(int argc, char **argv)
         } else if (option == "--help" && args.size() >= 2) {
             const QString script = args.takeFirst();
             const QString content = args.takeFirst();
-            for (const QString &name : helpPictureNames(script)) {
+            for (const QString& name : helpPictureNames(script)) {
                 QString rel = QString(name).replace('\\', '/');
                 if (rel.contains("..") || QDir::isAbsolutePath(rel))
                     continue;

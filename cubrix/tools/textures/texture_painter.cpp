@@ -7,16 +7,19 @@
 
 namespace cubrix_textures {
 
-TexturePainter::TexturePainter(QImage &image, double left, double top, double right, double bottom)
+TexturePainter::TexturePainter(QImage& image, double left, double top, double right, double bottom)
     : painter_(&image), left_(left), top_(top), sx_(image.width() / (right - left)),
       sy_(image.height() / (top - bottom))
 {
     painter_.setRenderHint(QPainter::Antialiasing);
 }
 
-QPointF TexturePainter::toPixels(double x, double y) const { return {(x - left_) * sx_, (top_ - y) * sy_}; }
+QPointF TexturePainter::toPixels(double x, double y) const
+{
+    return {(x - left_) * sx_, (top_ - y) * sy_};
+}
 
-void TexturePainter::text(const QString &s, double x, double y, const TextStyle &style, Qt::Alignment align,
+void TexturePainter::text(const QString& s, double x, double y, const TextStyle& style, Qt::Alignment align,
                           double maxWidth)
 {
     QFont font("DejaVu Sans");
@@ -50,8 +53,8 @@ void TexturePainter::text(const QString &s, double x, double y, const TextStyle 
             painter_.setPen(QPen(c, hp * widths[i], Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter_.drawPath(px);
         }
-        painter_.setPen(QPen(QColor(0, 0, 0, 170), std::max(1.5, hp * 0.05), Qt::SolidLine, Qt::RoundCap,
-                             Qt::RoundJoin));
+        painter_.setPen(
+            QPen(QColor(0, 0, 0, 170), std::max(1.5, hp * 0.05), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter_.drawPath(px);
     }
     const QRectF r = px.boundingRect();
@@ -63,7 +66,7 @@ void TexturePainter::text(const QString &s, double x, double y, const TextStyle 
     painter_.drawPath(px);
 }
 
-void TexturePainter::chevron(double x, double y, double size, bool up, const TextStyle &style)
+void TexturePainter::chevron(double x, double y, double size, bool up, const TextStyle& style)
 {
     const double d = up ? 1 : -1;
     QPolygonF tri;

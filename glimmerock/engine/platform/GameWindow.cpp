@@ -47,8 +47,8 @@ bool GameWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
     if (eventType != "xcb_generic_event_t" || !testAttribute(Qt::WA_WState_Created))
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
-        && reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xcb_window_t(winId()))
+    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xcb_window_t(winId()))
         WindowDestroyed();
 #else
     (void)eventType;
@@ -157,7 +157,10 @@ void GameWindow::QueueKey(QKeyEvent* e, bool pressed)
     QueueInput({pressed ? InputMessage::KeyDown : InputMessage::KeyUp, static_cast<uint16_t>(code), 0});
 }
 
-void GameWindow::keyPressEvent(QKeyEvent* e) { QueueKey(e, true); }
+void GameWindow::keyPressEvent(QKeyEvent* e)
+{
+    QueueKey(e, true);
+}
 
 void GameWindow::keyReleaseEvent(QKeyEvent* e)
 {
@@ -206,6 +209,9 @@ void GameWindow::WaitForEvents(int timeoutMs)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void GameWindow::SleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); }
+void GameWindow::SleepMs(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(std::max(ms, 0)));
+}
 
 } // namespace glimmerock::engine

@@ -53,7 +53,7 @@ private:
 
     KeyboardState keyboard_;
     PictureScaler scaler_;
-    int arrived_ = 0;  // input or activation events since ProcessWindowEvents began
+    int arrived_ = 0; // input or activation events since ProcessWindowEvents began
 };
 
 } // namespace glimmerock::engine

@@ -15,7 +15,8 @@ int VirtualKeyFromQt(int k, bool keypad)
         case Qt::Key_Asterisk: return vk::Multiply;
         case Qt::Key_Plus: return vk::Add;
         case Qt::Key_Minus: return vk::Subtract;
-        case Qt::Key_Period: case Qt::Key_Comma: return vk::Decimal;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return vk::Decimal;
         case Qt::Key_Slash: return vk::Divide;
         case Qt::Key_Enter: return vk::Return;
         default: break;
@@ -40,8 +41,10 @@ int VirtualKeyFromQt(int k, bool keypad)
     case Qt::Key_ParenLeft: return '9';
     case Qt::Key_ParenRight: return '0';
     case Qt::Key_Backspace: return vk::Back;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return vk::Tab;
-    case Qt::Key_Return: case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
     case Qt::Key_Shift: return vk::Shift;
     case Qt::Key_Control: return vk::Control;
     case Qt::Key_Alt: return vk::Menu;
@@ -92,10 +95,9 @@ void KeyboardState::KeyEvent(int qtKey, Qt::KeyboardModifiers mods, bool pressed
         if (keypad) {
             if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
                 num_ = true;
-            else if (qtKey == Qt::Key_Home || qtKey == Qt::Key_End || qtKey == Qt::Key_Insert
-                     || qtKey == Qt::Key_PageUp || qtKey == Qt::Key_PageDown || qtKey == Qt::Key_Left
-                     || qtKey == Qt::Key_Right || qtKey == Qt::Key_Up || qtKey == Qt::Key_Down
-                     || qtKey == Qt::Key_Clear)
+            else if (qtKey == Qt::Key_Home || qtKey == Qt::Key_End || qtKey == Qt::Key_Insert ||
+                     qtKey == Qt::Key_PageUp || qtKey == Qt::Key_PageDown || qtKey == Qt::Key_Left ||
+                     qtKey == Qt::Key_Right || qtKey == Qt::Key_Up || qtKey == Qt::Key_Down || qtKey == Qt::Key_Clear)
                 num_ = false;
         }
     }

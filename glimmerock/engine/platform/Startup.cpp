@@ -31,8 +31,8 @@ void RunGlimmerock(int argc, char** argv, const std::function<tmode*()>& constru
 
     const QString writable = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(writable);
-    const QString content = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(
-        QStringLiteral("../share/glimmerock"));
+    const QString content =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/glimmerock"));
 
     // Every subsystem, in its start order; lives as long as the program.
     RuntimeSetup setup;

@@ -14,19 +14,24 @@ struct DefaultEntry {
 };
 
 constexpr DefaultEntry kDefaults[ScoreTable::kEntries] = {
-    {"Opaline Quarry", 50000}, {"Garnet Hollow", 25000}, {"Amber Fennick", 10000},
-    {"Jasper Millward", 5000}, {"Topaz Rendell", 2500},  {"Beryl Ashcombe", 1500},
-    {"Onyx Pellow", 1000},     {"Agate Brimley", 750},   {"Coral Winstead", 500},
-    {"Flint Marrow", 250},
+    {"Opaline Quarry", 50000}, {"Garnet Hollow", 25000}, {"Amber Fennick", 10000}, {"Jasper Millward", 5000},
+    {"Topaz Rendell", 2500},   {"Beryl Ashcombe", 1500}, {"Onyx Pellow", 1000},    {"Agate Brimley", 750},
+    {"Coral Winstead", 500},   {"Flint Marrow", 250},
 };
 
 constexpr std::size_t kNameField = 35;
 
-}  // namespace
+} // namespace
 
-ScoreTable::ScoreTable() { resetToDefaults(); }
+ScoreTable::ScoreTable()
+{
+    resetToDefaults();
+}
 
-ScoreTable ScoreTable::defaults() { return ScoreTable(); }
+ScoreTable ScoreTable::defaults()
+{
+    return ScoreTable();
+}
 
 void ScoreTable::resetToDefaults()
 {
@@ -40,7 +45,10 @@ const ScoreEntry& ScoreTable::entry(int rank) const
     return entries_[rank - 1];
 }
 
-bool ScoreTable::qualifies(std::int32_t score) const { return score > entries_[kEntries - 1].score; }
+bool ScoreTable::qualifies(std::int32_t score) const
+{
+    return score > entries_[kEntries - 1].score;
+}
 
 int ScoreTable::rankFor(std::int32_t score) const
 {
@@ -92,4 +100,4 @@ void ScoreTable::readBytes(const std::uint8_t* data, std::size_t size)
     }
 }
 
-}  // namespace glimmerock
+} // namespace glimmerock

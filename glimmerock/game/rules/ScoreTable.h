@@ -14,7 +14,7 @@
 namespace glimmerock {
 
 struct ScoreEntry {
-    std::string name;      // at most kMaxStoredName characters
+    std::string name; // at most kMaxStoredName characters
     std::int32_t score = 0;
 };
 
@@ -56,4 +56,4 @@ private:
     std::array<ScoreEntry, kEntries> entries_;
 };
 
-}  // namespace glimmerock
+} // namespace glimmerock

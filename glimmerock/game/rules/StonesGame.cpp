@@ -26,15 +26,18 @@ bool wallAt(int row, int col)
 }
 
 constexpr std::uint32_t kMessageText = 0xFAFAA0;         // (250, 250, 160)
-constexpr std::uint32_t kLevelMessageOutline = 0x646432;  // (100, 100, 50)
-constexpr std::uint32_t kLostMessageOutline = 0x64641E;   // (100, 100, 30)
+constexpr std::uint32_t kLevelMessageOutline = 0x646432; // (100, 100, 50)
+constexpr std::uint32_t kLostMessageOutline = 0x64641E;  // (100, 100, 30)
 
 // One chance in this many, per drawn colour, of starting a fill afresh.
 constexpr int kFillRestartOdds = 100000;
 
-}  // namespace
+} // namespace
 
-const LevelInfo& levelInfo(int level) { return kLevels[std::clamp(level, 1, kLastLevel) - 1]; }
+const LevelInfo& levelInfo(int level)
+{
+    return kLevels[std::clamp(level, 1, kLastLevel) - 1];
+}
 
 bool isWall(int row, int col)
 {
@@ -45,10 +48,12 @@ bool isWall(int row, int col)
 
 StonesGame::StonesGame(StonesView& view, StonesRandom& random, StonesClock& clock, ScoreTable& scores)
     : view_(view), random_(random), clock_(clock), scores_(scores)
-{
-}
+{}
 
-int StonesGame::advancePercent() const { return removed_ * 100 / levelInfo(level_).target; }
+int StonesGame::advancePercent() const
+{
+    return removed_ * 100 / levelInfo(level_).target;
+}
 
 void StonesGame::clearBoard()
 {
@@ -147,8 +152,7 @@ void StonesGame::fillForLevel()
 {
     const int n = levelInfo(level_).startStones;
     int placed = 0;
-    while (!tryFill(n, placed) || placed != n) {
-    }
+    while (!tryFill(n, placed) || placed != n) {}
     lastStepMs_ = clock_.nowMs();
 }
 
@@ -293,8 +297,7 @@ void StonesGame::land()
 void StonesGame::settle()
 {
     for (;;) {
-        while (applyGravity()) {
-        }
+        while (applyGravity()) {}
         if (!removeLines())
             return;
     }
@@ -410,4 +413,4 @@ int StonesGame::recordUnsavedScore(const std::string& name)
     return rank;
 }
 
-}  // namespace glimmerock
+} // namespace glimmerock

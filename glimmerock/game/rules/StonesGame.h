@@ -112,7 +112,7 @@ private:
     int fallProgress_ = 0;
     std::int64_t lastStepMs_ = 0;
     int newRank_ = 0;
-    bool scoreEntered_ = false;  // this game's score is in the table
+    bool scoreEntered_ = false; // this game's score is in the table
 };
 
-}  // namespace glimmerock
+} // namespace glimmerock

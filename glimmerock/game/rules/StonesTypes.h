@@ -14,7 +14,7 @@ namespace glimmerock {
 // the rules can be used directly.
 inline constexpr int kBoardRows = 17;
 inline constexpr int kBoardCols = 9;
-inline constexpr int kStoneColours = 6;   // colours 1..6; 0 is empty
+inline constexpr int kStoneColours = 6; // colours 1..6; 0 is empty
 inline constexpr int kLastLevel = 10;
 
 using BoardCells = std::array<std::array<std::uint8_t, kBoardCols + 1>, kBoardRows + 1>;
@@ -33,9 +33,9 @@ struct Piece {
 };
 
 struct LevelInfo {
-    int startStones;  // stones already in the well when the level starts
-    int target;       // stones to remove to complete the level
-    int stepMs;       // milliseconds between automatic fall steps
+    int startStones; // stones already in the well when the level starts
+    int target;      // stones to remove to complete the level
+    int stepMs;      // milliseconds between automatic fall steps
 };
 
 // Levels 1..kLastLevel; any other number is clamped into that range.
@@ -58,4 +58,4 @@ struct GameMessage {
     std::uint32_t outlineRgb = 0;
 };
 
-}  // namespace glimmerock
+} // namespace glimmerock

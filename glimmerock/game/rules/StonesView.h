@@ -66,4 +66,4 @@ public:
     virtual void flushInput() = 0;
 };
 
-}  // namespace glimmerock
+} // namespace glimmerock

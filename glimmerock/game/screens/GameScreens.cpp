@@ -35,7 +35,7 @@ std::function<void(const std::string&)> g_opener;
 
 const char* const kScoreFile = "Inf\\scores.inf";
 
-}  // namespace
+} // namespace
 
 void CreateGameScreens()
 {
@@ -45,15 +45,21 @@ void CreateGameScreens()
     g_nagScreen = std::make_unique<tNagScrMode>();
     g_main = std::make_unique<tMainMode>();
     g_init = std::make_unique<tInitMode>();
-    g_screens = GameScreens{g_message.get(), g_newName.get(), g_hiScores.get(),
-                            g_nagScreen.get(), g_main.get(),    g_init.get()};
+    g_screens =
+        GameScreens{g_message.get(), g_newName.get(), g_hiScores.get(), g_nagScreen.get(), g_main.get(), g_init.get()};
     g_gameLeft = false;
     SetStopRescue(RescueEarnedScore);
 }
 
-const GameScreens& Screens() { return g_screens; }
+const GameScreens& Screens()
+{
+    return g_screens;
+}
 
-glimmerock::ScoreTable& HighScores() { return g_scores; }
+glimmerock::ScoreTable& HighScores()
+{
+    return g_scores;
+}
 
 void LoadHighScores()
 {
@@ -93,7 +99,10 @@ void SetNotSavedMessage(const WriteResult& result)
     mes->Lines[2] = "The saved table is unchanged.";
 }
 
-void SetGameLeft(bool left) { g_gameLeft = left; }
+void SetGameLeft(bool left)
+{
+    g_gameLeft = left;
+}
 
 void RescueEarnedScore()
 {
@@ -104,8 +113,8 @@ void RescueEarnedScore()
     const int rank = game.recordUnsavedScore(name);
     if (rank == 0)
         return;
-    LogLine("Saving the score " + std::to_string(game.score()) + " of the interrupted game at rank "
-            + std::to_string(rank));
+    LogLine("Saving the score " + std::to_string(game.score()) + " of the interrupted game at rank " +
+            std::to_string(rank));
     WriteHighScores();
 }
 
@@ -120,7 +129,10 @@ std::string WebPage(int index)
     return url;
 }
 
-void SetWebPageOpener(std::function<void(const std::string&)> opener) { g_opener = std::move(opener); }
+void SetWebPageOpener(std::function<void(const std::string&)> opener)
+{
+    g_opener = std::move(opener);
+}
 
 void OpenWebPage(const std::string& url)
 {

@@ -28,9 +28,12 @@ std::string FittedName(const std::string& name, int maxWidth)
     return cut + "...";
 }
 
-}  // namespace
+} // namespace
 
-tHiScoresMode::tHiScoresMode() : tWindowedMode("Hiscores") { LoadHighScores(); }
+tHiScoresMode::tHiScoresMode() : tWindowedMode("Hiscores")
+{
+    LoadHighScores();
+}
 
 void tHiScoresMode::Load()
 {
@@ -58,7 +61,8 @@ void tHiScoresMode::DrawBackground()
         SetTextSpacing(0);
         const int scoreLeft = X + 310 - TextWidth(score) / 2;
         DrawFontText(*TheDisplay().ComposeSurface, X + 55, y, true, std::to_string(n), 1);
-        DrawFontText(*TheDisplay().ComposeSurface, X + 110, y, false, FittedName(e.name, scoreLeft - NameGap - (X + 110)), 1);
+        DrawFontText(*TheDisplay().ComposeSurface, X + 110, y, false,
+                     FittedName(e.name, scoreLeft - NameGap - (X + 110)), 1);
         DrawFontText(*TheDisplay().ComposeSurface, X + 310, y, true, score, 1);
     }
 }

@@ -71,6 +71,12 @@ void tInitMode::startGame()
     PushMode(Screens().main);
 }
 
-void tInitMode::MouseDown(int, int, int) { startGame(); }
+void tInitMode::MouseDown(int, int, int)
+{
+    startGame();
+}
 
-void tInitMode::KeyDown(int) { startGame(); }
+void tInitMode::KeyDown(int)
+{
+    startGame();
+}

@@ -29,7 +29,7 @@ constexpr int kRemovalMs = 150;
 constexpr int kDropRowMs = 30;
 // Board rows and columns the screen draws stones for.
 constexpr int kFirstRow = 2, kLastRow = 16, kFirstCol = 1, kLastCol = 8;
-}  // namespace
+} // namespace
 
 std::int64_t tMainMode::Clock::nowMs()
 {
@@ -47,14 +47,18 @@ std::int64_t tMainMode::Clock::nowMs()
 }
 
 tMainMode::Random::Random()
-    : gen_(static_cast<std::mt19937::result_type>(
-          std::chrono::system_clock::now().time_since_epoch().count()))
+    : gen_(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()))
+{}
+
+int tMainMode::Random::below(int n)
 {
+    return std::uniform_int_distribution<int>(0, n - 1)(gen_);
 }
 
-int tMainMode::Random::below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
-
-tMainMode::tMainMode() : tmode("Main"), game_(*this, random_, clock_, HighScores()) { game_.newGame(); }
+tMainMode::tMainMode() : tmode("Main"), game_(*this, random_, clock_, HighScores())
+{
+    game_.newGame();
+}
 
 void tMainMode::Load()
 {
@@ -78,7 +82,10 @@ std::string tMainMode::CheckFiles(PictureCheck& pictures) const
     return pictures.Check("Modes\\Main\\Redfigure");
 }
 
-void tMainMode::Activate() { tmode::Activate(); }
+void tMainMode::Activate()
+{
+    tmode::Activate();
+}
 
 void tMainMode::KeyDown(int key)
 {
@@ -87,27 +94,21 @@ void tMainMode::KeyDown(int key)
         return;
     switch (key) {
     case vk::Left:
-    case vk::Numpad0 + 4:
-        game_.moveLeft();
-        break;
+    case vk::Numpad0 + 4: game_.moveLeft(); break;
     case vk::Right:
-    case vk::Numpad0 + 6:
-        game_.moveRight();
-        break;
+    case vk::Numpad0 + 6: game_.moveRight(); break;
     case vk::Up:
-    case vk::Numpad0 + 8:
-        game_.rotate();
-        break;
+    case vk::Numpad0 + 8: game_.rotate(); break;
     case vk::Down:
-    case vk::Numpad0 + 2:
-        game_.hardDrop();
-        break;
-    default:
-        break;
+    case vk::Numpad0 + 2: game_.hardDrop(); break;
+    default: break;
     }
 }
 
-void tMainMode::KeyUp(int key) { tmode::KeyUp(key); }
+void tMainMode::KeyUp(int key)
+{
+    tmode::KeyUp(key);
+}
 
 void tMainMode::ButtonAction(int index)
 {
@@ -116,9 +117,7 @@ void tMainMode::ButtonAction(int index)
         game_.newGame();
         Redraw(true);
         break;
-    case 2:
-        PushMode(Screens().hiScores);
-        break;
+    case 2: PushMode(Screens().hiScores); break;
     case 3:
         SetGameLeft(true);
         SetOnlyMode(Screens().nagScreen);
@@ -139,15 +138,15 @@ void tMainMode::ButtonAction(int index)
         if (!game_.gameOver())
             game_.moveRight();
         break;
-    case 8:
-        OpenWebPage(WebPage(0));
-        break;
-    default:
-        break;
+    case 8: OpenWebPage(WebPage(0)); break;
+    default: break;
     }
 }
 
-void tMainMode::Idle() { game_.idle(); }
+void tMainMode::Idle()
+{
+    game_.idle();
+}
 
 int tMainMode::IdleWaitMs()
 {
@@ -292,8 +291,17 @@ std::string tMainMode::askPlayerName()
     return entry->Inputs[1].Text;
 }
 
-void tMainMode::saveScores() { SaveHighScores(); }
+void tMainMode::saveScores()
+{
+    SaveHighScores();
+}
 
-void tMainMode::showHighScores() { RunModal(Screens().hiScores); }
+void tMainMode::showHighScores()
+{
+    RunModal(Screens().hiScores);
+}
 
-void tMainMode::flushInput() { ClearInputQueue(); }
+void tMainMode::flushInput()
+{
+    ClearInputQueue();
+}

@@ -39,8 +39,8 @@ public:
     // Also the stone pictures.
     std::string CheckFiles(PictureCheck& pictures) const override;
 
-    SurfacePtr Stones[7];     // 1..6: the stone pictures
-    SurfacePtr RemovalImage;  // shown where stones vanish
+    SurfacePtr Stones[7];    // 1..6: the stone pictures
+    SurfacePtr RemovalImage; // shown where stones vanish
 
 private:
     class Clock : public glimmerock::StonesClock {

@@ -22,9 +22,15 @@ int tMesMode::LineCount() const
     return 1;
 }
 
-int tMesMode::FirstLineY(int lineCount) { return lineCount == 3 ? 200 : lineCount == 2 ? 210 : 220; }
+int tMesMode::FirstLineY(int lineCount)
+{
+    return lineCount == 3 ? 200 : lineCount == 2 ? 210 : 220;
+}
 
-int tMesMode::LineStep(int lineCount) { return lineCount == 3 ? 22 : 26; }
+int tMesMode::LineStep(int lineCount)
+{
+    return lineCount == 3 ? 22 : 26;
+}
 
 void tMesMode::DrawBackground()
 {

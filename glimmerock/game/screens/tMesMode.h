@@ -13,8 +13,8 @@ class tMesMode : public tWindowedMode {
 public:
     tMesMode();
 
-    uint16_t TextColor = 0;     // 16-bit pixel
-    uint16_t OutlineColor = 0;  // 16-bit pixel
+    uint16_t TextColor = 0;    // 16-bit pixel
+    uint16_t OutlineColor = 0; // 16-bit pixel
     std::string Lines[3];
 
     // The first line's top for the number of lines in use (1..3), and the
@@ -27,4 +27,3 @@ public:
     void DrawBackground() override;
     void Load() override;
 };
-

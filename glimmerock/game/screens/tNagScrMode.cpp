@@ -15,7 +15,7 @@ void tNagScrMode::Load()
 void tNagScrMode::ButtonAction(int index)
 {
     if (index == 1)
-        PopMode();  // the only mode on the stack: the program ends
+        PopMode(); // the only mode on the stack: the program ends
     else if (index >= 2 && index <= 6)
         OpenWebPage(WebPage(index - 1));
 }

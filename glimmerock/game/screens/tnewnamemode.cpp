@@ -36,7 +36,10 @@ void tnewnamemode::Load()
     fieldReady_ = true;
 }
 
-std::string tnewnamemode::PlayerName() const { return fieldReady_ ? Inputs[1].Text : std::string(DefaultName); }
+std::string tnewnamemode::PlayerName() const
+{
+    return fieldReady_ ? Inputs[1].Text : std::string(DefaultName);
+}
 
 void tnewnamemode::DrawBackground()
 {
@@ -44,8 +47,10 @@ void tnewnamemode::DrawBackground()
     SetFontColor(1, RGBToPixel(255, 255, 255));
     SetFontColor(2, RGBToPixel(80, 80, 80));
     const glimmerock::StonesGame& game = Screens().main->Game();
-    DrawFontText(*TheDisplay().ComposeSurface, 401, Y + 36, true, "You have got " + std::to_string(game.score()) + " scores", 1);
-    DrawFontText(*TheDisplay().ComposeSurface, 401, Y + 56, true, "and gain " + std::to_string(game.newRank()) + " place!", 1);
+    DrawFontText(*TheDisplay().ComposeSurface, 401, Y + 36, true,
+                 "You have got " + std::to_string(game.score()) + " scores", 1);
+    DrawFontText(*TheDisplay().ComposeSurface, 401, Y + 56, true,
+                 "and gain " + std::to_string(game.newRank()) + " place!", 1);
 }
 
 void tnewnamemode::ButtonAction(int index)

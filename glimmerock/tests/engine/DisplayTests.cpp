@@ -39,7 +39,7 @@ TEST_F(DisplayColours, FramesAndFills)
 {
     Surface s(6, 5);
     ThePen().CurrentColor = 0x00FF00;
-    DrawFrame(s, 1, 1, 3, 4);  // height 3, width 4
+    DrawFrame(s, 1, 1, 3, 4); // height 3, width 4
     const uint16_t g = RGBToPixelRaw(0, 255, 0);
     EXPECT_EQ(s.PixelAt(1, 1), g);
     EXPECT_EQ(s.PixelAt(4, 1), g);
@@ -48,7 +48,7 @@ TEST_F(DisplayColours, FramesAndFills)
     EXPECT_EQ(s.PixelAt(2, 2), 0);
     EXPECT_EQ(s.PixelAt(5, 1), 0);
     EXPECT_EQ(s.PixelAt(1, 4), 0);
-    ThePen().CurrentColor = 0x1234;  // FillSurface takes it as a pixel value
+    ThePen().CurrentColor = 0x1234; // FillSurface takes it as a pixel value
     FillSurface(s);
     EXPECT_EQ(s.PixelAt(5, 4), 0x1234);
 }
@@ -90,10 +90,10 @@ TEST_F(DisplayColours, GlowTextDarkensTheHaloOnly)
     DrawGlowText(s, 10, 8, "I", 1);
     for (int y = 8; y < 12; ++y)
         for (int x = 10; x < 13; ++x)
-            EXPECT_EQ(s.PixelAt(x, y), 0xFFFF);  // the text itself, untouched by the halo
+            EXPECT_EQ(s.PixelAt(x, y), 0xFFFF); // the text itself, untouched by the halo
     EXPECT_NE(s.PixelAt(9, 9), bg);             // the halo right beside it
     EXPECT_LT(s.PixelAt(9, 9) >> 11, bg >> 11);
-    EXPECT_EQ(s.PixelAt(0, 0), bg);             // far away nothing changes
+    EXPECT_EQ(s.PixelAt(0, 0), bg); // far away nothing changes
     EXPECT_EQ(s.PixelAt(30, 18), bg);
 }
 
@@ -115,9 +115,11 @@ TEST_F(Cursor, RectanglesAreCutAtTheEdges)
         SurfaceRect s, p;
         CursorRects(c.x, c.y, s, p);
         EXPECT_EQ(std::tie(s.left, s.top, s.right, s.bottom),
-                  std::tie(c.screen.left, c.screen.top, c.screen.right, c.screen.bottom)) << c.x << "," << c.y;
+                  std::tie(c.screen.left, c.screen.top, c.screen.right, c.screen.bottom))
+            << c.x << "," << c.y;
         EXPECT_EQ(std::tie(p.left, p.top, p.right, p.bottom),
-                  std::tie(c.picture.left, c.picture.top, c.picture.right, c.picture.bottom)) << c.x << "," << c.y;
+                  std::tie(c.picture.left, c.picture.top, c.picture.right, c.picture.bottom))
+            << c.x << "," << c.y;
     }
 }
 
@@ -126,22 +128,22 @@ TEST_F(Cursor, DrawsMovesAndRestoresTheScreen)
     auto pic = std::make_shared<Surface>(48, 48);
     ThePen().CurrentColor = 0xF800;
     FillSurface(*pic);
-    pic->SetPixel(0, 0, 0);  // a transparent corner
+    pic->SetPixel(0, 0, 0); // a transparent corner
     TheDisplay().CursorPictures[2] = pic;
     ThePen().CurrentColor = 0x001F;
     FillSurface(*TheDisplay().PrimarySurface);
     TheDisplay().EngineRunning = true;
     TheDisplay().CursorShown = true;
 
-    SetCursorPicture(5);  // an empty slot changes nothing
+    SetCursorPicture(5); // an empty slot changes nothing
     EXPECT_EQ(TheDisplay().CursorPictureIndex, 1);
     SetCursorPicture(2);
     EXPECT_EQ(TheDisplay().CursorPictureIndex, 2);
     MoveCursor(100, 100);
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0xF800);
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(84, 84), 0x001F);  // transparent corner at the hot spot offset
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(84, 84), 0x001F); // transparent corner at the hot spot offset
     MoveCursor(300, 300);
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0x001F);  // erased where it was
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), 0x001F); // erased where it was
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 300), 0xF800);
 
     // A flip shows the back surface with the cursor on top.
@@ -187,7 +189,7 @@ TEST_F(Cursor, HandPictureOverButtonsThatAskForIt)
 
 TEST(PictureScaler, ShowsTheSamePixelsAsQPainter)
 {
-    const Content content;  // the pixel format, with no Engine
+    const Content content; // the pixel format, with no Engine
     // Random pixels in both 16-bit formats, onto windows larger, smaller and
     // odd-sized, placed inside, at an offset and partly outside the target.
     struct Case {
@@ -266,12 +268,24 @@ TEST(Surfaces, BlackTransparentCopyFollowsThePlainRule)
         CopySurface(before, 0, 0, src);
         SurfaceRect r = part;
         int dx = x, dy = y;
-        if (r.left < 0) { dx -= r.left; r.left = 0; }
-        if (r.top < 0) { dy -= r.top; r.top = 0; }
+        if (r.left < 0) {
+            dx -= r.left;
+            r.left = 0;
+        }
+        if (r.top < 0) {
+            dy -= r.top;
+            r.top = 0;
+        }
         r.right = std::min(r.right, src.Width());
         r.bottom = std::min(r.bottom, src.Height());
-        if (dx < 0) { r.left -= dx; dx = 0; }
-        if (dy < 0) { r.top -= dy; dy = 0; }
+        if (dx < 0) {
+            r.left -= dx;
+            dx = 0;
+        }
+        if (dy < 0) {
+            r.top -= dy;
+            dy = 0;
+        }
         r.right = std::min(r.right, r.left + (target.Width() - dx));
         r.bottom = std::min(r.bottom, r.top + (target.Height() - dy));
         for (int row = 0; row < r.Height(); ++row) {

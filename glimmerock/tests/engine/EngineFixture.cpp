@@ -20,14 +20,20 @@ void EngineTest::SetUp()
     TheModes().InputEnabled = true;
 }
 
-void EngineTest::TearDown() { engine_.reset(); }
+void EngineTest::TearDown()
+{
+    engine_.reset();
+}
 
 RuntimeSetup EngineTest::Setup() const
 {
     return {.writableDir = writable_.path().toStdString(),
             .contentDir = content_.path().toStdString(),
             .logging = true,
-            .endProgram = [](int code, const std::string& reason) { throw ProgramEnded{code, reason}; },
+            .endProgram =
+                [](int code, const std::string& reason) {
+                    throw ProgramEnded{code, reason};
+                },
             .clock = {}};
 }
 
@@ -37,8 +43,7 @@ void EngineTest::WriteFile(const std::string& name, const std::vector<uint8_t>& 
     for (char& c : rel)
         if (c == '\\')
             c = '/';
-    const std::filesystem::path p =
-        std::filesystem::path((content ? content_ : writable_).path().toStdString()) / rel;
+    const std::filesystem::path p = std::filesystem::path((content ? content_ : writable_).path().toStdString()) / rel;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -67,7 +72,8 @@ std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<Rgb>& px)
 {
     const int stride = (w * 3 + 3) / 4 * 4;
     std::vector<uint8_t> b(54 + size_t(stride) * h, 0);
-    b[0] = 'B'; b[1] = 'M';
+    b[0] = 'B';
+    b[1] = 'M';
     Put32(b, 2, uint32_t(b.size()));
     Put32(b, 10, 54);
     Put32(b, 14, 40);
@@ -79,19 +85,25 @@ std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<Rgb>& px)
         for (int x = 0; x < w; ++x) {
             const Rgb& c = px[size_t(y) * w + x];
             uint8_t* p = &b[54 + size_t(h - 1 - y) * stride + size_t(x) * 3];
-            p[0] = uint8_t(c.b); p[1] = uint8_t(c.g); p[2] = uint8_t(c.r);
+            p[0] = uint8_t(c.b);
+            p[1] = uint8_t(c.g);
+            p[2] = uint8_t(c.r);
         }
     return b;
 }
 
-std::vector<uint8_t> MakeSolidBmp(int w, int h, Rgb c) { return MakeBmp24(w, h, std::vector<Rgb>(size_t(w) * h, c)); }
+std::vector<uint8_t> MakeSolidBmp(int w, int h, Rgb c)
+{
+    return MakeBmp24(w, h, std::vector<Rgb>(size_t(w) * h, c));
+}
 
 std::vector<uint8_t> MakeBmp8(int w, int h, const std::vector<Rgb>& palette, const std::vector<uint8_t>& idx)
 {
     const int stride = (w + 3) / 4 * 4;
     const size_t off = 54 + 4 * palette.size();
     std::vector<uint8_t> b(off + size_t(stride) * h, 0);
-    b[0] = 'B'; b[1] = 'M';
+    b[0] = 'B';
+    b[1] = 'M';
     Put32(b, 2, uint32_t(b.size()));
     Put32(b, 10, uint32_t(off));
     Put32(b, 14, 40);
@@ -129,7 +141,9 @@ std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c)
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(w) * 3);
     for (int x = 0; x < w; ++x) {
-        row[3 * x] = uint8_t(c.r); row[3 * x + 1] = uint8_t(c.g); row[3 * x + 2] = uint8_t(c.b);
+        row[3 * x] = uint8_t(c.r);
+        row[3 * x + 1] = uint8_t(c.g);
+        row[3 * x + 2] = uint8_t(c.b);
     }
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rp = row.data();
@@ -189,4 +203,7 @@ std::vector<uint8_t> Package(const std::vector<PackageInput>& inputs, bool scram
     return bytes;
 }
 
-uint16_t Px(Rgb c) { return RGBToPixel(c.r, c.g, c.b); }
+uint16_t Px(Rgb c)
+{
+    return RGBToPixel(c.r, c.g, c.b);
+}

@@ -49,7 +49,7 @@ protected:
     QTemporaryDir content_;
     // The base directories of this test, endings thrown as ProgramEnded.
     RuntimeSetup Setup() const;
-    std::unique_ptr<Engine> engine_;  // a fresh engine for every test
+    std::unique_ptr<Engine> engine_; // a fresh engine for every test
 };
 
 // A 24-bit BMP (bottom-up) from rows of colours.

@@ -21,7 +21,7 @@ TEST_F(Fonts, WidthsAndSpacing)
     EXPECT_EQ(TextWidth("AB"), 6 + 1 + 3);
     EXPECT_EQ(TextWidth(""), 0);
     SetTextSpacing(0);
-    EXPECT_EQ(TextWidth(" "), 4);  // the space is 2 wider than stored
+    EXPECT_EQ(TextWidth(" "), 4); // the space is 2 wider than stored
     EXPECT_EQ(TextWidth("A B"), 6 + 4 + 3);
     EXPECT_EQ(FontHeight(), 4);
 }
@@ -32,7 +32,7 @@ TEST_F(Fonts, LoadingAndSelectionLimits)
     EXPECT_EQ(BitmapFontCount(), 1);
     for (int i = 2; i <= 10; ++i)
         EXPECT_TRUE(LoadBitmapFont("Fonts\\t.fnt"));
-    EXPECT_FALSE(LoadBitmapFont("Fonts\\t.fnt"));  // an eleventh is refused
+    EXPECT_FALSE(LoadBitmapFont("Fonts\\t.fnt")); // an eleventh is refused
     SelectFont(6);
     SelectFont(11);
     EXPECT_EQ(CurrentFont(), 6);
@@ -42,7 +42,7 @@ TEST_F(Fonts, LoadingAndSelectionLimits)
     shortFile.resize(300);
     ResetFontEngine();
     EXPECT_FALSE(LoadBitmapFontFromBytes(shortFile));
-    EXPECT_EQ(TextWidth("A"), 0);  // no font: nothing measured or drawn
+    EXPECT_EQ(TextWidth("A"), 0); // no font: nothing measured or drawn
     uint8_t px[4] = {};
     SetTextTarget(px, 4, 1, 1, 4);
     DrawBitmapText(0, 0, "A");
@@ -77,7 +77,7 @@ TEST_F(Fonts, DrawsIntoEveryPixelSizeWithClipping)
             return v;
         };
         const uint32_t mask = bpp == 4 ? 0xFFFFFFFF : bpp == 2 ? 0xFFFF : 0xFF;
-        EXPECT_EQ(at(0, 2), 0x33333333 & mask) << bpp;  // third column of the glyph
+        EXPECT_EQ(at(0, 2), 0x33333333 & mask) << bpp; // third column of the glyph
         EXPECT_EQ(at(1, 2), 0x11111111 & mask) << bpp;
         EXPECT_EQ(at(3, 2), 0x33333333 & mask) << bpp;
         EXPECT_EQ(at(4, 2), 0u) << bpp;
@@ -88,8 +88,8 @@ TEST_F(Fonts, DrawsIntoEveryPixelSizeWithClipping)
     std::vector<uint32_t> up(4 * 2, 0);
     SetTextTarget(&up[4], 4, 2, 4, -16);
     DrawBitmapText(0, 0, "C");
-    EXPECT_EQ(up[4], 0x11111111u);   // row 0 is the last in memory
-    EXPECT_EQ(up[0], 0x11111111u);   // row 1 comes before it
+    EXPECT_EQ(up[4], 0x11111111u); // row 0 is the last in memory
+    EXPECT_EQ(up[0], 0x11111111u); // row 1 comes before it
 
     // Clip rectangle narrower than the target.
     std::vector<uint16_t> m(10, 0);
@@ -109,11 +109,11 @@ TEST_F(Fonts, AntiAliasedBlendAndAdvance)
     SetTextSpacing(1);
     SetAAColor(0xFF0000);
     DrawAAText(0, 0, "AB");
-    EXPECT_EQ(px[0], 0x7F0000u);  // 0 + 255 * 8 / 16 = 127
+    EXPECT_EQ(px[0], 0x7F0000u); // 0 + 255 * 8 / 16 = 127
     EXPECT_EQ(px[2], 0x7F0000u);
-    EXPECT_EQ(px[3], 0u);         // the spacing column
-    EXPECT_EQ(px[4], 0u);         // and the spacing added after every letter
-    EXPECT_EQ(px[5], 0x7F0000u);  // second letter after 3 + 1 + 1
+    EXPECT_EQ(px[3], 0u);        // the spacing column
+    EXPECT_EQ(px[4], 0u);        // and the spacing added after every letter
+    EXPECT_EQ(px[5], 0x7F0000u); // second letter after 3 + 1 + 1
     EXPECT_EQ(AATextWidth("AB"), 7);
 
     // Blending towards a darker colour rounds down.
@@ -127,7 +127,7 @@ TEST_F(Fonts, AntiAliasedBlendAndAdvance)
     ASSERT_TRUE(RegisterAAFont(MakeAAFont(2, 4, 3, 15)));
     SetTextTarget(px.data(), 10, 2, 4, 40);
     SetAAColor(0x123456);
-    DrawAAText(8, 1, "A");        // clipped at the right and bottom
+    DrawAAText(8, 1, "A"); // clipped at the right and bottom
     EXPECT_EQ(px[18], 0x123456u);
     EXPECT_EQ(px[19], 0x123456u);
     std::vector<uint16_t> p16(4, 0);

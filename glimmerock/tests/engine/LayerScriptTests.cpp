@@ -11,7 +11,8 @@ protected:
     {
         EngineTest::SetUp();
         // Back: a 4 x 2 picture, every pixel different.
-        WriteFile("Back.bmp", MakeBmp24(4, 2, {Red, Green, Blue, White, Yellow, {0, 255, 255}, {255, 0, 255}, {8, 16, 24}}));
+        WriteFile("Back.bmp",
+                  MakeBmp24(4, 2, {Red, Green, Blue, White, Yellow, {0, 255, 255}, {255, 0, 255}, {8, 16, 24}}));
         WriteFile("BLTX.bmp", MakeSolidBmp(2, 2, White));
         WriteFile("Sprite.bmp", MakeBmp24(2, 1, {Black, Blue}));
         back_ = LoadImage("Back");
@@ -68,11 +69,14 @@ TEST_F(LayerScripts, ScalingClippingTilingAndFlipping)
         std::vector<uint16_t> row0;
     };
     const Case cases[] = {
-        {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back X2=7\n", {B(0, 0), B(0, 0), B(1, 0), B(1, 0), B(2, 0), B(2, 0), B(3, 0), B(3, 0)}},
+        {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back X2=7\n",
+         {B(0, 0), B(0, 0), B(1, 0), B(1, 0), B(2, 0), B(2, 0), B(3, 0), B(3, 0)}},
         {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back CLIP X2=7\n", {B(0, 0), B(1, 0), B(2, 0), B(3, 0), z, z, z, z}},
-        {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back TILE X2=7\n", {B(0, 0), B(1, 0), B(2, 0), B(3, 0), B(0, 0), B(1, 0), B(2, 0), B(3, 0)}},
+        {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back TILE X2=7\n",
+         {B(0, 0), B(1, 0), B(2, 0), B(3, 0), B(0, 0), B(1, 0), B(2, 0), B(3, 0)}},
         {"SRC=Back FLIPX\n", {B(3, 0), B(2, 0), B(1, 0), B(0, 0)}},
-        {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back FLIPX X2=7\n", {B(3, 0), B(3, 0), B(2, 0), B(2, 0), B(1, 0), B(1, 0), B(0, 0), B(0, 0)}},
+        {"WIDTH=8 HEIGHT=2 FILL=0\nSRC=Back FLIPX X2=7\n",
+         {B(3, 0), B(3, 0), B(2, 0), B(2, 0), B(1, 0), B(1, 0), B(0, 0), B(0, 0)}},
         {"WIDTH=6 HEIGHT=2 FILL=0\nSRC=Back X=2\n", {z, z, B(0, 0), B(1, 0), B(2, 0), B(3, 0)}},
         {"SRC=Back SX1=1 SX2=2 X=1\n", {z, B(1, 0), B(2, 0), z}},
         // The corner is raised to 0 before the steps are taken: the picture is squeezed.
@@ -96,7 +100,7 @@ TEST_F(LayerScripts, LinearFilterBlendsNeighbours)
     PixelToRGB(s->PixelAt(2, 0), r2, g2, b2);
     PixelToRGB(s->PixelAt(4, 0), r4, g4, b4);
     EXPECT_EQ(r0, 0);
-    EXPECT_NEAR(r2, 126, 8);   // halfway between black and white
+    EXPECT_NEAR(r2, 126, 8); // halfway between black and white
     EXPECT_GT(r4, 240);
 }
 
@@ -115,7 +119,9 @@ TEST_F(LayerScripts, BlendsAndTransparencies)
         {"copy through alpha 128", "FILL=0646464H\nFILL=080H ALPHA\nFILL=0C8C8C8H TRANSPALPHA\n", {150, 150, 150}},
         {"add through alpha 128", "FILL=0646464H\nFILL=080H ALPHA\nFILL=0C8C8C8H TRANSPALPHA ADD\n", {200, 200, 200}},
         {"subtract through alpha 128", "FILL=0646464H\nFILL=080H ALPHA\nFILL=0404040H TRANSPALPHA SUB\n", {68, 68, 68}},
-        {"modulate through alpha 255", "FILL=0646464H\nFILL=0FFH ALPHA\nFILL=0404040H TRANSPALPHA MODULATE\n", {50, 50, 50}},
+        {"modulate through alpha 255",
+         "FILL=0646464H\nFILL=0FFH ALPHA\nFILL=0404040H TRANSPALPHA MODULATE\n",
+         {50, 50, 50}},
         {"alpha layer 0 leaves the canvas", "FILL=0646464H\nFILL=0C8C8C8H TRANSPALPHA\n", {100, 100, 100}},
     };
     for (const Case& c : cases) {
@@ -166,7 +172,7 @@ TEST_F(LayerScripts, DirectTextAlignments)
     // "AB" is 4 + 1 + 4 = 9 wide with the default spacing of 1.
     struct Case {
         const char* line;
-        int firstColumn;  // -1: nothing drawn
+        int firstColumn; // -1: nothing drawn
     };
     const Case cases[] = {
         {"TEXT=AB X=15 DIRECT", 15},
@@ -188,13 +194,13 @@ TEST_F(LayerScripts, DirectTextAlignments)
     EXPECT_EQ(s->PixelAt(3, 1), RGBToPixelRaw(255, 0, 0));
     EXPECT_EQ(s->PixelAt(4, 1), 0);
     EXPECT_EQ(s->PixelAt(5, 1), RGBToPixelRaw(255, 0, 0));
-    EXPECT_EQ(s->PixelAt(5, 3), 0);  // below the font's 3 rows
+    EXPECT_EQ(s->PixelAt(5, 3), 0); // below the font's 3 rows
 }
 
 TEST_F(LayerScripts, GrayscaleAndDuotoneRecolour)
 {
     int r, g, b;
-    PixelToRGB(B(0, 0), r, g, b);  // red
+    PixelToRGB(B(0, 0), r, g, b); // red
     const int v = (8 * g + 5 * r + 3 * b) / 16;
     EXPECT_EQ(Run("SRC=Back GRAYSCALE\n")->PixelAt(0, 0), RGBToPixelRaw(v, v, v));
     // After an explicit BLT the canvas is recoloured.
@@ -247,8 +253,10 @@ TEST_F(LayerScripts, PicturesComeOutAsTheyAlwaysHave)
         {"SRC=Noise\n", 0x4be2fef259dc80c2ull},
         {"WIDTH=90 HEIGHT=61\nSRC=Noise X=3 Y=2 X2=88 Y2=57 LINEAR\n", 0x71dbda48e0a0f42dull},
         {"WIDTH=50 HEIGHT=40\nSRC=Noise X=1 Y=1 X2=48 Y2=38 SX1=5 SY1=3 SX2=30 SY2=20 FLIPX\n", 0x220f726ba4cc0cdeull},
-        {"WIDTH=100 HEIGHT=70\nSRC=Noise X2=99 Y2=69 TILE\nSRC=Noise X=10 Y=5 ADD TRANSPBLACK\n", 0x00f00be166e6d0dcull},
-        {"WIDTH=40 HEIGHT=30\nSRC=Noise X2=39 Y2=29 SUB FLIPY\nSRC=Noise X=2 Y=2 MODULATE CLIP\n", 0xdc7e8eec9ce797c1ull},
+        {"WIDTH=100 HEIGHT=70\nSRC=Noise X2=99 Y2=69 TILE\nSRC=Noise X=10 Y=5 ADD TRANSPBLACK\n",
+         0x00f00be166e6d0dcull},
+        {"WIDTH=40 HEIGHT=30\nSRC=Noise X2=39 Y2=29 SUB FLIPY\nSRC=Noise X=2 Y=2 MODULATE CLIP\n",
+         0xdc7e8eec9ce797c1ull},
         {"SRC=Noise GRAYSCALE\nSRC=Noise X=4 Y=4 DUOTONE1\n", 0x8dc5f54e2c451170ull},
         {"WIDTH=37 HEIGHT=23\nSRC=Noise ALPHA\nSRC=Back X2=36 Y2=22 TRANSPALPHA LINEAR\n", 0x8a8175ef6d6c63c1ull},
     };

@@ -119,11 +119,11 @@ TEST_F(Modes, HitTestsAndHotKeys)
 {
     RecordingMode m("Test");
     SetOnlyMode(&m);
-    EXPECT_EQ(m.ButtonAt(10, 10), 1);  // button 3 overlaps; the lower index wins
+    EXPECT_EQ(m.ButtonAt(10, 10), 1); // button 3 overlaps; the lower index wins
     EXPECT_EQ(m.ButtonAt(59, 29), 1);
     EXPECT_EQ(m.ButtonAt(60, 29), 0);
     EXPECT_EQ(m.ButtonAt(149, 10), 2);
-    m.KeyDown('A');  // buttons 1 and 2 share the key
+    m.KeyDown('A'); // buttons 1 and 2 share the key
     EXPECT_EQ(m.actions, std::vector<int>{1});
     m.Buttons[1].Visible = false;
     m.KeyDown('A');
@@ -143,17 +143,17 @@ TEST_F(Modes, MouseRedrawsOnlyWhenTheHoverChanges)
     EXPECT_EQ(m.HoverButton, 2);
     EXPECT_EQ(TheDisplay().FrameCounter, frames + 1);
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Blue));
-    m.MouseMove(125, 18);  // within the same button
+    m.MouseMove(125, 18); // within the same button
     EXPECT_EQ(TheDisplay().FrameCounter, frames + 1);
-    m.MouseMove(20, 15);   // straight onto another
+    m.MouseMove(20, 15); // straight onto another
     EXPECT_EQ(TheDisplay().FrameCounter, frames + 2);
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(20, 15), Px(Red));
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Grey));  // button 2 has no idle picture
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Grey)); // button 2 has no idle picture
 
     m.MouseDown(1, 120, 15);
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Green));  // its pressed picture
-    m.MouseDown(2, 20, 15);  // right presses are ignored
-    m.MouseUp(1, 20, 15);    // released over another button: that one fires
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(120, 15), Px(Green)); // its pressed picture
+    m.MouseDown(2, 20, 15);                                              // right presses are ignored
+    m.MouseUp(1, 20, 15);                                                // released over another button: that one fires
     EXPECT_EQ(m.actions, std::vector<int>{1});
     m.MouseUp(2, 20, 15);
     EXPECT_EQ(m.actions.size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(Modes, LetterCaseFollowsShiftAndCapsLock)
         {KeyStateDown, 0, 'Q'},
         {0, KeyStateToggled, 'Q'},
         {KeyStateDown, KeyStateToggled, 'q'},
-        {0, short(KeyStateToggled | KeyStateDown), 'q'},  // Caps Lock held down counts as off
+        {0, short(KeyStateToggled | KeyStateDown), 'q'}, // Caps Lock held down counts as off
     };
     for (const Case& c : cases) {
         keys_ = {{vk::Shift, c.shift}, {vk::Capital, c.caps}};
@@ -252,8 +252,8 @@ TEST_F(Modes, InputFieldTextStaysInsideItsBox)
         for (int x = f.X + 4; x < f.X + f.Width - 4; ++x)
             inked += back.PixelAt(x, y) != 0;
     }
-    EXPECT_EQ(changed, 0);  // nothing drawn right of the field
-    EXPECT_GT(inked, 0);    // but the text is there inside it
+    EXPECT_EQ(changed, 0); // nothing drawn right of the field
+    EXPECT_GT(inked, 0);   // but the text is there inside it
 }
 
 TEST_F(Modes, IdleAnimatesTheCaret)
@@ -262,7 +262,7 @@ TEST_F(Modes, IdleAnimatesTheCaret)
     SetOnlyMode(&m);
     const int before = m.redraws;
     m.Idle();
-    EXPECT_EQ(m.redraws, before);  // no fields: nothing to animate
+    EXPECT_EQ(m.redraws, before); // no fields: nothing to animate
     AddField(m, "x");
     m.FocusedInput = 1;
     const char expected[3] = {'-', '\\', '/'};
@@ -284,10 +284,10 @@ TEST_F(Modes, WindowedModeSitsOverTheScreenWithAShadow)
     EXPECT_EQ(w.Y, 100);
     EXPECT_EQ(ModeDepth(), 2);
     EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 200), Px(Green));
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), Px(Blue));  // the screen behind shows
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(603, 300), Darken(Px(Blue), 56));  // right shadow
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 402), Darken(Px(Blue), 56));  // bottom shadow
-    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(203, 402), Px(Blue));              // shadow starts 7 in
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(100, 100), Px(Blue));             // the screen behind shows
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(603, 300), Darken(Px(Blue), 56)); // right shadow
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(300, 402), Darken(Px(Blue), 56)); // bottom shadow
+    EXPECT_EQ(TheDisplay().PrimarySurface->PixelAt(203, 402), Px(Blue));             // shadow starts 7 in
     // Its button is placed relative to the window.
     EXPECT_EQ(w.ButtonAt(215, 115), 1);
     w.KeyDown(vk::Return);
@@ -344,7 +344,7 @@ TEST_F(Modes, CheckFilesFindsWhatLoadWouldStopOn)
     struct Case {
         const char* mode;
         std::function<void()> damage;
-        std::string file;  // what the message names; empty: no damage
+        std::string file; // what the message names; empty: no damage
     };
     const Case cases[] = {
         {"Test", [] {}, ""},

@@ -114,7 +114,10 @@ std::string Decode(const std::vector<uint8_t>& stream, size_t size)
     return std::string(out.begin(), out.begin() + long(n));
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 std::vector<uint8_t> SineSamples(int n, bool wave)
 {
@@ -140,7 +143,7 @@ TEST(PackageChecksum, CountsTheXorDownFromTheLength)
 {
     const uint8_t abc[] = {'a', 'b', 'c'};
     EXPECT_EQ(PackageChecksum(abc, 3), 0x124);
-    std::vector<uint8_t> big(300, 0);  // XOR values 300 mod 256 = 44 down to 1, wrapping at 256
+    std::vector<uint8_t> big(300, 0); // XOR values 300 mod 256 = 44 down to 1, wrapping at 256
     uint32_t expect = 0;
     for (size_t i = 0; i < big.size(); ++i)
         expect += (big.size() - i) & 0xFF;
@@ -162,7 +165,7 @@ TEST(Scramble, IsItsOwnInverseAndDependsOnTheSeed)
 
 TEST(LzwDecoder, HandWrittenStreams)
 {
-    const Content content;  // no Engine: the decoder's state on its own
+    const Content content; // no Engine: the decoder's state on its own
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> codes;
@@ -183,7 +186,7 @@ TEST(LzwDecoder, HandWrittenStreams)
 
 TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
 {
-    const Content content;  // no Engine: the decoder's state on its own
+    const Content content; // no Engine: the decoder's state on its own
     // "abab" into three bytes: the last string is cut.
     EXPECT_EQ(Decode(Codes({{'a', 9}, {'b', 9}, {258, 9}, {257, 9}}), 3), "aba");
     // No end code: the input simply runs out.
@@ -193,14 +196,14 @@ TEST(LzwDecoder, StopsAtTheOutputSizeAndAtTheEndOfInput)
 
 TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
 {
-    const Content content;  // no Engine: the decoder's state on its own
+    const Content content; // no Engine: the decoder's state on its own
     struct Case {
         const char* what;
         std::vector<uint8_t> data;
     };
     std::vector<uint8_t> text;
     uint32_t s = 12345;
-    for (int i = 0; i < 200000; ++i) {  // enough strings to fill 4096 codes several times
+    for (int i = 0; i < 200000; ++i) { // enough strings to fill 4096 codes several times
         s = s * 1103515245u + 12345u;
         text.push_back(uint8_t('a' + (s >> 16) % 7));
     }
@@ -225,7 +228,7 @@ TEST(LzwCodec, RoundTripsThroughWidthGrowthAndResets)
 
 TEST(LzwDecoder, GivesTheSameBytesAsSpellingThroughThePrefixChain)
 {
-    const Content content;  // no Engine: the decoder's state on its own
+    const Content content; // no Engine: the decoder's state on its own
     // Packed data of every kind, read whole and cut short, and random bytes
     // read as codes (undefined codes, a full dictionary, early ends): the
     // bytes written and the bytes left alone are the same.
@@ -258,7 +261,7 @@ TEST(LzwDecoder, GivesTheSameBytesAsSpellingThroughThePrefixChain)
 
 TEST(LzwCodec, StreamsKeepToTheFormatAtEveryGrowthAndReset)
 {
-    const Content content;  // no Engine: the decoder's state on its own
+    const Content content; // no Engine: the decoder's state on its own
     std::vector<uint8_t> noise(20000);
     uint32_t s = 777;
     for (auto& b : noise) {
@@ -284,8 +287,8 @@ TEST(LzwCodec, StreamsKeepToTheFormatAtEveryGrowthAndReset)
 
     // The game's reader stays lenient: it takes a 256 after a 256, which the
     // format's own reading treats as data and so refuses.
-    const auto sloppy = Codes({{'a', 9}, {256, 9}, {256, 10}, {256, 11}, {'b', 12}, {256, 12}, {'c', 9}, {'d', 9},
-                               {257, 9}, {0, 32}});
+    const auto sloppy =
+        Codes({{'a', 9}, {256, 9}, {256, 10}, {256, 11}, {'b', 12}, {256, 12}, {'c', 9}, {'d', 9}, {257, 9}, {0, 32}});
     EXPECT_EQ(Decode(sloppy, 4), "abcd");
     std::vector<uint8_t> out;
     std::string error;
@@ -349,14 +352,10 @@ TEST_F(PackageReader, RoundTripsEveryMethodPlainAndScrambled)
     const auto wave = SineSamples(500, true);
     for (bool scrambled : {false, true}) {
         std::vector<PackageInput> in = {
-            {"IMAGE.JPG", KindJpeg, MethodStored, pic},
-            {"BACK.BMP", KindBmp, MethodLzw, pic},
-            {"S4", KindNone, MethodSamples4, samples},
-            {"S6", KindNone, MethodSamples6, samples},
-            {"S8", KindNone, MethodSamples8, samples},
-            {"W4", KindNone, MethodWave4, wave},
-            {"W6", KindNone, MethodWave6, wave},
-            {"W8", KindNone, MethodWave8, wave},
+            {"IMAGE.JPG", KindJpeg, MethodStored, pic}, {"BACK.BMP", KindBmp, MethodLzw, pic},
+            {"S4", KindNone, MethodSamples4, samples},  {"S6", KindNone, MethodSamples6, samples},
+            {"S8", KindNone, MethodSamples8, samples},  {"W4", KindNone, MethodWave4, wave},
+            {"W6", KindNone, MethodWave6, wave},        {"W8", KindNone, MethodWave8, wave},
         };
         WriteFile("pack.dat", Package(in, scrambled));
         ASSERT_TRUE(OpenPackage("pack", PictureSeed));

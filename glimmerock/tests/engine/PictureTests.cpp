@@ -17,8 +17,7 @@ class Resources : public EngineTest {};
 TEST_F(Resources, PlainFileComesBeforeThePackage)
 {
     WriteFile("modes\\Main\\Image.jpg", MakeJpeg(16, 8, White), true);
-    WriteFile("Modes/Main/graphics.dat",
-              Package({{"IMAGE.BMP", KindBmp, MethodLzw, MakeSolidBmp(4, 4, Red)}}), true);
+    WriteFile("Modes/Main/graphics.dat", Package({{"IMAGE.BMP", KindBmp, MethodLzw, MakeSolidBmp(4, 4, Red)}}), true);
     SurfacePtr s = LoadImage("modes\\Main\\Image");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->Width(), 16);
@@ -56,7 +55,7 @@ TEST_F(Resources, ExistenceRulesForPlainFiles)
 {
     WriteText("Pics/OnlyLay.lay", "WIDTH=1 HEIGHT=1\n", true);
     WriteFile("Pics/Plain.bmp", MakeSolidBmp(2, 2, Red), true);
-    EXPECT_FALSE(ResourceExists("Pics\\OnlyLay"));  // .lay is not tried
+    EXPECT_FALSE(ResourceExists("Pics\\OnlyLay")); // .lay is not tried
     EXPECT_TRUE(ResourceExists("Pics\\Plain"));
     EXPECT_TRUE(ResourceExists("pics\\plain"));      // case is ignored
     EXPECT_FALSE(ResourceExists("Pics\\Plain.bmp")); // with an extension only packages count
@@ -97,11 +96,11 @@ TEST_F(Resources, PictureCheckFindsDamageWithoutDecoding)
 {
     auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
     std::vector<uint8_t> notJpeg = MakeJpeg(8, 8, Red);
-    notJpeg[0] = 0;  // no start-of-image marker
+    notJpeg[0] = 0; // no start-of-image marker
     auto damaged = Package({{"GOOD.BMP", KindBmp, MethodLzw, MakeSolidBmp(4, 4, Red)},
                             {"BAD.BMP", KindBmp, MethodLzw, MakeSolidBmp(4, 4, Green)}},
                            true);
-    damaged[damaged.size() - 5] ^= 0x55;  // inside the stored bytes of BAD.BMP
+    damaged[damaged.size() - 5] ^= 0x55; // inside the stored bytes of BAD.BMP
     WriteFile("Pics/graphics.dat",
               Package({{"BACK.JPG", KindJpeg, MethodLzw, MakeJpeg(16, 16, Blue)},
                        {"NOTJPEG.JPG", KindJpeg, MethodStored, notJpeg},
@@ -127,7 +126,7 @@ TEST_F(Resources, PictureCheckFindsDamageWithoutDecoding)
         std::string problem;
     };
     const Case cases[] = {
-        {"Pics\\Links", ""},  // through a link list to a package script, a text card and a JPEG
+        {"Pics\\Links", ""}, // through a link list to a package script, a text card and a JPEG
         {"Bad\\Good", ""},
         {"Pics\\Nothing", "Resource file Pics\\Nothing.dat not found!"},
         {"Pics\\Missing", "Resource file Nowhere.dat not found!"},
@@ -155,7 +154,7 @@ TEST_F(Pictures, DecodesBmpDepthsAndJpegWithGamma)
     const auto bmp24 = MakeBmp24(2, 2, {Red, Green, Blue, White});
     SurfacePtr s = DecodeBmp(bmp24);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->PixelAt(0, 0), Px(Red));  // top row first although stored bottom-up
+    EXPECT_EQ(s->PixelAt(0, 0), Px(Red)); // top row first although stored bottom-up
     EXPECT_EQ(s->PixelAt(1, 0), Px(Green));
     EXPECT_EQ(s->PixelAt(0, 1), Px(Blue));
 
@@ -285,11 +284,11 @@ TEST_F(Pictures, LinkListAssemblesPiecesWithBlackTransparent)
     SurfacePtr s = LoadImage("Parts\\Combo.lnk");
     ASSERT_EQ(s->Width(), 6);
     EXPECT_EQ(s->PixelAt(0, 0), Px(Red));
-    EXPECT_EQ(s->PixelAt(2, 0), 0);          // black is not copied (the surface was black)
+    EXPECT_EQ(s->PixelAt(2, 0), 0); // black is not copied (the surface was black)
     EXPECT_EQ(s->PixelAt(3, 0), Px(Blue));
     EXPECT_EQ(s->PixelAt(2, 2), Px(Green));
     EXPECT_EQ(s->PixelAt(4, 2), 0);
-    EXPECT_EQ(SurfaceCacheCount(), 1);       // one picture, loaded once
+    EXPECT_EQ(SurfaceCacheCount(), 1); // one picture, loaded once
 }
 
 TEST_F(Pictures, TextCardDrawsPanelFrameAndCentredLines)
@@ -300,9 +299,9 @@ TEST_F(Pictures, TextCardDrawsPanelFrameAndCentredLines)
     WriteText("Cards/Note.txt", "40 20\n0 0 128\n255 255 255\n255 255 0\n20 5\nAB\n20 12\n\n");
     SurfacePtr s = LoadImage("Cards\\Note");
     ASSERT_EQ(s->Width(), 40);
-    EXPECT_EQ(s->PixelAt(0, 0), RGBToPixelRaw(255, 255, 255));   // frame
+    EXPECT_EQ(s->PixelAt(0, 0), RGBToPixelRaw(255, 255, 255)); // frame
     EXPECT_EQ(s->PixelAt(39, 19), RGBToPixelRaw(255, 255, 255));
-    EXPECT_EQ(s->PixelAt(5, 5), RGBToPixel(0, 0, 128));          // panel
+    EXPECT_EQ(s->PixelAt(5, 5), RGBToPixel(0, 0, 128)); // panel
     // "AB" is 4 + 0 + 4 = 8 wide, centred on 20: columns 16..23.
     EXPECT_EQ(s->PixelAt(16, 5), RGBToPixel(255, 255, 0));
     EXPECT_EQ(s->PixelAt(23, 9), RGBToPixel(255, 255, 0));
@@ -316,6 +315,6 @@ TEST_F(Pictures, CacheComparesTrimmedNamesExactly)
     SurfacePtr a = CachedSurface("  P\\A ");
     EXPECT_TRUE(a->ColorKeyed);
     EXPECT_EQ(CachedSurface("P\\A"), a);
-    EXPECT_NE(CachedSurface("p\\a"), a);  // case matters for the cache
+    EXPECT_NE(CachedSurface("p\\a"), a); // case matters for the cache
     EXPECT_EQ(SurfaceCacheCount(), 2);
 }

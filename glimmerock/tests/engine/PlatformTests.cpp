@@ -17,12 +17,24 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeys)
         int vk;
     };
     const Case cases[] = {
-        {Qt::Key_A, false, 'A'},       {Qt::Key_Z, false, 'Z'},         {Qt::Key_5, false, '5'},
-        {Qt::Key_5, true, vk::Numpad0 + 5}, {Qt::Key_Backspace, false, vk::Back}, {Qt::Key_Tab, false, vk::Tab},
-        {Qt::Key_Return, false, vk::Return}, {Qt::Key_Enter, true, vk::Return}, {Qt::Key_Escape, false, vk::Escape},
-        {Qt::Key_Space, false, vk::Space}, {Qt::Key_Left, false, vk::Left},   {Qt::Key_Down, false, vk::Down},
-        {Qt::Key_F1, false, vk::F1},     {Qt::Key_Shift, false, vk::Shift}, {Qt::Key_CapsLock, false, vk::Capital},
-        {Qt::Key_Exclam, false, '1'},    {Qt::Key_Pause, false, vk::Pause}, {Qt::Key_Eacute, false, 0},
+        {Qt::Key_A, false, 'A'},
+        {Qt::Key_Z, false, 'Z'},
+        {Qt::Key_5, false, '5'},
+        {Qt::Key_5, true, vk::Numpad0 + 5},
+        {Qt::Key_Backspace, false, vk::Back},
+        {Qt::Key_Tab, false, vk::Tab},
+        {Qt::Key_Return, false, vk::Return},
+        {Qt::Key_Enter, true, vk::Return},
+        {Qt::Key_Escape, false, vk::Escape},
+        {Qt::Key_Space, false, vk::Space},
+        {Qt::Key_Left, false, vk::Left},
+        {Qt::Key_Down, false, vk::Down},
+        {Qt::Key_F1, false, vk::F1},
+        {Qt::Key_Shift, false, vk::Shift},
+        {Qt::Key_CapsLock, false, vk::Capital},
+        {Qt::Key_Exclam, false, '1'},
+        {Qt::Key_Pause, false, vk::Pause},
+        {Qt::Key_Eacute, false, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKeyFromQt(c.qt, c.keypad), c.vk) << std::hex << c.qt;
@@ -31,18 +43,18 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeys)
 TEST(KeyMapping, LockStatesAreLearnedFromTheKeys)
 {
     KeyboardState k;
-    k.KeyEvent(Qt::Key_A, Qt::NoModifier, true, QStringLiteral("A"));  // upper case without Shift
+    k.KeyEvent(Qt::Key_A, Qt::NoModifier, true, QStringLiteral("A")); // upper case without Shift
     EXPECT_TRUE(k.CapsOn());
     EXPECT_EQ(k.State(vk::Capital), KeyStateToggled);
     EXPECT_EQ(k.State('A'), short(KeyStateDown));
     k.KeyEvent(Qt::Key_A, Qt::NoModifier, false, QStringLiteral("A"));
     EXPECT_EQ(k.State('A'), 0);
-    k.KeyEvent(Qt::Key_B, Qt::ShiftModifier, true, QStringLiteral("B"));  // upper with Shift: off
+    k.KeyEvent(Qt::Key_B, Qt::ShiftModifier, true, QStringLiteral("B")); // upper with Shift: off
     EXPECT_FALSE(k.CapsOn());
     EXPECT_NE(k.State(vk::Shift) & KeyStateDown, 0);
     k.KeyEvent(Qt::Key_CapsLock, Qt::NoModifier, true, QString());
     EXPECT_TRUE(k.CapsOn());
-    k.KeyEvent(Qt::Key_Home, Qt::KeypadModifier, true, QString());  // keypad without digits
+    k.KeyEvent(Qt::Key_Home, Qt::KeypadModifier, true, QString()); // keypad without digits
     EXPECT_FALSE(k.NumOn());
     k.KeyEvent(Qt::Key_7, Qt::KeypadModifier, true, QStringLiteral("7"));
     EXPECT_TRUE(k.NumOn());
@@ -53,12 +65,12 @@ class Window : public EngineTest {};
 TEST_F(Window, MapsThePointerAndQueuesInput)
 {
     GameWindow w;
-    w.resize(1600, 900);  // wider than 4:3: bars left and right
+    w.resize(1600, 900); // wider than 4:3: bars left and right
     const QRect r = w.PictureRect();
     EXPECT_EQ(r, QRect(200, 0, 1200, 900));
     EXPECT_EQ(w.ToScreen(QPointF(200, 0)), QPoint(0, 0));
     EXPECT_EQ(w.ToScreen(QPointF(800, 450)), QPoint(400, 300));
-    EXPECT_EQ(w.ToScreen(QPointF(10, 899)), QPoint(0, 599));      // clamped into the picture
+    EXPECT_EQ(w.ToScreen(QPointF(10, 899)), QPoint(0, 599)); // clamped into the picture
     EXPECT_EQ(w.ToScreen(QPointF(1599, 0)), QPoint(799, 0));
     w.resize(800, 1000);
     EXPECT_EQ(w.PictureRect(), QRect(0, 200, 800, 600));

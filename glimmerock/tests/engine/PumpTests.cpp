@@ -18,7 +18,10 @@ public:
         if (onKey)
             onKey(key);
     }
-    void MouseDown(int b, int x, int y) override { trace.push_back("down " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y)); }
+    void MouseDown(int b, int x, int y) override
+    {
+        trace.push_back("down " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
     void MouseUp(int b, int, int) override { trace.push_back("up " + std::to_string(b)); }
     void MouseMove(int x, int y) override { trace.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
     void Idle() override { trace.push_back(TheModes().InputEnabled ? "idle (input on)" : "idle"); }
@@ -106,7 +109,10 @@ TEST_F(Pump, ClearedQueueDropsWhatArrivedWhileBusy)
             return;
         // A long animation: the player types ahead, and the handler then
         // throws away what it does not want acted on.
-        platform_.batches = {[] { QueueInput(Key('B')); QueueInput(Mouse(InputMessage::LeftDown, 1, 2)); }};
+        platform_.batches = {[] {
+            QueueInput(Key('B'));
+            QueueInput(Mouse(InputMessage::LeftDown, 1, 2));
+        }};
         platform_.next = 0;
         PumpMessages();
         EXPECT_EQ(PendingInput().size(), 2u);
@@ -152,7 +158,7 @@ TEST_F(Pump, InactiveWindowWaitsAndRestoresFirst)
     platform_.batches = {[] {}, [] {}, [] { WindowActivated(true); }};
     TheModes().RedrawPending = false;
     PumpMessages();
-    EXPECT_EQ(platform_.waits, (std::vector<int>{-1, -1}));  // one blocking wait per inactive pass
+    EXPECT_EQ(platform_.waits, (std::vector<int>{-1, -1})); // one blocking wait per inactive pass
     EXPECT_EQ(platform_.sleeps, 0);
     // Activation asked for a restore; it ran (redrawing the mode) before any input.
     EXPECT_FALSE(TheModes().RestorePending);
@@ -188,7 +194,7 @@ TEST_F(Pump, InputFieldsWakeForTheirCaretOnly)
     tmode plain("Plain");
     EXPECT_EQ(plain.IdleWaitMs(), -1);
     plain.InputCount = 1;
-    EXPECT_EQ(plain.IdleWaitMs(), 200);  // the caret turns at 1200
+    EXPECT_EQ(plain.IdleWaitMs(), 200); // the caret turns at 1200
 }
 
 TEST_F(Pump, RedrawPendingRunsBeforeTheIdleTick)

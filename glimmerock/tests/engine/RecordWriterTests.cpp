@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 std::string Slurp(const std::string& path)
 {
@@ -56,7 +59,7 @@ protected:
 
 TEST_F(RecordWriter, WritesTheWholeFileAndLeavesNothingElse)
 {
-    ASSERT_TRUE(Write(record(), "first"));  // the folder is created
+    ASSERT_TRUE(Write(record(), "first")); // the folder is created
     ASSERT_TRUE(Write(record(), "second, longer"));
     EXPECT_EQ(Slurp(record()), "second, longer");
     EXPECT_TRUE(Leftovers(folder(), "scores.inf").empty());
@@ -74,7 +77,7 @@ TEST_F(RecordWriter, AFailureAtAnyStepKeepsTheOldFileAndSaysWhere)
         {WriteStep::Open, EROFS, "The folder is write-protected"},
         {WriteStep::Write, ENOSPC, "The disk is full"},
         {WriteStep::Sync, EIO, "The disk reported an error"},
-        {WriteStep::Close, ENOSPC, "The disk is full"},  // space runs out only when the data is flushed
+        {WriteStep::Close, ENOSPC, "The disk is full"}, // space runs out only when the data is flushed
         {WriteStep::Rename, EDQUOT, "The disk quota is used up"},
     };
     for (const Case& c : cases) {
@@ -157,11 +160,11 @@ int FullAndReadOnlyDisk(const std::string& dir)
         return ok;
     };
     put("/proc/self/setgroups", "deny");
-    if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
-        || !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+    if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
         return 77;
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") != 0)
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") != 0)
         return 77;
     const std::string rec = dir + "/Inf/scores.inf";
     const std::string old(400, 'o');
@@ -171,8 +174,7 @@ int FullAndReadOnlyDisk(const std::string& dir)
         // Fill what is left.
         const int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
         const std::string block(1024, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) {}
         ::close(fd);
     }
     const WriteResult full = Write(rec, std::string(400, 'n'));

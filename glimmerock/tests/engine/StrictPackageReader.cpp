@@ -1,6 +1,6 @@
 #include "StrictPackageReader.h"
 
-#include "engine/Package.h"  // the seeds and the key-stream multiplier the writer chose
+#include "engine/Package.h" // the seeds and the key-stream multiplier the writer chose
 
 #include <algorithm>
 
@@ -12,14 +12,20 @@ namespace {
 
 constexpr int kDictionary = 4100;
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint16_t Checksum(const std::vector<uint8_t>& b)
 {
     uint32_t sum = 0;
     const size_t n = b.size();
-    for (size_t i = 0; i < n; ++i)  // XOR value n mod 256 at the first byte down to 1 at the last
+    for (size_t i = 0; i < n; ++i) // XOR value n mod 256 at the first byte down to 1 at the last
         sum += b[i] ^ ((n - i) % 256);
     return static_cast<uint16_t>(sum);
 }
@@ -36,8 +42,7 @@ public:
     Decoder(const std::vector<uint8_t>& in, size_t size, std::vector<uint8_t>& out, std::string& error,
             std::vector<size_t>* resets)
         : in_(in), size_(size), out_(out), error_(error), resets_(resets), dict_(kDictionary)
-    {
-    }
+    {}
 
     bool Run()
     {
@@ -176,7 +181,7 @@ private:
     std::vector<uint8_t> scratch_;
 };
 
-}  // namespace
+} // namespace
 
 bool LzwDecode(const std::vector<uint8_t>& stored, size_t size, std::vector<uint8_t>& out, std::string& error,
                std::vector<size_t>* resets)
@@ -241,4 +246,4 @@ bool ReadPackage(const std::vector<uint8_t>& file, uint16_t seed, std::vector<En
     return true;
 }
 
-}  // namespace strict
+} // namespace strict

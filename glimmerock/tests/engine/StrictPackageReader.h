@@ -14,7 +14,7 @@ struct Entry {
     std::string name;
     uint8_t kind = 0;
     uint8_t method = 0;
-    std::vector<uint8_t> data;  // decoded
+    std::vector<uint8_t> data; // decoded
 };
 
 // LZW, as described: codes least significant bit first, each taken from the
@@ -32,4 +32,4 @@ bool LzwDecode(const std::vector<uint8_t>& stored, size_t size, std::vector<uint
 // checksums, methods 0 and 1.
 bool ReadPackage(const std::vector<uint8_t>& file, uint16_t seed, std::vector<Entry>& entries, std::string& error);
 
-}  // namespace strict
+} // namespace strict

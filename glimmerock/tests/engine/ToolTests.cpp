@@ -54,7 +54,10 @@ ToolRun RunProcess(const QString& program, const QStringList& args)
     return r;
 }
 
-std::string ToolName(const QString& program) { return QFileInfo(program).fileName().toStdString(); }
+std::string ToolName(const QString& program)
+{
+    return QFileInfo(program).fileName().toStdString();
+}
 
 class Tools : public EngineTest {
 protected:
@@ -86,8 +89,11 @@ TEST_F(Tools, PackWritesListsAndExtractsEveryMethod)
         QStringList args = {"create", Path("p.dat")};
         if (*scramble)
             args << scramble;
-        args << "--method" << "stored" << Path("in/pic.bmp") << "--method" << "lzw" << "--name" << "TXT"
-             << Path("in/text.txt");
+        args << "--method"
+             << "stored" << Path("in/pic.bmp") << "--method"
+             << "lzw"
+             << "--name"
+             << "TXT" << Path("in/text.txt");
         for (const char* m : {"s4", "s6", "s8", "w4", "w6", "w8"})
             args << "--method" << m << "--name" << QString::fromLatin1(m) << Path("in/s.raw");
         ASSERT_EQ(RunTool(GLIMMEROCK_PACK, args), 0);
@@ -126,8 +132,8 @@ TEST_F(Tools, PackagesDecodeWithAReaderBuiltFromTheFormatAlone)
         return v;
     };
     std::vector<uint8_t> text;
-    static const char* const words[] = {"stones ", "fall ", "into ", "the ", "well, ", "three ", "in ", "a ",
-                                        "row\n", "vanish ", "glimmer ", "rock "};
+    static const char* const words[] = {"stones ", "fall ", "into ", "the ",    "well, ",   "three ",
+                                        "in ",     "a ",    "row\n", "vanish ", "glimmer ", "rock "};
     while (text.size() < 400000) {
         s = s * 1103515245u + 12345u;
         const char* w = words[(s >> 16) % 12];
@@ -163,7 +169,7 @@ TEST_F(Tools, FontMakersWriteFontsTheEngineDraws)
     ASSERT_EQ(RunTool(GLIMMEROCK_FONTMAKER, {"--standard", Path("Fonts")}), 0);
     for (const char* f : {"font16", "font20", "font10", "font12", "font14", "Decor"})
         ASSERT_TRUE(LoadBitmapFont(std::string("Fonts\\") + f + ".fnt")) << f;
-    SelectFont(3);  // font10
+    SelectFont(3); // font10
     EXPECT_EQ(FontHeight(), 11);
     SetTextSpacing(0);
     const int wi = TextWidth("i"), wm = TextWidth("M");
@@ -203,11 +209,14 @@ TEST_F(Tools, RefusedArgumentsAreNamedOnOneLine)
         tooManyFiles << "--name" << QString("E%1").arg(i) << f;
     QStringList tooManyFonts = {out};
     for (int i = 0; i < 21; ++i)
-        tooManyFonts << "--font" << "12" << "DejaVu Sans" << "0";
+        tooManyFonts << "--font"
+                     << "12"
+                     << "DejaVu Sans"
+                     << "0";
     struct Case {
         QString tool;
         QStringList args;
-        std::string named;  // what the line must name
+        std::string named; // what the line must name
         int code = 2;
     };
     const Case cases[] = {
@@ -278,28 +287,34 @@ TEST_F(Tools, WarningsWhereTheFormatChangesWhatWasAsked)
     struct Case {
         QString tool;
         QStringList args;
-        std::vector<std::string> warnings;  // one line each, in order
+        std::vector<std::string> warnings; // one line each, in order
     };
     const Case cases[] = {
         {pack, {"create", Path("out/graphics.dat"), "--scramble", b1, b10, def1}, {}},
         {pack, {"create", Path("out/p.dat"), def1, b1}, {"entry 2 but1.bmp is hidden by entry 1 defbut1.bmp"}},
         {pack, {"create", Path("out/p.dat"), b10, b1}, {"request for but1 finds but10.bmp"}},
-        {pack, {"create", Path("out/p.dat"), b1, "--name", "BUT1.BMP", def1},
+        {pack,
+         {"create", Path("out/p.dat"), b1, "--name", "BUT1.BMP", def1},
          {"entry 2 BUT1.BMP (from " + def1.toStdString() + ") has the same name as entry 1 but1.bmp"}},
         {pack, {"create", Path("out/p.dat"), b1, "--name", "but1.jpg", b10}, {"both answer to but1"}},
         {pack, {"create", Path("out/p.dat"), "--seed", "font", b1}, {"--seed has no effect without --scramble"}},
         {pack, {"create", Path("out/graphics.dat"), "--scramble", "--seed", "7", b1}, {"with the picture seed"}},
         {pack, {"create", Path("out/RFonts.dat"), "--scramble", b1}, {"with the font seed"}},
         {fnt, {Path("out/font12.fnt"), "--height", "12"}, {}},
-        {fnt, {Path("out/font20.fnt"), "--height", "24", "--bold", "--outline", "--shadow"},
+        {fnt,
+         {Path("out/font20.fnt"), "--height", "24", "--bold", "--outline", "--shadow"},
          {"characters are wider than the 16-pixel cell and were squeezed to fit: "}},
         {fnt, {Path("out/mine.fnt"), "--height", "12"}, {"the game loads only Fonts/font16.fnt"}},
-        {fnt, {Path("out/font10.fnt"), "--height", "10", "--family", "No Such Family"}, {"\"No Such Family\" is not installed"}},
+        {fnt,
+         {Path("out/font10.fnt"), "--height", "10", "--family", "No Such Family"},
+         {"\"No Such Family\" is not installed"}},
         {aa, {Path("out/RFonts.dat")}, {}},
-        {aa, {Path("out/RFonts.dat"), "--font", "56", "DejaVu Sans", "1"},
+        {aa,
+         {Path("out/RFonts.dat"), "--font", "56", "DejaVu Sans", "1"},
          {"characters are wider than the 32-pixel cell and were squeezed to fit: "}},
         {aa, {Path("out/Big.dat")}, {"only from Fonts/RFonts.dat"}},
-        {aa, {Path("out/RFonts.dat"), "--font", "12", "DejaVu Sans", "0", "--font", "16", "DejaVu Sans", "1"},
+        {aa,
+         {Path("out/RFonts.dat"), "--font", "12", "DejaVu Sans", "0", "--font", "16", "DejaVu Sans", "1"},
          {"registers only the first of the 2 fonts"}},
     };
     for (const Case& c : cases) {
@@ -330,16 +345,16 @@ TEST_F(Tools, AModMadeWithTheToolsLoadsInTheEngine)
     WriteFile("in/defbut1.bmp", MakeSolidBmp(5, 5, green));
     WriteText("in/Image.lay", "SRC=Modes\\Mod\\Back\n"
                               "FONT=1 X=2 Y=2 TEXTCOLOR=0FFFFFFH,0FF0000H,0FF00H TEXT=Hello DIRECT NOBLT\n");
-    const ToolRun packed = RunProcess(GLIMMEROCK_PACK, {"create", Path("Modes/Mod/graphics.dat"), "--scramble",
-                                                 Path("in/Image.lay"), Path("in/but1.bmp"),
-                                                 Path("in/defbut1.bmp"), Path("in/Back.jpg")});
+    const ToolRun packed =
+        RunProcess(GLIMMEROCK_PACK, {"create", Path("Modes/Mod/graphics.dat"), "--scramble", Path("in/Image.lay"),
+                                     Path("in/but1.bmp"), Path("in/defbut1.bmp"), Path("in/Back.jpg")});
     ASSERT_EQ(packed.code, 0) << packed.err;
     EXPECT_TRUE(packed.ErrLines().empty()) << packed.err;
-    const ToolRun font = RunProcess(GLIMMEROCK_FONTMAKER, {Path("Fonts/font16.fnt"), "--height", "14", "--bold",
-                                                    "--outline", "--shadow"});
+    const ToolRun font = RunProcess(GLIMMEROCK_FONTMAKER,
+                                    {Path("Fonts/font16.fnt"), "--height", "14", "--bold", "--outline", "--shadow"});
     ASSERT_EQ(font.code, 0) << font.err;
     const ToolRun aa = RunProcess(GLIMMEROCK_AAFONT, {Path("Fonts/RFonts.dat"), "--font", "18", "DejaVu Sans", "0",
-                                               "--font", "30", "DejaVu Serif", "1"});
+                                                      "--font", "30", "DejaVu Serif", "1"});
     ASSERT_EQ(aa.code, 0) << aa.err;
 
     ASSERT_TRUE(LoadBitmapFont("Fonts\\font16.fnt"));

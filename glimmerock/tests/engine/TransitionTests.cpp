@@ -54,7 +54,7 @@ TEST(NormaliseMap, StretchesToTwoHundredOverTheLargestValue)
     EXPECT_EQ(m[1], (20 - 10) * 200 / 110);
     EXPECT_EQ(m[3], (110 - 10) * 200 / 110);
     uint8_t zero[3] = {0, 0, 0};
-    NormaliseMap(zero, 3);  // nothing to divide by: unchanged
+    NormaliseMap(zero, 3); // nothing to divide by: unchanged
     EXPECT_EQ(zero[2], 0);
 }
 
@@ -68,13 +68,15 @@ TEST_F(Transitions, DissolveProgressAndPasses)
 
     ThePen().CurrentColor = 0xFFFF;
     FillSurface(*TheDisplay().NextScreenSurface);
-    std::vector<uint8_t> work(TransitionMapData(TransitionMap::Noise), TransitionMapData(TransitionMap::Noise) + MapSize);
+    std::vector<uint8_t> work(TransitionMapData(TransitionMap::Noise),
+                              TransitionMapData(TransitionMap::Noise) + MapSize);
     const int half = DissolvePass(work.data(), 99);
     EXPECT_GT(half, MapSize / 2 - 5000);
     EXPECT_LT(half, MapSize / 2 + 5000);
-    EXPECT_EQ(DissolvePass(work.data(), 99), 0);  // done pixels are not copied again
+    EXPECT_EQ(DissolvePass(work.data(), 99), 0); // done pixels are not copied again
     // A first pass after the whole duration copies everything.
-    std::vector<uint8_t> fresh(TransitionMapData(TransitionMap::Map9), TransitionMapData(TransitionMap::Map9) + MapSize);
+    std::vector<uint8_t> fresh(TransitionMapData(TransitionMap::Map9),
+                               TransitionMapData(TransitionMap::Map9) + MapSize);
     FillSurface(*TheDisplay().NextScreenSurface);
     EXPECT_EQ(DissolvePass(fresh.data(), DissolveProgress(300, 300)), MapSize);
     for (int y = 0; y < 600; y += 37)
@@ -110,7 +112,8 @@ TEST_F(Transitions, DissolvePassesMatchThePixelByPixelRule)
         ASSERT_EQ(DissolvePass(map.data(), p), wantCopied) << p;
         ASSERT_EQ(map, wantMap) << p;
         for (int i = 0; i < MapSize; ++i)
-            ASSERT_EQ(TheDisplay().PrimarySurface->PixelAt(i % ScreenWidth, i / ScreenWidth), want[size_t(i)]) << p << " " << i;
+            ASSERT_EQ(TheDisplay().PrimarySurface->PixelAt(i % ScreenWidth, i / ScreenWidth), want[size_t(i)])
+                << p << " " << i;
     }
 }
 

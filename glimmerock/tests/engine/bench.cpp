@@ -54,7 +54,7 @@ double MsOf(int runs, const std::function<void()>& f)
 // Milliseconds per call of f, the best of five rounds of `runs` calls.
 double MsPer(int runs, const std::function<void()>& f)
 {
-    f();  // warm up
+    f(); // warm up
     double best = 1e300;
     for (int round = 0; round < 5; ++round)
         best = std::min(best, MsOf(runs, f));
@@ -110,13 +110,21 @@ void WriteBmp(const std::string& path, int w, int h)
         for (int k = 0; k < 4; ++k)
             b[at + k] = uint8_t(v >> (8 * k));
     };
-    b[0] = 'B'; b[1] = 'M';
-    put32(2, uint32_t(b.size())); put32(10, 54); put32(14, 40); put32(18, uint32_t(w)); put32(22, uint32_t(h));
-    b[26] = 1; b[28] = 24;
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &b[54 + size_t(y) * stride + size_t(x) * 3];
-            p[0] = uint8_t(x); p[1] = uint8_t(y); p[2] = uint8_t(x ^ y);
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = uint8_t(x ^ y);
         }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
@@ -162,11 +170,12 @@ int main(int argc, char** argv)
     QImage window(1280, 960, QImage::Format_RGB32);
     PictureScaler scaler;
     const QRect picture(0, 0, 1280, 960);
-    std::printf("window_scale_ms: %.3f\n", MsPer(100, [&] { scaler.Draw(*TheDisplay().PrimarySurface, window, picture); }));
+    std::printf("window_scale_ms: %.3f\n",
+                MsPer(100, [&] { scaler.Draw(*TheDisplay().PrimarySurface, window, picture); }));
     std::printf("window_scale_qpainter_ms: %.3f\n", MsPer(20, [&] {
-        QPainter p(&window);
-        p.drawImage(picture, TheDisplay().PrimarySurface->Image());
-    }));
+                    QPainter p(&window);
+                    p.drawImage(picture, TheDisplay().PrimarySurface->Image());
+                }));
     const Timed frame = AgainstCopy(100, [&] {
         mode.Redraw(true);
         scaler.Draw(*TheDisplay().PrimarySurface, window, picture);
@@ -199,7 +208,7 @@ int main(int argc, char** argv)
     uint32_t s = 1;
     for (size_t i = 0; i < raw.size(); ++i) {
         s = s * 1664525u + 1013904223u;
-        raw[i] = uint8_t((i % 800) / 25 + ((s >> 24) & 3));  // picture-like rows with a little noise
+        raw[i] = uint8_t((i % 800) / 25 + ((s >> 24) & 3)); // picture-like rows with a little noise
     }
     const auto packed = LzwEncode(raw);
     std::vector<uint8_t> out(raw.size());
@@ -211,12 +220,12 @@ int main(int argc, char** argv)
     if (out != raw)
         std::printf("lzw_roundtrip: FAILED\n");
 
-    const std::string script =
-        "WIDTH=800 HEIGHT=600 FILL=0203040H\n"
-        "SRC=P X2=799 Y2=599 LINEAR\n"
-        "FILL=080H ALPHA\n"
-        "SRC=P X2=799 Y2=599 LINEAR FLIPX TRANSPALPHA\n";
-    std::printf("layer_script_ms: %.3f\n",
-                MsPer(10, [&] { RunLayerScript({script.begin(), script.end()}, "bench.lay"); }));
+    const std::string script = "WIDTH=800 HEIGHT=600 FILL=0203040H\n"
+                               "SRC=P X2=799 Y2=599 LINEAR\n"
+                               "FILL=080H ALPHA\n"
+                               "SRC=P X2=799 Y2=599 LINEAR FLIPX TRANSPALPHA\n";
+    std::printf("layer_script_ms: %.3f\n", MsPer(10, [&] {
+                    RunLayerScript({script.begin(), script.end()}, "bench.lay");
+                }));
     return 0;
 }

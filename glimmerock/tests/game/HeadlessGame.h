@@ -50,8 +50,8 @@ inline std::string StagedContent()
 class HeadlessGame {
 public:
     struct Options {
-        uint32_t stepMs = 40;      // how far the clock moves on every reading
-        std::string content;       // the read-only content; the staged content when empty
+        uint32_t stepMs = 40; // how far the clock moves on every reading
+        std::string content;  // the read-only content; the staged content when empty
         // Runs before the start, with the writable directory (files placed
         // there win over the content).
         std::function<void(const std::string& writable)> prepare;
@@ -130,4 +130,4 @@ private:
     uint32_t now_ = 1000;
 };
 
-}  // namespace glimmerock::testing
+} // namespace glimmerock::testing

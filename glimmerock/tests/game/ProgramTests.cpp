@@ -52,10 +52,10 @@ public:
             return found;
         const xcb_window_t* kids = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            auto* prop = xcb_get_property_reply(
-                c_, xcb_get_property(c_, 0, kids[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-            const bool mine = prop && xcb_get_property_value_length(prop) == 4
-                              && *static_cast<uint32_t*>(xcb_get_property_value(prop)) == uint32_t(pid);
+            auto* prop =
+                xcb_get_property_reply(c_, xcb_get_property(c_, 0, kids[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            const bool mine = prop && xcb_get_property_value_length(prop) == 4 &&
+                              *static_cast<uint32_t*>(xcb_get_property_value(prop)) == uint32_t(pid);
             std::free(prop);
             if (!mine)
                 continue;
@@ -209,4 +209,4 @@ TEST_F(Program, ShowsADamagedFileInAPlainWindowBeforeItEnds)
     EXPECT_TRUE(readData("Log.txt").contains("DxClose launched"));
 }
 
-}  // namespace
+} // namespace

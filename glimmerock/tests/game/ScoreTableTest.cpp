@@ -22,9 +22,9 @@ TEST(ScoreTable, DefaultsAndRankRules)
         int rank;
     };
     const Case cases[] = {
-        {250, false, 0},  // equal to the tenth does not enter
-        {251, true, 10},   {50001, true, 1}, {50000, true, 2},  // ties go below the older entry
-        {10001, true, 3},  {1000, true, 8},  {999, true, 8},
+        {250, false, 0},                                      // equal to the tenth does not enter
+        {251, true, 10},  {50001, true, 1}, {50000, true, 2}, // ties go below the older entry
+        {10001, true, 3}, {1000, true, 8},  {999, true, 8},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(t.qualifies(c.score), c.qualifies) << c.score;
@@ -98,5 +98,5 @@ TEST(ScoreFileFormat, ShortAndDamagedFiles)
     EXPECT_EQ(empty.entry(1).score, 50000);
 }
 
-}  // namespace
-}  // namespace glimmerock
+} // namespace
+} // namespace glimmerock

@@ -33,7 +33,7 @@ void pointAt(int x, int y)
     CurrentMode()->MouseMove(x, y);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -82,7 +82,7 @@ TEST_F(Screens_, MainScreenDrawsStonesPieceAndCounters)
     rules.setLevel(4);
     rules.setScore(12345);
     main.Redraw(true);
-    const Surface& back = *TheDisplay().PrimarySurface;  // the frame just presented
+    const Surface& back = *TheDisplay().PrimarySurface; // the frame just presented
     auto sameAs = [&](const Surface& pic, int x, int y) {
         for (int j = 0; j < pic.Height(); ++j)
             for (int i = 0; i < pic.Width(); ++i)
@@ -112,7 +112,7 @@ TEST_F(Screens_, FallingStonesSlideDownOneRowAndRemovalsFlash)
     rules.clearBoard();
     rules.setCell(16, 4, 1);
     rules.setCell(16, 6, 1);
-    rules.setCell(15, 5, 1);  // floats over an empty cell, then completes the row
+    rules.setCell(15, 5, 1); // floats over an empty cell, then completes the row
     rules.setPiece(Piece{});
     const Surface& stone = *main.Stones[1];
     const Surface& flash = *main.RemovalImage;
@@ -125,12 +125,13 @@ TEST_F(Screens_, FallingStonesSlideDownOneRowAndRemovalsFlash)
     };
     struct Frame {
         int progress;
-        int stoneY;  // -1 when the stone is not in column 5 between rows 15 and 16
+        int stoneY; // -1 when the stone is not in column 5 between rows 15 and 16
         bool flashing;
     };
     std::vector<Frame> frames;
     SetPresentHandler([&](bool) {
-        Frame f{rules.fallProgress(), -1, pictureAt(*TheDisplay().PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16))};
+        Frame f{rules.fallProgress(), -1,
+                pictureAt(*TheDisplay().PrimarySurface, flash, tMainMode::CellX(5), tMainMode::CellY(16))};
         for (int y = tMainMode::CellY(15); y <= tMainMode::CellY(16); ++y)
             if (pictureAt(*TheDisplay().PrimarySurface, stone, tMainMode::CellX(5), y))
                 f.stoneY = y;
@@ -169,8 +170,8 @@ TEST_F(Screens_, KeysAndButtonsMoveThePiece)
         {[] { HeadlessGame::key(100); }, 3, 3},
         {[] { HeadlessGame::key(102); }, 4, 3},
         {[] { HeadlessGame::key(39); }, 5, 3},
-        {[] { HeadlessGame::click(591 + 20, 474 + 20); }, 4, 3},  // button 5: left
-        {[] { HeadlessGame::click(703 + 20, 474 + 20); }, 5, 3},  // button 7: right
+        {[] { HeadlessGame::click(591 + 20, 474 + 20); }, 4, 3}, // button 5: left
+        {[] { HeadlessGame::click(703 + 20, 474 + 20); }, 5, 3}, // button 7: right
     };
     for (const auto& s : steps) {
         s.act();
@@ -178,13 +179,13 @@ TEST_F(Screens_, KeysAndButtonsMoveThePiece)
         EXPECT_EQ(rules.piece().px, s.px);
         EXPECT_EQ(rules.piece().py, s.py);
     }
-    HeadlessGame::key(104);  // keypad 8 turns
+    HeadlessGame::key(104); // keypad 8 turns
     HeadlessGame::pump();
     EXPECT_EQ(rules.piece().cells[1][2], 3);
-    HeadlessGame::click(647 + 20, 416 + 20);  // button 4 turns too
+    HeadlessGame::click(647 + 20, 416 + 20); // button 4 turns too
     HeadlessGame::pump();
     EXPECT_EQ(rules.piece().cells[2][1], 3);
-    HeadlessGame::key(40);  // hard drop to the floor
+    HeadlessGame::key(40); // hard drop to the floor
     HeadlessGame::pump();
     EXPECT_EQ(rules.score(), 13) << "13 rows at level 1";
     EXPECT_EQ(rules.cell(16, 4) + rules.cell(16, 5) + rules.cell(16, 6), 1 + 2 + 3);
@@ -196,8 +197,8 @@ TEST_F(Screens_, MessageLinesArePlacedByTheirCount)
     tMesMode& mes = *Screens().message;
     struct Case {
         std::string lines[3];
-        int firstTop;  // where the first line starts
-        int lastTop;   // where the last line starts
+        int firstTop; // where the first line starts
+        int lastTop;  // where the last line starts
     };
     const Case cases[] = {
         {{"GAME OVER", "", ""}, 220, 220},
@@ -217,9 +218,9 @@ TEST_F(Screens_, MessageLinesArePlacedByTheirCount)
         EXPECT_LT(rows.front(), c.firstTop + 6);
         EXPECT_GE(rows.back(), c.lastTop);
         EXPECT_LT(rows.back(), c.lastTop + FontHeight());
-        EXPECT_TRUE(rowHasPixel(*TheDisplay().ComposeSurface, c.firstTop, c.firstTop + FontHeight(), mes.X, mes.X + mes.Width,
-                                RGBToPixel(250, 250, 160)));
-        HeadlessGame::key(13);  // OK
+        EXPECT_TRUE(rowHasPixel(*TheDisplay().ComposeSurface, c.firstTop, c.firstTop + FontHeight(), mes.X,
+                                mes.X + mes.Width, RGBToPixel(250, 250, 160)));
+        HeadlessGame::key(13); // OK
         HeadlessGame::pump();
         EXPECT_EQ(CurrentMode(), &main);
         EXPECT_TRUE(mes.Lines[0].empty()) << "closing empties the lines";
@@ -234,7 +235,7 @@ TEST_F(Screens_, CompletedLevelShowsTheMessageOverTheNextLevel)
     for (int r = 13; r <= 16; ++r)
         rules.setCell(r, 5, 4);
     rules.setPiece(Piece{});
-    HeadlessGame::key(37);  // queued during the landing: dropped afterwards
+    HeadlessGame::key(37); // queued during the landing: dropped afterwards
     HeadlessGame::asDispatched([&] { rules.land(); });
     tMesMode& mes = *Screens().message;
     ASSERT_EQ(CurrentMode(), &mes);
@@ -246,7 +247,7 @@ TEST_F(Screens_, CompletedLevelShowsTheMessageOverTheNextLevel)
     EXPECT_EQ(rules.level(), 2);
     EXPECT_EQ(rules.score(), 140);
 
-    HeadlessGame::click(mes.X + 140 + 40, mes.Y + 112 + 16);  // OK
+    HeadlessGame::click(mes.X + 140 + 40, mes.Y + 112 + 16); // OK
     HeadlessGame::pump();
     EXPECT_EQ(CurrentMode(), &main);
     EXPECT_EQ(ModeDepth(), 2);
@@ -340,7 +341,7 @@ TEST_F(Screens_, LostGameWithoutHighScoreShowsGameOver)
     HeadlessGame::key(37);
     HeadlessGame::pump();
     EXPECT_EQ(rules.piece().px, px);
-    HeadlessGame::key(113);  // F2: New Game
+    HeadlessGame::key(113); // F2: New Game
     HeadlessGame::pump();
     EXPECT_FALSE(rules.gameOver());
 }
@@ -372,7 +373,7 @@ TEST_F(Screens_, HighScoreWindowHighlightsTheNewRankAndResets)
     EXPECT_EQ(read.entry(1).score, 50000);
     EXPECT_EQ(read.entry(10).score, 250);
 
-    HeadlessGame::key(27);  // Close
+    HeadlessGame::key(27); // Close
     HeadlessGame::pump();
     EXPECT_EQ(CurrentMode(), &main);
 }
@@ -452,8 +453,7 @@ TEST_F(Screens_, NameEntryAndScoreTableTextPositions)
     EXPECT_LT(name.minX, hi.X + 113);
     EXPECT_GE(name.minY, hi.Y + tHiScoresMode::RowOffset(4));
     EXPECT_LT(name.maxY, hi.Y + tHiScoresMode::RowOffset(4) + lineHeight);
-    expectLine(difference(hi, plain, withEntry("", 4444444)), hi.Y + tHiScoresMode::RowOffset(4), hi.X + 310,
-               "score");
+    expectLine(difference(hi, plain, withEntry("", 4444444)), hi.Y + tHiScoresMode::RowOffset(4), hi.X + 310, "score");
 }
 
 TEST_F(Screens_, LongNamesStopShortOfTheScoreColumn)
@@ -508,13 +508,13 @@ TEST_F(Screens_, ScoreFileIsReadFromTheWritableDirectory)
 TEST_F(Screens_, ClosingScreenLinksAndQuit)
 {
     enterGame();
-    HeadlessGame::click(700, 110);  // off every button: nothing
-    HeadlessGame::click(34 + 50, 514 + 20);  // button 8: the publisher's page
+    HeadlessGame::click(700, 110);          // off every button: nothing
+    HeadlessGame::click(34 + 50, 514 + 20); // button 8: the publisher's page
     HeadlessGame::pump();
     ASSERT_EQ(game.opened.size(), 1u);
     EXPECT_EQ(game.opened[0], WebPage(0));
 
-    HeadlessGame::key(27);  // Exit: the closing screen replaces everything
+    HeadlessGame::key(27); // Exit: the closing screen replaces everything
     HeadlessGame::pump();
     tNagScrMode& nag = *Screens().nagScreen;
     ASSERT_EQ(CurrentMode(), &nag);
@@ -577,7 +577,7 @@ TEST_F(Screens_, AFullDiskKeepsTheOldTableAndTellsThePlayer)
     // The disk fills up when the file is flushed and closed.
     SetWriteFaultHook([](WriteStep step) { return step == WriteStep::Close ? ENOSPC : 0; });
     MessageWatch watch;
-    for (int k : {65, 13, 13, 27})  // a name, OK; OK on the message; Close on the table
+    for (int k : {65, 13, 13, 27}) // a name, OK; OK on the message; Close on the table
         HeadlessGame::key(k);
     HeadlessGame::asDispatched([&] { rules.fallStep(); });
 
@@ -600,8 +600,8 @@ TEST_F(Screens_, AResetThatCannotBeSavedIsReported)
     HeadlessGame::asDispatched([&] { PushMode(Screens().hiScores); });
     MessageWatch watch;
     tHiScoresMode& hi = *Screens().hiScores;
-    HeadlessGame::click(hi.X + 210 + 30, hi.Y + 282 + 10);  // Reset
-    HeadlessGame::key(13);  // OK on the message that follows
+    HeadlessGame::click(hi.X + 210 + 30, hi.Y + 282 + 10); // Reset
+    HeadlessGame::key(13);                                 // OK on the message that follows
     HeadlessGame::pump();
     ASSERT_EQ(watch.seen.size(), 1u);
     EXPECT_EQ(watch.seen[0][1], "A file stands in the folder's way.");
@@ -679,9 +679,10 @@ TEST_F(Stop_, NothingIsSavedWithoutAScoreToKeep)
              HeadlessGame::asDispatched([&] { rules.fallStep(); });
              std::filesystem::remove(game.writable() + "/Inf/scores.inf");
          }},
-        {"a game the player left", [&] {
+        {"a game the player left",
+         [&] {
              rules.setScore(40000);
-             HeadlessGame::key(27);  // Exit: to the closing screen
+             HeadlessGame::key(27); // Exit: to the closing screen
              HeadlessGame::pump();
          }},
     };
@@ -705,9 +706,8 @@ TEST(StartUp, DamagedScreensStopTheStartWithTheFileNamed)
         bool copy = false;
     };
     auto removeFile = [](const char* file) {
-        return [file](const std::string& content, const std::string&) {
-            std::filesystem::remove(content + "/" + file);
-        };
+        return
+            [file](const std::string& content, const std::string&) { std::filesystem::remove(content + "/" + file); };
     };
     auto writeFile = [](const char* file, std::string text) {
         return [file, text](const std::string&, const std::string& writable) {
@@ -733,7 +733,8 @@ TEST(StartUp, DamagedScreensStopTheStartWithTheFileNamed)
          "Resource file modes\\NagScreen\\but4.dat not found!", true},
         {"short buttons file", writeFile("Modes/Hiscores/buttons.inf", "2\n50 282 140 36 27 0\n"),
          "Unexpected end of file modes\\Hiscores\\buttons.inf"},
-        {"bad number in the message card", writeFile("Modes/Message/but1.txt", "80 32\n96 66 blue\n0 0 0\n9 9 9\n40 7\nOK\n"),
+        {"bad number in the message card",
+         writeFile("Modes/Message/but1.txt", "80 32\n96 66 blue\n0 0 0\n9 9 9\n40 7\nOK\n"),
          "Invalid numeric value in modes\\Message\\but1.txt: \"blue\""},
     };
     int n = 0;
@@ -762,12 +763,12 @@ TEST(WebPages, OnlyWebAddressesAreOpened)
 {
     std::vector<std::string> opened;
     SetWebPageOpener([&](const std::string& u) { opened.push_back(u); });
-    for (const char* u : {"https://example.org/a", "http://example.org/", "file:///etc/passwd", "javascript:x",
-                          "", "https://"})
+    for (const char* u :
+         {"https://example.org/a", "http://example.org/", "file:///etc/passwd", "javascript:x", "", "https://"})
         OpenWebPage(u);
     SetWebPageOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a", "http://example.org/"}));
 }
 
-}  // namespace
-}  // namespace glimmerock::testing
+} // namespace
+} // namespace glimmerock::testing

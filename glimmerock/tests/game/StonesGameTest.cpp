@@ -51,14 +51,14 @@ TEST(StonesWell, WallMapIsAVase)
 {
     GameRig rig;
     EXPECT_EQ(rig.rows(11, 17), (Rows{
-                                     "#.......#",
-                                     "#.......#",
-                                     "##.....##",
-                                     "##.....##",
-                                     "##.....##",
-                                     "###...###",
-                                     "#########",
-                                 }));
+                                    "#.......#",
+                                    "#.......#",
+                                    "##.....##",
+                                    "##.....##",
+                                    "##.....##",
+                                    "###...###",
+                                    "#########",
+                                }));
     EXPECT_FALSE(isWall(1, 2));
     EXPECT_TRUE(isWall(0, 5));
     EXPECT_TRUE(isWall(5, 10));
@@ -93,7 +93,7 @@ TEST(StonesPieces, NewPiecesHaveThreeDifferentColours)
 struct WallCase {
     const char* what;
     Piece piece;
-    int steps;  // negative: left, positive: right
+    int steps; // negative: left, positive: right
     int expectedPx;
 };
 
@@ -150,7 +150,7 @@ TEST(StonesMoves, RotationTurnsCounterClockwiseAndFourTurnsRestore)
 
 struct SettleCase {
     const char* what;
-    Rows before;  // rows 12..16
+    Rows before; // rows 12..16
     Rows after;
     int removed;
 };
@@ -160,28 +160,36 @@ TEST(StonesSettle, LinesVanishInFourDirections)
     const SettleCase cases[] = {
         {"across",
          {"#.......#", "##.....##", "##.....##", "##.....##", "###111###"},
-         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"}, 3},
+         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"},
+         3},
         {"down",
          {"#.......#", "##.....##", "##..2..##", "##..2..##", "###.2.###"},
-         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"}, 3},
+         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"},
+         3},
         {"diagonal falling to the right",
          {"#.......#", "##.....##", "##.3...##", "##.13..##", "###243###"},
-         {"#.......#", "##.....##", "##.....##", "##.1...##", "###24.###"}, 3},
+         {"#.......#", "##.....##", "##.....##", "##.1...##", "###24.###"},
+         3},
         {"diagonal rising to the right",
          {"#.......#", "##.....##", "##...5.##", "##..52.##", "###513###"},
-         {"#.......#", "##.....##", "##.....##", "##...2.##", "###.13###"}, 3},
+         {"#.......#", "##.....##", "##.....##", "##...2.##", "###.13###"},
+         3},
         {"two of a colour stay",
          {"#.......#", "##.....##", "##.....##", "##.....##", "###112###"},
-         {"#.......#", "##.....##", "##.....##", "##.....##", "###112###"}, 0},
+         {"#.......#", "##.....##", "##.....##", "##.....##", "###112###"},
+         0},
         {"a line of four counts every stone",
          {"#.......#", "##..4..##", "##..4..##", "##..4..##", "###.4.###"},
-         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"}, 4},
+         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"},
+         4},
         {"crossing lines count the shared stone once",
          {"#.......#", "##.....##", "##..6..##", "##..6..##", "###666###"},
-         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"}, 5},
+         {"#.......#", "##.....##", "##.....##", "##.....##", "###...###"},
+         5},
         {"a loose stone falls to the bottom",
          {"#...1...#", "##.....##", "##.....##", "##.....##", "###...###"},
-         {"#.......#", "##.....##", "##.....##", "##.....##", "###.1.###"}, 0},
+         {"#.......#", "##.....##", "##.....##", "##.....##", "###.1.###"},
+         0},
     };
     for (const auto& tc : cases) {
         GameRig rig;
@@ -396,15 +404,14 @@ TEST(StonesFall, WaitUntilTheNextStepMatchesWhenIdleSteps)
     rig.game.idle();
     EXPECT_EQ(rig.game.piece().py, py + 1);
     EXPECT_EQ(rig.game.msUntilFallStep(), 1201);
-    rig.clock.now += 5000;  // a late wake-up is due at once
+    rig.clock.now += 5000; // a late wake-up is due at once
     EXPECT_EQ(rig.game.msUntilFallStep(), 0);
 }
 
 TEST(StonesLevels, LevelTable)
 {
-    const int expected[10][3] = {{5, 60, 1200},  {12, 75, 1150}, {15, 80, 1100}, {20, 100, 1050},
-                                 {8, 125, 1000}, {30, 110, 950}, {25, 130, 900}, {32, 150, 850},
-                                 {28, 180, 800}, {24, 200, 750}};
+    const int expected[10][3] = {{5, 60, 1200},  {12, 75, 1150}, {15, 80, 1100}, {20, 100, 1050}, {8, 125, 1000},
+                                 {30, 110, 950}, {25, 130, 900}, {32, 150, 850}, {28, 180, 800},  {24, 200, 750}};
     for (int l = 1; l <= 10; ++l) {
         EXPECT_EQ(levelInfo(l).startStones, expected[l - 1][0]);
         EXPECT_EQ(levelInfo(l).target, expected[l - 1][1]);
@@ -412,5 +419,5 @@ TEST(StonesLevels, LevelTable)
     }
 }
 
-}  // namespace
-}  // namespace glimmerock::testing
+} // namespace
+} // namespace glimmerock::testing

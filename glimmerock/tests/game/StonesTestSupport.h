@@ -15,7 +15,7 @@ namespace glimmerock::testing {
 class ScriptedRandom : public StonesRandom {
 public:
     explicit ScriptedRandom(unsigned seed = 1) : gen_(seed) {}
-    std::deque<int> script;  // values handed out first, in order
+    std::deque<int> script; // values handed out first, in order
     int below(int n) override
     {
         if (!script.empty()) {
@@ -135,4 +135,4 @@ struct GameRig {
     }
 };
 
-}  // namespace glimmerock::testing
+} // namespace glimmerock::testing

@@ -20,20 +20,19 @@ using namespace glimmerock::engine;
 
 namespace {
 
-const char* const Help =
-    "usage: glimmerock-aafont OUT.dat [--font HEIGHT FAMILY BOLD]...\n"
-    "\n"
-    "Makes the game's anti-aliased font package from fonts installed on the system:\n"
-    "16 levels a pixel, cells 32 pixels wide, characters 32..255 (Latin-1). Each\n"
-    "--font adds one font: HEIGHT rows (4..128), the FAMILY to draw with (see\n"
-    "fc-list) and BOLD 1 for the bold face or 0. Without --font the package holds\n"
-    "one font: 24 rows of DejaVu Sans, bold.\n"
-    "\n"
-    "The game reads Fonts/RFonts.dat and registers its first font; layer scripts\n"
-    "draw with it through FONT=-1. Letters wider than the cell are squeezed to fit,\n"
-    "with a warning that names them.\n"
-    "\n"
-    "Exit status: 0 done, 1 the package could not be written, 2 a refused argument.\n";
+const char* const Help = "usage: glimmerock-aafont OUT.dat [--font HEIGHT FAMILY BOLD]...\n"
+                         "\n"
+                         "Makes the game's anti-aliased font package from fonts installed on the system:\n"
+                         "16 levels a pixel, cells 32 pixels wide, characters 32..255 (Latin-1). Each\n"
+                         "--font adds one font: HEIGHT rows (4..128), the FAMILY to draw with (see\n"
+                         "fc-list) and BOLD 1 for the bold face or 0. Without --font the package holds\n"
+                         "one font: 24 rows of DejaVu Sans, bold.\n"
+                         "\n"
+                         "The game reads Fonts/RFonts.dat and registers its first font; layer scripts\n"
+                         "draw with it through FONT=-1. Letters wider than the cell are squeezed to fit,\n"
+                         "with a warning that names them.\n"
+                         "\n"
+                         "Exit status: 0 done, 1 the package could not be written, 2 a refused argument.\n";
 
 const ToolCli cli("glimmerock-aafont", Help);
 
@@ -48,7 +47,7 @@ constexpr int MaxHeight = 128;
 
 struct BuiltFont {
     std::vector<uint8_t> bytes;
-    std::vector<unsigned char> squeezed;  // characters drawn narrower to fit the cell
+    std::vector<unsigned char> squeezed; // characters drawn narrower to fit the cell
     QString drawnFamily;
 };
 
@@ -106,7 +105,7 @@ BuiltFont BuildAAFont(const FontRequest& request)
 
 int main(int argc, char** argv)
 {
-    const Content content;  // the package reader and fonts this tool works with
+    const Content content; // the package reader and fonts this tool works with
     cli.HelpIfAsked(argc, argv);
     if (argc < 2 || (argv[1][0] == '-' && argv[1][1] != '\0'))
         cli.Refuse("OUT.dat", "missing; give the package to write first");
@@ -116,7 +115,8 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a != "--font")
-            cli.Refuse(a, a[0] == '-' ? "unknown option" : "unexpected argument; each font is --font HEIGHT FAMILY BOLD");
+            cli.Refuse(a,
+                       a[0] == '-' ? "unknown option" : "unexpected argument; each font is --font HEIGHT FAMILY BOLD");
         if (i + 3 >= argc)
             cli.Refuse("--font", "needs HEIGHT FAMILY BOLD after it, such as --font 24 \"DejaVu Sans\" 1");
         if (requests.size() == size_t(MaxAAFonts))
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         requests.push_back(FontRequest{});
     if (LowerFileName(outPath) != "rfonts.dat")
         cli.Warn(outPath + ": the game reads its anti-aliased font only from Fonts/RFonts.dat; give the package "
-                 "that name to use it");
+                           "that name to use it");
     if (requests.size() > 1)
         cli.Warn("the game registers only the first of the " + std::to_string(requests.size()) +
                  " fonts in the package; the others are stored but the game does not load them");

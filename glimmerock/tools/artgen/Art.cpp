@@ -14,14 +14,17 @@
 namespace art {
 
 namespace {
-void ensureDir(const QString& path) { QDir().mkpath(QFileInfo(path).absolutePath()); }
+void ensureDir(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
 
 void fail(const QString& path)
 {
     std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
     std::exit(1);
 }
-}  // namespace
+} // namespace
 
 void saveJpeg(const QImage& img, const QString& path, int quality)
 {
@@ -219,8 +222,8 @@ void panel(QImage& img, const QRect& r, int radius, bool raised)
     p.drawRoundedRect(rf.adjusted(3, 3, -3, -3), radius - 2, radius - 2);
 }
 
-void glowText(QImage& img, const QString& text, const QFont& font, const QPointF& baselineCentre,
-              const QColor& top, const QColor& bottom, const QColor& glow, int glowRadius)
+void glowText(QImage& img, const QString& text, const QFont& font, const QPointF& baselineCentre, const QColor& top,
+              const QColor& bottom, const QColor& glow, int glowRadius)
 {
     QPainterPath path;
     path.addText(0, 0, font, text);
@@ -248,4 +251,4 @@ void glowText(QImage& img, const QString& text, const QFont& font, const QPointF
     p.drawPath(path);
 }
 
-}  // namespace art
+} // namespace art

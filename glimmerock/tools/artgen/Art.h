@@ -25,10 +25,10 @@ inline const QColor kRockDark{40, 32, 58};
 inline const QColor kGold{240, 200, 96};
 inline const QColor kGoldLight{255, 236, 168};
 inline const QColor kGoldDark{140, 100, 30};
-inline const QColor kSlot{22, 16, 44};  // the empty cells of the well; stone tiles share it
-inline const QColor kInk{26, 16, 40};   // dark outline that is never pure black
+inline const QColor kSlot{22, 16, 44}; // the empty cells of the well; stone tiles share it
+inline const QColor kInk{26, 16, 40};  // dark outline that is never pure black
 inline const QColor kIce{170, 220, 255};
-}  // namespace pal
+} // namespace pal
 
 // A small deterministic generator (xorshift) so pictures do not depend on the
 // standard library's distributions.
@@ -57,12 +57,12 @@ QImage liftBlack(QImage img);
 
 // Painting helpers.
 QImage newImage(int w, int h, const QColor& fill = Qt::black);
-void cave(QImage& img, std::uint32_t seed);                  // textured night-cave backdrop
+void cave(QImage& img, std::uint32_t seed); // textured night-cave backdrop
 void sparkles(QImage& img, std::uint32_t seed, int count, const QRect& area);
 void rockFrame(QImage& img, const QPainterPath& outer, const QPainterPath& inner);
 void panel(QImage& img, const QRect& r, int radius, bool raised = true);
-void glowText(QImage& img, const QString& text, const QFont& font, const QPointF& baselineCentre,
-              const QColor& top, const QColor& bottom, const QColor& glow, int glowRadius);
+void glowText(QImage& img, const QString& text, const QFont& font, const QPointF& baselineCentre, const QColor& top,
+              const QColor& bottom, const QColor& glow, int glowRadius);
 QImage shrink(const QImage& big, int w, int h);
 
 // Families used for the lettering baked into pictures.
@@ -71,7 +71,7 @@ QFont labelFont(int pixelSize, bool bold = true);
 
 // Generators, one per area of the game. Each writes under outDir.
 void makeStones(const QString& outDir);
-QImage bigGem(int colour, int size);  // a gem on transparency
+QImage bigGem(int colour, int size); // a gem on transparency
 // Gem colour (1 to 6) drawn from vectors in the s x s square at the painter's origin.
 void paintGem(QPainter& p, int colour, double s, double lineScale);
 void makeCursors(const QString& outDir);
@@ -83,4 +83,4 @@ void makeIcon(const QString& outDir);
 // for each of the comma-separated sizes, and scalable/apps/glimmerock.svg.
 void makeIconTheme(const QString& themeDir, const QString& sizes);
 
-}  // namespace art
+} // namespace art

@@ -130,8 +130,7 @@ QImage padButton(int size, char glyph, ButtonState state)
         path = path.simplified();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     p.setPen(QPen(QColor(40, 24, 60), s * 0.03, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(state == ButtonState::Hover ? QColor(255, 246, 200) : pal::kGold);
@@ -157,4 +156,4 @@ void savePlate(const QString& dir, int n, const QImage& under, const QRect& r, c
     saveBmp(plateButton(under, r, label, ButtonState::Pressed, fontPx), dir + QStringLiteral("/prbut%1.bmp").arg(n));
 }
 
-}  // namespace art
+} // namespace art

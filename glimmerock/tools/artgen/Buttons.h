@@ -18,7 +18,6 @@ QImage plateButton(const QImage& under, const QRect& r, const QString& label, Bu
 QImage padButton(int size, char glyph, ButtonState state);
 
 // Writes but<n>, defbut<n> and prbut<n> for a plate button.
-void savePlate(const QString& dir, int n, const QImage& under, const QRect& r, const QString& label,
-               int fontPx = 18);
+void savePlate(const QString& dir, int n, const QImage& under, const QRect& r, const QString& label, int fontPx = 18);
 
-}  // namespace art
+} // namespace art

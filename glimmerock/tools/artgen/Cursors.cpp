@@ -76,14 +76,14 @@ QImage hand()
     return img;
 }
 
-}  // namespace
+} // namespace
 
 void makeCursors(const QString& outDir)
 {
     auto save = [&outDir](const QImage& img, int n) {
         saveBmp(img, outDir + QStringLiteral("/Mouse/mouse%1.bmp").arg(n));
     };
-    {  // 1: the game's pointer, gold.
+    { // 1: the game's pointer, gold.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -91,7 +91,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 1);
     }
-    {  // 2: ice-blue pointer.
+    { // 2: ice-blue pointer.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -99,7 +99,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 2);
     }
-    {  // 3: cross-hair.
+    { // 3: cross-hair.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -114,7 +114,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 3);
     }
-    {  // 4: hourglass (waiting).
+    { // 4: hourglass (waiting).
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -130,7 +130,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 4);
     }
-    {  // 5: a gem pointer.
+    { // 5: a gem pointer.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -139,7 +139,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 5);
     }
-    {  // 6: four-way move.
+    { // 6: four-way move.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -162,7 +162,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 6);
     }
-    {  // 7: text beam.
+    { // 7: text beam.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -177,7 +177,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 7);
     }
-    {  // 8: not allowed.
+    { // 8: not allowed.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -191,7 +191,7 @@ void makeCursors(const QString& outDir)
         p.end();
         save(img, 8);
     }
-    {  // 9: pointer with a question mark.
+    { // 9: pointer with a question mark.
         QImage img = blank();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -207,4 +207,4 @@ void makeCursors(const QString& outDir)
     saveBmp(hand(), outDir + QStringLiteral("/Mouse/hand.bmp"));
 }
 
-}  // namespace art
+} // namespace art

@@ -21,7 +21,10 @@ namespace art {
 namespace {
 
 // Board cell (r, c) has its top-left corner at (30c + 235, 30r + 31).
-QRectF cellRect(int r, int c) { return QRectF(30 * c + 235, 30 * r + 31, 29, 29); }
+QRectF cellRect(int r, int c)
+{
+    return QRectF(30 * c + 235, 30 * r + 31, 29, 29);
+}
 
 bool openCell(int r, int c)
 {
@@ -137,7 +140,7 @@ void smallCaps(QPainter& p, const QString& text, QPointF pos, int px, const QCol
     p.drawPath(path);
 }
 
-}  // namespace
+} // namespace
 
 void makeMainScreen(const QString& outDir)
 {
@@ -245,15 +248,18 @@ void makeMainScreen(const QString& outDir)
     const QRect plates[3] = {QRect(580, 252, 186, 42), QRect(580, 302, 186, 42), QRect(580, 352, 186, 42)};
     const QString labels[3] = {QStringLiteral("New Game"), QStringLiteral("High Scores"), QStringLiteral("Exit")};
     for (int i = 0; i < 3; ++i)
-        saveBmp(plateButton(img, plates[i], labels[i], ButtonState::Hover), pack + QStringLiteral("/but%1.bmp").arg(i + 1));
+        saveBmp(plateButton(img, plates[i], labels[i], ButtonState::Hover),
+                pack + QStringLiteral("/but%1.bmp").arg(i + 1));
     const char pads[4] = {'T', 'L', 'D', 'R'};
     for (int i = 0; i < 4; ++i)
         saveBmp(padButton(52, pads[i], ButtonState::Hover), pack + QStringLiteral("/but%1.bmp").arg(i + 4));
     const QRect web(34, 514, 202, 44);
     saveBmp(plateButton(img, web, QStringLiteral("Visit our website"), ButtonState::Hover, 15), pack + "/but8.bmp");
     for (int i = 0; i < 3; ++i) {
-        saveBmp(plateButton(img, plates[i], labels[i], ButtonState::Idle), pack + QStringLiteral("/defbut%1.bmp").arg(i + 1));
-        saveBmp(plateButton(img, plates[i], labels[i], ButtonState::Pressed), pack + QStringLiteral("/prbut%1.bmp").arg(i + 1));
+        saveBmp(plateButton(img, plates[i], labels[i], ButtonState::Idle),
+                pack + QStringLiteral("/defbut%1.bmp").arg(i + 1));
+        saveBmp(plateButton(img, plates[i], labels[i], ButtonState::Pressed),
+                pack + QStringLiteral("/prbut%1.bmp").arg(i + 1));
     }
     for (int i = 0; i < 4; ++i) {
         saveBmp(padButton(52, pads[i], ButtonState::Idle), pack + QStringLiteral("/defbut%1.bmp").arg(i + 4));
@@ -340,8 +346,9 @@ void makeStartAndClosing(const QString& outDir)
         const int n = i + 2;
         writeText(outDir + QStringLiteral("/Modes/NagScreen/defbut%1.lnk").arg(n),
                   QStringLiteral("%1 %2\n0 0 0 %3 %1 %2 modes\\NagScreen\\Sheet\n").arg(bw).arg(bh).arg(2 * bh * i));
-        writeText(outDir + QStringLiteral("/Modes/NagScreen/but%1.lnk").arg(n),
-                  QStringLiteral("%1 %2\n0 0 0 %3 %1 %2 modes\\NagScreen\\Sheet\n").arg(bw).arg(bh).arg(2 * bh * i + bh));
+        writeText(
+            outDir + QStringLiteral("/Modes/NagScreen/but%1.lnk").arg(n),
+            QStringLiteral("%1 %2\n0 0 0 %3 %1 %2 modes\\NagScreen\\Sheet\n").arg(bw).arg(bh).arg(2 * bh * i + bh));
     }
 }
 
@@ -352,7 +359,8 @@ void makeWindows(const QString& outDir)
         int w, h;
         const char* title;
     };
-    const Win wins[3] = {{"WinMsg", 360, 160, nullptr}, {"WinName", 300, 150, "New high score!"},
+    const Win wins[3] = {{"WinMsg", 360, 160, nullptr},
+                         {"WinName", 300, 150, "New high score!"},
                          {"WinScore", 400, 330, "Hall of Fame"}};
     QImage panels[3];
     for (int i = 0; i < 3; ++i) {
@@ -366,7 +374,8 @@ void makeWindows(const QString& outDir)
             g.setColorAt(1, QColor(24, 16, 50));
             p.fillRect(img.rect(), g);
         }
-        sparkles(img, 100 + i, i == 2 ? 6 : w.w * w.h / 9000, i == 2 ? QRect(20, 276, 360, 44) : img.rect().adjusted(8, 8, -8, -8));
+        sparkles(img, 100 + i, i == 2 ? 6 : w.w * w.h / 9000,
+                 i == 2 ? QRect(20, 276, 360, 44) : img.rect().adjusted(8, 8, -8, -8));
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
@@ -416,9 +425,12 @@ void makeWindows(const QString& outDir)
     for (int i = 0; i < 3; ++i)
         saveJpeg(panels[i], outDir + QStringLiteral("/pack/game/%1.jpg").arg(QLatin1String(wins[i].name)), 94);
 
-    savePlate(outDir + QStringLiteral("/pack/NewName"), 1, panels[1], QRect(236, 101, 54, 36), QStringLiteral("OK"), 16);
-    savePlate(outDir + QStringLiteral("/pack/Hiscores"), 1, panels[2], QRect(50, 282, 140, 36), QStringLiteral("Close"), 16);
-    savePlate(outDir + QStringLiteral("/pack/Hiscores"), 2, panels[2], QRect(210, 282, 140, 36), QStringLiteral("Reset"), 16);
+    savePlate(outDir + QStringLiteral("/pack/NewName"), 1, panels[1], QRect(236, 101, 54, 36), QStringLiteral("OK"),
+              16);
+    savePlate(outDir + QStringLiteral("/pack/Hiscores"), 1, panels[2], QRect(50, 282, 140, 36), QStringLiteral("Close"),
+              16);
+    savePlate(outDir + QStringLiteral("/pack/Hiscores"), 2, panels[2], QRect(210, 282, 140, 36),
+              QStringLiteral("Reset"), 16);
 }
 
 // The program icon on a square of size pixels, designed on a 256 grid: three
@@ -492,4 +504,4 @@ void makeIconTheme(const QString& themeDir, const QString& sizes)
         qFatal("artgen: cannot write the scalable icon");
 }
 
-}  // namespace art
+} // namespace art

@@ -24,9 +24,9 @@ struct Gem {
     QColor base;
     QColor light;
     QColor dark;
-    int sides;         // 0: round brilliant
-    double rotation;   // degrees
-    double squash;     // vertical scale of the outline
+    int sides;       // 0: round brilliant
+    double rotation; // degrees
+    double squash;   // vertical scale of the outline
 };
 
 const Gem kGems[6] = {
@@ -46,7 +46,7 @@ QPolygonF outline(const Gem& g, QPointF c, double r)
         const double a = (g.rotation + 360.0 * i / n) * kPi / 180.0;
         poly << QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a) * g.squash);
     }
-    if (g.sides == 3)  // a triangle sits lower so it looks centred
+    if (g.sides == 3) // a triangle sits lower so it looks centred
         poly.translate(0, r * 0.18);
     return poly;
 }
@@ -65,7 +65,7 @@ QImage tileBackground()
     return img;
 }
 
-}  // namespace
+} // namespace
 
 // The gem in the square of s x s at the painter's origin. Fine lines are
 // lineScale pixels wide per pixel of the stone drawings (which are drawn at
@@ -185,12 +185,13 @@ QImage drawBurst()
     return shrink(img, kTile, kTile);
 }
 
-}  // namespace
+} // namespace
 
 void makeStones(const QString& outDir)
 {
     for (int i = 0; i < 6; ++i)
-        saveBmp(liftBlack(shrink(drawGem(i + 1), kTile, kTile)), outDir + QStringLiteral("/pack/Main/Figure%1.bmp").arg(i + 1));
+        saveBmp(liftBlack(shrink(drawGem(i + 1), kTile, kTile)),
+                outDir + QStringLiteral("/pack/Main/Figure%1.bmp").arg(i + 1));
     saveBmp(liftBlack(drawBurst()), outDir + QStringLiteral("/pack/Main/Redfigure.bmp"));
 }
 
@@ -200,4 +201,4 @@ QImage bigGem(int colour, int size)
     return shrink(drawGem(colour, size * 2, false), size, size);
 }
 
-}  // namespace art
+} // namespace art

@@ -35,7 +35,10 @@ void ToolCli::Fail(const std::string& file, const std::string& reason) const
     std::exit(1);
 }
 
-void ToolCli::Warn(const std::string& text) const { std::cerr << program_ << ": warning: " << text << "\n"; }
+void ToolCli::Warn(const std::string& text) const
+{
+    std::cerr << program_ << ": warning: " << text << "\n";
+}
 
 long ToolCli::Number(const std::string& option, const std::string& text, long lo, long hi) const
 {

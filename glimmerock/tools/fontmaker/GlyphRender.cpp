@@ -30,8 +30,8 @@ QFont MakerFont(const QString& family, int pixelSize, bool bold)
     };
     QString useFamily = family;
     if (auto it = files.find(family); it != files.end()) {
-        const QString file = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + it->second
-                           + (bold ? QStringLiteral("-Bold.ttf") : QStringLiteral(".ttf"));
+        const QString file = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + it->second +
+                             (bold ? QStringLiteral("-Bold.ttf") : QStringLiteral(".ttf"));
         const QString key = file;
         if (!loaded.count(key)) {
             const int id = QFontDatabase::addApplicationFont(file);
@@ -48,7 +48,10 @@ QFont MakerFont(const QString& family, int pixelSize, bool bold)
     return f;
 }
 
-QString DrawnFamily(const QFont& font) { return QFontInfo(font).family(); }
+QString DrawnFamily(const QFont& font)
+{
+    return QFontInfo(font).family();
+}
 
 int FontLineHeight(const QFont& font)
 {

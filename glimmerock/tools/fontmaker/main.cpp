@@ -56,11 +56,14 @@ struct FontRequest {
     bool shadow = false;
 };
 
-bool IsBody(const GlyphCoverage& g, int x, int y) { return g.At(x, y) >= 110; }
+bool IsBody(const GlyphCoverage& g, int x, int y)
+{
+    return g.At(x, y) >= 110;
+}
 
 struct BuiltFont {
     std::vector<uint8_t> bytes;
-    std::vector<unsigned char> squeezed;  // characters drawn narrower to fit the cell
+    std::vector<unsigned char> squeezed; // characters drawn narrower to fit the cell
     QString drawnFamily;
 };
 
@@ -88,8 +91,8 @@ BuiltFont BuildFont(const FontRequest& request)
     out[14] = static_cast<uint8_t>(px);
     out[15] = static_cast<uint8_t>(G);
     const int maxLetter = W - extra;
-    constexpr int Margin = 8;  // room for letters that reach left of their origin
-    const int mapWidth = Margin + 2 * H + 16;  // room for the widest letters of the face
+    constexpr int Margin = 8;                 // room for letters that reach left of their origin
+    const int mapWidth = Margin + 2 * H + 16; // room for the widest letters of the face
     for (int c = 32; c < 256; ++c) {
         const auto ch = static_cast<unsigned char>(c);
         GlyphCoverage g = RenderGlyphAt(font, ch, H, pad, mapWidth, Margin, 1.0);
@@ -129,7 +132,7 @@ BuiltFont BuildFont(const FontRequest& request)
         for (int y = 0; y < H; ++y) {
             uint32_t row = 0;
             for (int x = 0; x < W; ++x) {
-                const int gx = x - pad + lo;  // letter pixels start after the outline
+                const int gx = x - pad + lo; // letter pixels start after the outline
                 uint32_t v = 0;
                 if (hi >= 0 && IsBody(g, gx, y)) {
                     v = 1;
@@ -165,15 +168,15 @@ void MakeFont(const FontRequest& request, bool warn)
 {
     const BuiltFont font = BuildFont(request);
     if (QString::compare(font.drawnFamily, request.family, Qt::CaseInsensitive) != 0)
-        cli.Warn(request.file + ": the family \"" + request.family.toStdString() + "\" is not installed; drawn with \"" +
-                 font.drawnFamily.toStdString() + "\"");
+        cli.Warn(request.file + ": the family \"" + request.family.toStdString() +
+                 "\" is not installed; drawn with \"" + font.drawnFamily.toStdString() + "\"");
     if (warn && !font.squeezed.empty())
         cli.Warn(request.file + ": " + std::to_string(font.squeezed.size()) + " characters are wider than the " +
-                 std::to_string(CellWidth) + "-pixel cell and were squeezed to fit: " +
-                 CharacterList(font.squeezed) + " (a smaller --height, or no --bold, --outline or --shadow, squeezes fewer)");
+                 std::to_string(CellWidth) + "-pixel cell and were squeezed to fit: " + CharacterList(font.squeezed) +
+                 " (a smaller --height, or no --bold, --outline or --shadow, squeezes fewer)");
     if (warn && !IsGameFontName(request.file))
         cli.Warn(request.file + ": the game loads only Fonts/font16.fnt, font20.fnt, font10.fnt, font12.fnt, "
-                 "font14.fnt and Decor.fnt; give the font one of these names to use it");
+                                "font14.fnt and Decor.fnt; give the font one of these names to use it");
     cli.WriteOutput(request.file, font.bytes);
 }
 

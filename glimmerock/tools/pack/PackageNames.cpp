@@ -28,7 +28,7 @@ std::vector<Shadowing> FindShadowedEntries(const std::vector<std::string>& names
                 s.hiddenBy = i;
         }
         if (s.hiddenBy == s.sameNameAs)
-            s.hiddenBy = NoEntry;  // said by the same name
+            s.hiddenBy = NoEntry; // said by the same name
         if (s.sameNameAs != NoEntry || s.hiddenBy != NoEntry)
             result.push_back(s);
     }

@@ -17,8 +17,8 @@ constexpr size_t NoEntry = size_t(-1);
 // An entry the game does not find as asked for (indices from 0).
 struct Shadowing {
     size_t entry = 0;
-    size_t sameNameAs = NoEntry;  // the first earlier entry of the same name, ignoring case
-    size_t hiddenBy = NoEntry;    // the earlier entry the game finds instead, when it is another
+    size_t sameNameAs = NoEntry; // the first earlier entry of the same name, ignoring case
+    size_t hiddenBy = NoEntry;   // the earlier entry the game finds instead, when it is another
 };
 
 // Every entry with the name of an earlier one or hidden by an earlier one,

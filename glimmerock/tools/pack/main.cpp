@@ -73,8 +73,8 @@ uint16_t ParseSeed(const std::string& text)
 const std::map<std::string, uint8_t>& Methods()
 {
     static const std::map<std::string, uint8_t> methods = {
-        {"stored", MethodStored}, {"lzw", MethodLzw}, {"s4", MethodSamples4}, {"s6", MethodSamples6},
-        {"s8", MethodSamples8}, {"w4", MethodWave4}, {"w6", MethodWave6}, {"w8", MethodWave8}};
+        {"stored", MethodStored}, {"lzw", MethodLzw},  {"s4", MethodSamples4}, {"s6", MethodSamples6},
+        {"s8", MethodSamples8},   {"w4", MethodWave4}, {"w6", MethodWave6},    {"w8", MethodWave8}};
     return methods;
 }
 
@@ -97,10 +97,13 @@ std::string KindName(uint8_t k)
     return "kind " + std::to_string(k);
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText()
+{
+    return std::strerror(errno);
+}
 
 struct Input {
-    std::string file;  // where the bytes came from, for messages
+    std::string file; // where the bytes came from, for messages
     PackageInput entry;
 };
 
@@ -171,11 +174,12 @@ void WarnAboutPackage(const std::string& out, const std::vector<Input>& inputs, 
         cli.Warn("--seed has no effect without --scramble; the entries are stored unscrambled");
     const std::string file = LowerFileName(out);
     if (scramble && (file == "game.dat" || file == "graphics.dat") && seed != PictureSeed)
-        cli.Warn(out + ": the game opens " + file + " with the picture seed; scrambled with another it will not "
+        cli.Warn(out + ": the game opens " + file +
+                 " with the picture seed; scrambled with another it will not "
                  "read (leave out --seed)");
     if (scramble && file == "rfonts.dat" && seed != FontSeed)
         cli.Warn(out + ": the game opens RFonts.dat with the font seed; scrambled with another it will not read "
-                 "(use --seed font)");
+                       "(use --seed font)");
 }
 
 int Create(int argc, char** argv)
@@ -187,7 +191,7 @@ int Create(int argc, char** argv)
     bool scramble = false, seedGiven = false;
     uint16_t seed = PictureSeed;
     uint8_t method = MethodLzw;
-    int kind = -1;  // by extension
+    int kind = -1; // by extension
     std::string nextName, nameOption;
     std::vector<Input> inputs;
     for (int i = 3; i < argc; ++i) {
@@ -270,8 +274,10 @@ std::string ExtractName(const std::string& entryName, int index, std::set<std::s
         name = "entry" + std::to_string(index);
     if (!taken.insert(LowerAscii(name)).second) {
         const std::string distinct = std::to_string(index) + "-" + name;
-        cli.Warn("entry " + std::to_string(index) + " " + Quoted(entryName) + " has the name of an earlier entry; "
-                 "extracted as " + distinct);
+        cli.Warn("entry " + std::to_string(index) + " " + Quoted(entryName) +
+                 " has the name of an earlier entry; "
+                 "extracted as " +
+                 distinct);
         name = distinct;
         taken.insert(LowerAscii(name));
     }
@@ -354,7 +360,7 @@ int ListOrExtract(int argc, char** argv, bool extract)
 
 int main(int argc, char** argv)
 {
-    const Content content;  // the package reader and fonts this tool works with
+    const Content content; // the package reader and fonts this tool works with
     cli.HelpIfAsked(argc, argv);
     if (argc < 2)
         cli.Refuse("command", "missing; give create, list or extract");

@@ -68,8 +68,8 @@ std::string UniqueName(const PlayerList& list, std::string_view name, std::strin
         return base;
     // "Ann (2)" taken too: the next is "Ann (3)", not "Ann (2) (2)".
     const auto open = base.rfind(" (");
-    if (open != std::string::npos && base.size() > open + 3 && base.back() == ')'
-        && base.find_first_not_of("0123456789", open + 2) == base.size() - 1)
+    if (open != std::string::npos && base.size() > open + 3 && base.back() == ')' &&
+        base.find_first_not_of("0123456789", open + 2) == base.size() - 1)
         base.erase(open);
     // Each row takes at most one of the candidates, so the search ends.
     for (std::size_t n = 2;; ++n) {

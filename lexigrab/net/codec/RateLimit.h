@@ -8,8 +8,8 @@
 namespace lexigrab::net {
 
 struct RateRule {
-    double perSecond;  // tokens added per second
-    double burst;      // most tokens held at once (and the first burst allowed)
+    double perSecond; // tokens added per second
+    double burst;     // most tokens held at once (and the first burst allowed)
 };
 
 class TokenBucket {

@@ -11,8 +11,8 @@
 namespace lexigrab::net {
 
 // Bounds on what one peer can make a server keep or pass on to the others.
-inline constexpr std::size_t kMaxNameLength = 32;   // a player's name or skill
-inline constexpr std::size_t kMaxChatLength = 400;  // a chat line with its "name: " prefix
+inline constexpr std::size_t kMaxNameLength = 32;  // a player's name or skill
+inline constexpr std::size_t kMaxChatLength = 400; // a chat line with its "name: " prefix
 
 // Reads a decimal number the way C's atoi does: optional leading blanks, an optional
 // sign, then the leading digits; 0 when there are none. Values beyond 32 bits are
@@ -27,7 +27,7 @@ std::vector<std::string> SplitFields(std::string_view payload, std::size_t maxFi
 struct PlayerRow {
     std::string name;
     std::string skill;
-    std::string third;  // team in the game's player list, version in the lobby lists
+    std::string third; // team in the game's player list, version in the lobby lists
     std::string id;
     bool operator==(const PlayerRow&) const = default;
 };

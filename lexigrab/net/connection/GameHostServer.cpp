@@ -222,7 +222,7 @@ void GameHostServer::serve(int id)
 {
     const auto c = clients_.value(id);
     if (!c || c->queued || c->paused)
-        return;  // a queued client is served in its turn, a paused one after its pause
+        return; // a queued client is served in its turn, a paused one after its pause
     char buffer[kReadChunk];
     int budget = kReadBudgetBytes;
     while (budget > 0) {
@@ -232,7 +232,7 @@ void GameHostServer::serve(int id)
         budget -= int(n);
         deliver(id, c->framer.feed(std::string_view(buffer, size_t(n))));
         if (clients_.value(id) != c || c->paused)
-            return;  // a handler closed it, or it floods
+            return; // a handler closed it, or it floods
     }
     if (c->socket->bytesAvailable() > 0) {
         // This client had its share of the round; the others come first.
@@ -242,7 +242,7 @@ void GameHostServer::serve(int id)
         return;
     }
     if (UnreadInSystem(*c->socket) > 0)
-        return;  // more is already here: the next readyRead brings it
+        return; // more is already here: the next readyRead brings it
     deliver(id, c->framer.atRest());
     if (clients_.value(id) == c && c->framer.hasPending())
         c->quiet->start();
@@ -286,7 +286,7 @@ void GameHostServer::deliver(int id, std::vector<std::string> messages)
             return;
         }
         if (m.size() < 2)
-            continue;  // a lone "<" carries nothing
+            continue; // a lone "<" carries nothing
         emit messageReceived(id, QByteArray(m.data(), qsizetype(m.size())));
     }
 }
@@ -296,7 +296,7 @@ void GameHostServer::forget(int, Client& c)
     c.quiet->stop();
     if (!c.seated)
         unwait(c.address);
-    c.seated = true;  // counted out of waiting_ once
+    c.seated = true; // counted out of waiting_ once
 }
 
 void GameHostServer::onDisconnected(int id)
@@ -313,7 +313,8 @@ void GameHostServer::onDisconnected(int id)
     std::string unread;
     if (c->socket->isOpen())
         unread = c->socket->readAll().toStdString();
-    QMetaObject::invokeMethod(this, [this, id, c, unread] { finishClose(id, c, unread); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id, c, unread] { finishClose(id, c, unread); }, Qt::QueuedConnection);
 }
 
 void GameHostServer::finishClose(int id, const std::shared_ptr<Client>& c, const std::string& unread)
@@ -373,11 +374,12 @@ void GameHostServer::send(int id, const std::string& message)
             return;
         if (s->bytesToWrite() + size > limit) {
             if (notReading_.drop(nowMs(), kLogIntervalMs))
-                emit logLine(QStringLiteral("dropped %1 client(s) that were not reading (last: client %2, %3, %4 bytes unsent)")
-                                 .arg(notReading_.take())
-                                 .arg(id)
-                                 .arg(c->address)
-                                 .arg(s->bytesToWrite()));
+                emit logLine(
+                    QStringLiteral("dropped %1 client(s) that were not reading (last: client %2, %3, %4 bytes unsent)")
+                        .arg(notReading_.take())
+                        .arg(id)
+                        .arg(c->address)
+                        .arg(s->bytesToWrite()));
             drop(id);
             return;
         }

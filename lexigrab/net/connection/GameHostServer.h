@@ -111,8 +111,8 @@ private:
         TokenBucket messages;
         DropCounter dropped;
         bool seated = false;
-        bool queued = false;  // waiting in readQueue_ for its next round
-        bool paused = false;  // over its message rate: not read for a moment
+        bool queued = false; // waiting in readQueue_ for its next round
+        bool paused = false; // over its message rate: not read for a moment
     };
     void onNewConnection();
     void greet(QTcpSocket* socket);
@@ -130,8 +130,8 @@ private:
 
     QTcpServer* server_;
     QHash<int, std::shared_ptr<Client>> clients_;
-    QHash<QTcpSocket*, QString> arriving_;  // accepted, not yet greeted: their addresses
-    QHash<QString, int> waiting_;           // connections per address not yet seated
+    QHash<QTcpSocket*, QString> arriving_; // accepted, not yet greeted: their addresses
+    QHash<QString, int> waiting_;          // connections per address not yet seated
     QList<int> readQueue_;
     QTimer round_;
     int maxClients_;

@@ -131,7 +131,7 @@ void PeerConnection::onReadyRead()
         deliver(framer_.feed(std::string_view(buffer.data(), size_t(n))));
     }
     if (s != socket_ || UnreadInSystem(*s) > 0)
-        return;  // more is already here: the next readyRead brings it
+        return; // more is already here: the next readyRead brings it
     deliver(framer_.atRest());
     if (s == socket_ && framer_.hasPending())
         quiet_.start();
@@ -142,7 +142,7 @@ void PeerConnection::deliver(std::vector<std::string> messages)
     QTcpSocket* s = socket_;
     for (const auto& m : messages) {
         if (s != socket_ || !active_)
-            return;  // a handler cancelled or restarted us
+            return; // a handler cancelled or restarted us
         emit messageReceived(QByteArray(m.data(), qsizetype(m.size())));
     }
 }
@@ -150,7 +150,7 @@ void PeerConnection::deliver(std::vector<std::string> messages)
 void PeerConnection::onDisconnected()
 {
     if (!established_)
-        return;  // still trying: the timer connects again
+        return; // still trying: the timer connects again
     deliver(framer_.flush());
     if (!established_ || !active_)
         return;

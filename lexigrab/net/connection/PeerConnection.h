@@ -29,11 +29,11 @@ public:
     struct Plan {
         QStringList addresses;
         quint16 port = 0;
-        int firstAttempts = 100;   // attempts for the first address
-        int laterAttempts = 100;   // attempts for each later address
-        int firstWaitMs = 100;     // wait after the very first connect
+        int firstAttempts = 100; // attempts for the first address
+        int laterAttempts = 100; // attempts for each later address
+        int firstWaitMs = 100;   // wait after the very first connect
         int retryMs = 100;
-        int readChunk = 2048;      // bytes read at a time
+        int readChunk = 2048; // bytes read at a time
     };
 
     explicit PeerConnection(QObject* parent = nullptr);

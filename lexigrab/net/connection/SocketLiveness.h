@@ -9,10 +9,10 @@ class QAbstractSocket;
 namespace lexigrab::net {
 
 struct LivenessTiming {
-    int idleSeconds = 10;      // quiet time before the first probe
-    int probeSeconds = 5;      // between probes
-    int probes = 4;            // unanswered probes before the connection ends
-    int unackedMs = 30000;     // sent data left unacknowledged this long ends it
+    int idleSeconds = 10;  // quiet time before the first probe
+    int probeSeconds = 5;  // between probes
+    int probes = 4;        // unanswered probes before the connection ends
+    int unackedMs = 30000; // sent data left unacknowledged this long ends it
 };
 
 // Call on a connected socket. Returns false when the system refused an option.

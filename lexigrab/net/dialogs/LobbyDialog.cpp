@@ -185,7 +185,8 @@ void LobbyDialog::onFailed()
 {
     emit connectingFinished();
     showMessage_("Unable to Connect to Lexigrab Server.  Make sure that you have are connected to the Internet."
-                 "  For more information, visit " + kMakerSite);
+                 "  For more information, visit " +
+                 kMakerSite);
     reject();
 }
 
@@ -226,8 +227,8 @@ void LobbyDialog::onMessage(const QByteArray& message)
         connection_.markEstablished();
         if (first)
             emit connectingFinished();
-        send(lobby::kRegister + name_.toLatin1() + "|" + skill_.toLatin1() + "|" + kVersion.toLatin1() + "|"
-             + ownId_.toLatin1() + "|" + secondValue_.toLatin1());
+        send(lobby::kRegister + name_.toLatin1() + "|" + skill_.toLatin1() + "|" + kVersion.toLatin1() + "|" +
+             ownId_.toLatin1() + "|" + secondValue_.toLatin1());
         keepaliveStep_ = 0;
         keepaliveAnswered_ = false;
         keepalive_.start(keepaliveMs_);
@@ -271,10 +272,10 @@ void LobbyDialog::updateStatus()
     if (!connected_)
         return;
     const int games = games_->topLevelItemCount();
-    banner_->setStatus("Connected as " + name_ + "  \u2022  " + Count(players_->topLevelItemCount(), "player", "players")
-                       + " online  \u2022  "
-                       + (games == 0 ? QStringLiteral("no games waiting: start one!")
-                                     : Count(games, "game", "games") + " waiting for players"));
+    banner_->setStatus("Connected as " + name_ + "  \u2022  " +
+                       Count(players_->topLevelItemCount(), "player", "players") + " online  \u2022  " +
+                       (games == 0 ? QStringLiteral("no games waiting: start one!")
+                                   : Count(games, "game", "games") + " waiting for players"));
 }
 
 void LobbyDialog::refill(QTreeWidget* list, const QByteArray& payload)
@@ -283,10 +284,9 @@ void LobbyDialog::refill(QTreeWidget* list, const QByteArray& payload)
     const int selected = current && current->isSelected() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
     list->clear();
     for (const PlayerRow& r : DecodeRows(payload.toStdString())) {
-        list->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QString::fromStdString(r.name),
-                                                                    QString::fromStdString(r.skill),
-                                                                    QString::fromStdString(r.third),
-                                                                    QString::fromStdString(r.id)}));
+        list->insertTopLevelItem(
+            0, new QTreeWidgetItem(QStringList{QString::fromStdString(r.name), QString::fromStdString(r.skill),
+                                               QString::fromStdString(r.third), QString::fromStdString(r.id)}));
     }
     if (selected >= 0 && selected < list->topLevelItemCount()) {
         QTreeWidgetItem* item = list->topLevelItem(selected);

@@ -23,8 +23,8 @@ class DialogBanner;
 
 struct LobbyOutcome {
     enum Kind { None, Host, Join } kind = None;
-    QString hostName;  // Join: the "Player Name" of the chosen game
-    QString address;   // Join: where that host listens
+    QString hostName; // Join: the "Player Name" of the chosen game
+    QString address;  // Join: where that host listens
 };
 
 class LobbyDialog : public QDialog {
@@ -99,10 +99,10 @@ private:
     int retryMs_ = 100;
     int keepaliveMs_ = kKeepaliveMs;
     PeerConnection connection_;
-    QTimer keepalive_;   // timers 1 to 7: one step each
+    QTimer keepalive_; // timers 1 to 7: one step each
     int keepaliveStep_ = 0;
     bool keepaliveAnswered_ = false;
-    QTimer selection_;   // timer 8
+    QTimer selection_; // timer 8
     bool connected_ = false, choiceMade_ = false, hostChosen_ = false, started_ = false;
     QString ownId_, secondValue_;
     QString chosenHostName_;

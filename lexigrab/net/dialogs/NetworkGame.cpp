@@ -20,8 +20,8 @@ NetworkGame::NetworkGame(GameState& state, QWidget* dialogParent, QObject* paren
     skill_ = [] { return QStringLiteral("Beginner"); };
     showMessage_ = [this](const QString& text) { QMessageBox::information(dialogParent_, "Lexigrab", text); };
     ask_ = [this](const QString& text, const QString& title) {
-        return QMessageBox::question(dialogParent_, title, text, QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes;
+        return QMessageBox::question(dialogParent_, title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     };
 
     log_ = [](const QString& line) { std::fprintf(stderr, "lexigrab: %s\n", qPrintable(line)); };
@@ -117,7 +117,7 @@ void NetworkGame::joinGame(const QString& hostName, const QString& address)
     PeerConnection::Plan plan;
     plan.addresses = {address};
     plan.port = port_;
-    plan.firstAttempts = 101;  // the first connect, then up to 100 more
+    plan.firstAttempts = 101; // the first connect, then up to 100 more
     plan.firstWaitMs = firstWaitMs_;
     plan.retryMs = retryMs_;
     plan.readChunk = 2048;
@@ -199,8 +199,8 @@ bool NetworkGame::seatComputer(const QString& name, const QString& skill, const 
 {
     const std::string skillText = skill.toStdString();
     const std::string teamText = team.toStdString();
-    if (!server_.isListening() || int(computerPlayers().size()) >= kMaxComputerPlayers
-        || !TeamSelectionDialog::computerSkills().contains(skill) || (teamText != kTeam1 && teamText != kTeam2))
+    if (!server_.isListening() || int(computerPlayers().size()) >= kMaxComputerPlayers ||
+        !TeamSelectionDialog::computerSkills().contains(skill) || (teamText != kTeam1 && teamText != kTeam2))
         return false;
     const std::string id = std::to_string(nextComputerId_--);
     std::string wanted = CleanName(FieldText(name.toStdString()));
@@ -318,7 +318,8 @@ void NetworkGame::sendTeamChat(const QString& text)
 {
     const std::string line = OwnName() + ": " + CutAtMessageStart(text.toStdString());
     if (server_.isListening()) {
-        ForEachRecipient(players_, Route::OwnTeam, state_.ownTeam, [&](int id) { server_.send(id, game::kTeamChat + line); });
+        ForEachRecipient(players_, Route::OwnTeam, state_.ownTeam,
+                         [&](int id) { server_.send(id, game::kTeamChat + line); });
         state_.Platform().AddChatLine(ChatKind::Team, line);
     } else {
         client_.send(game::kTeamChat + line);

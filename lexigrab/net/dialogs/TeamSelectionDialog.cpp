@@ -106,7 +106,7 @@ TeamSelectionDialog::TeamSelectionDialog(bool host, QWidget* parent) : QDialog(p
         connect(teams_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !updating_) {
                 emit teamChosen(QString::fromLatin1(kTeamNames[i]));
-                chatLine_->setFocus();  // ready to tell the others
+                chatLine_->setFocus(); // ready to tell the others
             }
         });
     }
@@ -323,9 +323,10 @@ void TeamSelectionDialog::updateStatus(const PlayerList& players)
         if (r.id == kHostId)
             hostName = QString::fromStdString(r.name);
     }
-    const QString who = host_ ? QStringLiteral("You are the host: Launch when everyone is ready")
-                              : (hostName.isEmpty() ? QStringLiteral("The host launches the game when everyone is ready")
-                                                    : hostName + " launches the game when everyone is ready");
+    const QString who = host_
+                            ? QStringLiteral("You are the host: Launch when everyone is ready")
+                            : (hostName.isEmpty() ? QStringLiteral("The host launches the game when everyone is ready")
+                                                  : hostName + " launches the game when everyone is ready");
     who_ = who;
     counts_ = QString("Team 1: %1   Team 2: %2   Watching: %3").arg(team1).arg(team2).arg(watching);
     setNotice(notice_);

@@ -63,7 +63,7 @@ signals:
     void computerRemovalRequested(const QString& id);
 
 protected:
-    void reject() override;  // Escape and the close box mean Exit
+    void reject() override; // Escape and the close box mean Exit
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

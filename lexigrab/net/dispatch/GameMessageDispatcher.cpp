@@ -35,8 +35,8 @@ bool GameMessageDispatcher::Allow(int source, TokenBucket ClientRates::*bucket, 
         return true;
     if (r.dropped.drop(now, kDropLogIntervalMs)) {
         const PlayerRow* row = session_.Players().find(std::to_string(source));
-        session_.Log("client " + std::to_string(source) + (row ? " (" + row->name + ")" : std::string()) + ": "
-                     + std::to_string(r.dropped.take()) + " message(s) dropped, " + what + " too fast");
+        session_.Log("client " + std::to_string(source) + (row ? " (" + row->name + ")" : std::string()) + ": " +
+                     std::to_string(r.dropped.take()) + " message(s) dropped, " + what + " too fast");
     }
     return false;
 }
@@ -83,7 +83,7 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
         row.name = UniqueName(players, sent.empty() ? "Player " + id : sent, id);
         row.skill = CleanName(f.size() > 1 ? f[1] : "");
         row.third = f.size() > 2 && IsTeamName(f[2]) ? f[2] : kSpectator;
-        row.id = id;  // the connection decides who this is
+        row.id = id; // the connection decides who this is
         RatesOf(source).sentName = sent;
         players.removeId(id);
         players.insertTop(row);
@@ -122,7 +122,7 @@ void GameMessageDispatcher::DispatchOnHost(int source, std::string_view message)
     } else if (tag == game::kTeamChoice) {
         auto f = SplitFields(payload, 2);
         if (f.size() < 2 || f[0] != id || !IsTeamName(f[1]))
-            return;  // only the sender's own row, and only to a real team
+            return; // only the sender's own row, and only to a real team
         if (!Allow(source, &ClientRates::team, "team changes") || !players.setTeam(id, f[1]))
             return;
         session_.PlayersChanged();
@@ -190,7 +190,8 @@ void GameMessageDispatcher::DispatchOnClient(std::string_view message)
         state_.connected = true;
         state_.isHost = false;
         session_.Greeted(ownId);
-        session_.SendToAll(game::kJoin + session_.OwnName() + "|" + session_.OwnSkill() + "|" + kSpectator + "|" + ownId);
+        session_.SendToAll(game::kJoin + session_.OwnName() + "|" + session_.OwnSkill() + "|" + kSpectator + "|" +
+                           ownId);
     } else if (tag == game::kGoodbye) {
         if (!state_.isHost)
             session_.HostDisconnected();

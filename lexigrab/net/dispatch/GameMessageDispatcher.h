@@ -64,7 +64,7 @@ private:
     struct ClientRates {
         TokenBucket chat, join, team, refresh, pause, claim;
         DropCounter dropped;
-        std::string sentName;  // the name as the client sent it in kJoin
+        std::string sentName; // the name as the client sent it in kJoin
     };
     ClientRates& RatesOf(int source);
     // False (and the drop counted and logged) when the client is over its rate.

@@ -101,8 +101,8 @@ TEST(AvailableClaimsTest, MatchesTheExhaustiveSearchOnRandomFinalStates)
 TEST(AvailableClaimsTest, LongestFirstForEachSide)
 {
     MainDictionary dictionary;
-    dictionary.SetEntries({"PLANE", "PLANET", "PLANETS", "LANE", "TEAS", "EATS", "SEAT", "STOP", "PANEL",
-                           "PLANES", "PLANED"});
+    dictionary.SetEntries(
+        {"PLANE", "PLANET", "PLANETS", "LANE", "TEAS", "EATS", "SEAT", "STOP", "PANEL", "PLANES", "PLANED"});
     FinalPosition p;
     p.table = "TSXE";
     p.words[0] = {"PLANE"};
@@ -113,16 +113,19 @@ TEST(AvailableClaimsTest, LongestFirstForEachSide)
     auto words = [](const std::vector<AvailableClaim>& list) {
         std::vector<std::string> out;
         for (const auto& c : list)
-            out.push_back(c.word + (c.kind == ClaimKind::Steal ? "<" : c.kind == ClaimKind::Extend ? "+" : "")
-                          + c.base);
+            out.push_back(c.word +
+                          (c.kind == ClaimKind::Steal    ? "<"
+                           : c.kind == ClaimKind::Extend ? "+"
+                                                         : "") +
+                          c.base);
         return out;
     };
     // PLANES is PLANE + S, a refused ending; PLANED lacks a D; PANEL
     // rearranges PLANE (or, for the other side, steals it).
-    EXPECT_EQ(words(found[0]), (std::vector<std::string>{"PLANETS+PLANE", "PLANET+PLANE", "PANEL+PLANE",
-                                                         "EATS<TEAS", "SEAT<TEAS"}));
-    EXPECT_EQ(words(found[1]), (std::vector<std::string>{"PLANETS<PLANE", "PLANET<PLANE", "PANEL<PLANE",
-                                                         "EATS+TEAS", "SEAT+TEAS"}));
+    EXPECT_EQ(words(found[0]),
+              (std::vector<std::string>{"PLANETS+PLANE", "PLANET+PLANE", "PANEL+PLANE", "EATS<TEAS", "SEAT<TEAS"}));
+    EXPECT_EQ(words(found[1]),
+              (std::vector<std::string>{"PLANETS<PLANE", "PLANET<PLANE", "PANEL<PLANE", "EATS+TEAS", "SEAT+TEAS"}));
     EXPECT_EQ(found[0][1].tablePositions, std::vector<int>{0});
     // Two of each kind at most: PANEL is a third extension.
     EXPECT_EQ(words(FindAvailableClaims(p, dictionary, 2)[0]),

@@ -35,9 +35,8 @@ bool LettersSuffice(const std::string& w, const std::string& o, const std::strin
     for (char c : o)
         if (need[static_cast<unsigned char>(c)] > 0)
             return false;
-    return std::all_of(o.begin(), o.end(), [&](char c) {
-        return std::count(w.begin(), w.end(), c) >= std::count(o.begin(), o.end(), c);
-    });
+    return std::all_of(o.begin(), o.end(),
+                       [&](char c) { return std::count(w.begin(), w.end(), c) >= std::count(o.begin(), o.end(), c); });
 }
 
 TEST(ClaimSearchDifferential, FastSearchMatchesExhaustiveSearch)
@@ -100,13 +99,12 @@ TEST(ClaimSearchDifferential, SortKeyIsDescending)
 TEST(ClaimSearchDifferential, EveryEndingRuleAgrees)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"STOP", "STOPS"}, {"STOP", "STOPR"}, {"STOP", "STOPD"}, {"STOP", "STOPY"},
-        {"STOP", "STOPED"}, {"STOP", "STOPER"}, {"STOP", "STOPES"}, {"STOP", "STOPLY"},
-        {"STOP", "STOPING"}, {"STOP", "STOPEST"}, {"STOP", "STOPFUL"}, {"STOP", "STOPERS"},
-        {"SLOT", "SLOTTER"}, {"STOP", "STOPNESS"}, {"STOP", "STOPENED"}, {"SLOT", "SLOTTERS"},
-        {"CHEATER", "RECHEAT"}, {"REDO", "DOER"}, {"TEARS", "RESAT"}, {"RESTS", "TRESS"},
-        {"STOP", "STOPT"}, {"STOP", "STOPEE"}, {"STOP", "STOPINS"}, {"STOP", "STOPNEST"},
-        {"SLOT", "SLOTPER"}, {"TEAS", "EATS"}, {"STOP", "POSTS"},
+        {"STOP", "STOPS"},    {"STOP", "STOPR"},      {"STOP", "STOPD"},   {"STOP", "STOPY"},    {"STOP", "STOPED"},
+        {"STOP", "STOPER"},   {"STOP", "STOPES"},     {"STOP", "STOPLY"},  {"STOP", "STOPING"},  {"STOP", "STOPEST"},
+        {"STOP", "STOPFUL"},  {"STOP", "STOPERS"},    {"SLOT", "SLOTTER"}, {"STOP", "STOPNESS"}, {"STOP", "STOPENED"},
+        {"SLOT", "SLOTTERS"}, {"CHEATER", "RECHEAT"}, {"REDO", "DOER"},    {"TEARS", "RESAT"},   {"RESTS", "TRESS"},
+        {"STOP", "STOPT"},    {"STOP", "STOPEE"},     {"STOP", "STOPINS"}, {"STOP", "STOPNEST"}, {"SLOT", "SLOTPER"},
+        {"TEAS", "EATS"},     {"STOP", "POSTS"},
     };
     for (const auto& [base, word] : cases) {
         std::string table = word.substr(base.size() <= word.size() ? base.size() : word.size());

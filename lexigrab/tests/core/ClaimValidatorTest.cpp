@@ -10,7 +10,7 @@ using Strings = std::vector<std::string>;
 struct RuleCase {
     const char* name;
     std::string table;
-    Strings own, other;  // side 0 (credited), side 1
+    Strings own, other; // side 0 (credited), side 1
     std::string word;
     Strings ownAfter, otherAfter;
     std::string tableAfter;
@@ -35,26 +35,28 @@ TEST_P(ClaimRules, AcceptsOrRefuses)
     EXPECT_EQ(platform.messages, accepted ? Strings{} : Strings{kWordNotValid});
 }
 
-INSTANTIATE_TEST_SUITE_P(Claims, ClaimRules, ::testing::Values(
-    RuleCase{"PluralOfStolenWordRefused", "S", {}, {"STOP"}, "STOPS", {}, {"STOP"}, "S"},
-    RuleCase{"StealWithRearrangement", "S", {}, {"STOP"}, "POSTS", {"POSTS"}, {}, ""},
-    RuleCase{"StealByPureRearrangement", "", {}, {"TEAS"}, "EATS", {"EATS"}, {}, ""},
-    RuleCase{"ReErRuleRefusesRecheat", "", {"CHEATER"}, {}, "RECHEAT", {"CHEATER"}, {}, ""},
-    RuleCase{"ReErRuleRefusesStealToo", "", {}, {"CHEATER"}, "RECHEAT", {}, {"CHEATER"}, ""},
-    RuleCase{"LastLetterErRefusedAsSteal", "TER", {}, {"SLOT"}, "SLOTTER", {}, {"SLOT"}, "TER"},
-    RuleCase{"LastLetterErRefusedAsExtension", "TER", {"SLOT"}, {}, "SLOTTER", {"SLOT"}, {}, "TER"},
-    RuleCase{"NessRefusedAsSteal", "NESS", {}, {"DARK"}, "DARKNESS", {}, {"DARK"}, "NESS"},
-    RuleCase{"NessRefusedAsExtension", "NESS", {"DARK"}, {}, "DARKNESS", {"DARK"}, {}, "NESS"},
-    RuleCase{"EnedRefusedAsSteal", "ENED", {}, {"DARK"}, "DARKENED", {}, {"DARK"}, "ENED"},
-    RuleCase{"EnedRefusedAsExtension", "ENED", {"DARK"}, {}, "DARKENED", {"DARK"}, {}, "ENED"},
-    RuleCase{"StealBeatsNewWord", "SPOT", {}, {"TOPS"}, "SPOT", {"SPOT"}, {}, "SPOT"},
-    RuleCase{"OlderWordIsStolen", "", {}, {"TOPS", "STOP"}, "SPOT", {"SPOT"}, {"STOP"}, ""},
-    RuleCase{"StealBeatsExtension", "S", {"STOP"}, {"TOPS"}, "SPOTS", {"STOP", "SPOTS"}, {}, ""},
-    RuleCase{"EarliestCopyOfRepeatedLetterUsed", "EAER", {}, {"TRAP"}, "PRATE", {"PRATE"}, {}, "AER"},
-    RuleCase{"ExtensionReplacesInPlace", "XS", {"ABCD", "RATE"}, {}, "TEARS", {"ABCD", "TEARS"}, {}, "X"},
-    RuleCase{"NewWordFromTable", "XSEATX", {}, {}, "SEAT", {"SEAT"}, {}, "XX"},
-    RuleCase{"MissingLetterRefused", "SEA", {}, {}, "SEAT", {}, {}, "SEA"},
-    RuleCase{"MoreThanFourAddedLettersRefused", "ASTER", {"TOPS"}, {}, "POSTRATES", {"TOPS"}, {}, "ASTER"}),
+INSTANTIATE_TEST_SUITE_P(
+    Claims, ClaimRules,
+    ::testing::Values(
+        RuleCase{"PluralOfStolenWordRefused", "S", {}, {"STOP"}, "STOPS", {}, {"STOP"}, "S"},
+        RuleCase{"StealWithRearrangement", "S", {}, {"STOP"}, "POSTS", {"POSTS"}, {}, ""},
+        RuleCase{"StealByPureRearrangement", "", {}, {"TEAS"}, "EATS", {"EATS"}, {}, ""},
+        RuleCase{"ReErRuleRefusesRecheat", "", {"CHEATER"}, {}, "RECHEAT", {"CHEATER"}, {}, ""},
+        RuleCase{"ReErRuleRefusesStealToo", "", {}, {"CHEATER"}, "RECHEAT", {}, {"CHEATER"}, ""},
+        RuleCase{"LastLetterErRefusedAsSteal", "TER", {}, {"SLOT"}, "SLOTTER", {}, {"SLOT"}, "TER"},
+        RuleCase{"LastLetterErRefusedAsExtension", "TER", {"SLOT"}, {}, "SLOTTER", {"SLOT"}, {}, "TER"},
+        RuleCase{"NessRefusedAsSteal", "NESS", {}, {"DARK"}, "DARKNESS", {}, {"DARK"}, "NESS"},
+        RuleCase{"NessRefusedAsExtension", "NESS", {"DARK"}, {}, "DARKNESS", {"DARK"}, {}, "NESS"},
+        RuleCase{"EnedRefusedAsSteal", "ENED", {}, {"DARK"}, "DARKENED", {}, {"DARK"}, "ENED"},
+        RuleCase{"EnedRefusedAsExtension", "ENED", {"DARK"}, {}, "DARKENED", {"DARK"}, {}, "ENED"},
+        RuleCase{"StealBeatsNewWord", "SPOT", {}, {"TOPS"}, "SPOT", {"SPOT"}, {}, "SPOT"},
+        RuleCase{"OlderWordIsStolen", "", {}, {"TOPS", "STOP"}, "SPOT", {"SPOT"}, {"STOP"}, ""},
+        RuleCase{"StealBeatsExtension", "S", {"STOP"}, {"TOPS"}, "SPOTS", {"STOP", "SPOTS"}, {}, ""},
+        RuleCase{"EarliestCopyOfRepeatedLetterUsed", "EAER", {}, {"TRAP"}, "PRATE", {"PRATE"}, {}, "AER"},
+        RuleCase{"ExtensionReplacesInPlace", "XS", {"ABCD", "RATE"}, {}, "TEARS", {"ABCD", "TEARS"}, {}, "X"},
+        RuleCase{"NewWordFromTable", "XSEATX", {}, {}, "SEAT", {"SEAT"}, {}, "XX"},
+        RuleCase{"MissingLetterRefused", "SEA", {}, {}, "SEAT", {}, {}, "SEA"},
+        RuleCase{"MoreThanFourAddedLettersRefused", "ASTER", {"TOPS"}, {}, "POSTRATES", {"TOPS"}, {}, "ASTER"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreFixture, HistoriesFollowStolenWordsAndBlockEarlierForms)
@@ -256,18 +258,18 @@ TEST_F(ClientClaims, RefusalsPerSide)
 
     // Other team: announced, told, recorded for side 1, nobody locked.
     state.Claims().ClientClaim(3, "STOPS");
-    EXPECT_EQ(platform.sent, (std::vector<SentMessage>{{-1, "<M0", "BOB typed invalid word STOPS"},
-                                                       {3, "<8", kWordNotValid},
-                                                       {3, "<P0", ""}}));
+    EXPECT_EQ(platform.sent,
+              (std::vector<SentMessage>{
+                  {-1, "<M0", "BOB typed invalid word STOPS"}, {3, "<8", kWordNotValid}, {3, "<P0", ""}}));
     EXPECT_EQ(state.sides[1].invalidWords, Strings{"STOPS"});
     EXPECT_EQ(platform.chat.back().second, "BOB typed invalid word STOPS");
 
     // Host's team: "<P0" first, recorded for side 0, the host's entry stays open.
     platform.ClearRecords();
     state.Claims().ClientClaim(4, "STOPS");
-    EXPECT_EQ(platform.sent, (std::vector<SentMessage>{{4, "<P0", ""},
-                                                       {-1, "<M0", "CARL typed invalid word STOPS"},
-                                                       {4, "<8", kWordNotValid}}));
+    EXPECT_EQ(platform.sent,
+              (std::vector<SentMessage>{
+                  {4, "<P0", ""}, {-1, "<M0", "CARL typed invalid word STOPS"}, {4, "<8", kWordNotValid}}));
     EXPECT_EQ(state.sides[0].invalidWords, Strings{"STOPS"});
     EXPECT_FALSE(state.PenaltyLock);
     EXPECT_FALSE(platform.TimerRunning(kPenaltyTimer));

@@ -17,7 +17,7 @@ namespace {
 TEST(SkillLevelTest, NamesAndNumbers)
 {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-        {"Master", 0}, {"Expert", 1}, {"Intermediate", 2}, {"Novice", 3},
+        {"Master", 0},   {"Expert", 1},  {"Intermediate", 2},        {"Novice", 3},
         {"Beginner", 4}, {"None", 1000}, {"beginner", std::nullopt}, {"", std::nullopt}};
     for (const auto& [name, number] : cases)
         EXPECT_EQ(LevelNumberForName(name), number) << name;
@@ -25,9 +25,9 @@ TEST(SkillLevelTest, NamesAndNumbers)
 
 TEST(SkillLevelTest, LengthTableAndDelays)
 {
-    const std::vector<std::pair<double, int>> lengths = {
-        {0.0, 4}, {0.45, 4}, {0.4501, 5}, {0.70, 5}, {0.71, 6}, {0.80, 6}, {0.81, 7},
-        {0.85, 7}, {0.86, 8}, {0.90, 8}, {0.91, 9}, {0.95, 9}, {0.96, 10}, {1.0, 10}};
+    const std::vector<std::pair<double, int>> lengths = {{0.0, 4},  {0.45, 4}, {0.4501, 5}, {0.70, 5}, {0.71, 6},
+                                                         {0.80, 6}, {0.81, 7}, {0.85, 7},   {0.86, 8}, {0.90, 8},
+                                                         {0.91, 9}, {0.95, 9}, {0.96, 10},  {1.0, 10}};
     for (const auto& [r, length] : lengths)
         EXPECT_EQ(DrawWordLength(r), length) << r;
     EXPECT_EQ(GateDelayMs(0.0, 4), 1000);
@@ -52,9 +52,9 @@ protected:
     {
         // Test processes run side by side and may well place their fixtures at
         // the same address: the process id keeps their word lists apart.
-        path_ = std::filesystem::temp_directory_path()
-            / ("lexigrab-computer-" + std::to_string(::getpid()) + "-"
-               + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
+        path_ =
+            std::filesystem::temp_directory_path() / ("lexigrab-computer-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
         std::ofstream(path_) << "STOP\nZZZZZ\n";
         state.computerAtIdlePriority = false; // the test machine may be busy
         state.computerDictionaryPath = path_.string();
@@ -265,8 +265,8 @@ TEST_F(SeatedComputers, ClaimForTheirTeamsSideAsAClientWouldAndFailQuietly)
     // Tin (Team 2) claims for side 1, and it goes out as a client's claim does.
     state.Claims().ComputerClaim("STOP", -3);
     EXPECT_EQ(Words(1), std::vector<std::string>{"STOP"});
-    EXPECT_EQ(platform.Tags(), (std::vector<std::string>{"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91",
-                                                         "<93", "<05", "<06"}));
+    EXPECT_EQ(platform.Tags(),
+              (std::vector<std::string>{"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91", "<93", "<05", "<06"}));
     EXPECT_EQ(platform.Last("<05")->payload, "-3");
     EXPECT_EQ(state.LastClaim.claimer, -3);
     EXPECT_EQ(state.moveLog.back().claimerName, "Tin");

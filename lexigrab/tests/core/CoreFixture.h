@@ -16,10 +16,10 @@ protected:
     CoreFixture()
     {
         platform.state = &state;
-        dictionary.SetEntries({"STOP", "STOPS", "POSTS", "TEAS", "EATS", "SEAT", "CHEATER", "RECHEAT",
-                               "SLOT", "SLOTTER", "DARK", "DARKNESS", "DARKENED", "TRAP", "PRATE",
-                               "RATE", "TEAR", "TEARS", "STARE", "ASTER", "TOPS", "SPOT", "SPOTS",
-                               "ABCD", "CLIENT"});
+        dictionary.SetEntries({"STOP",    "STOPS", "POSTS",   "TEAS",  "EATS",     "SEAT",     "CHEATER",
+                               "RECHEAT", "SLOT",  "SLOTTER", "DARK",  "DARKNESS", "DARKENED", "TRAP",
+                               "PRATE",   "RATE",  "TEAR",    "TEARS", "STARE",    "ASTER",    "TOPS",
+                               "SPOT",    "SPOTS", "ABCD",    "CLIENT"});
         state.isHost = true;
         state.vsComputer = true;
         state.inProgress = true;

@@ -58,10 +58,7 @@ void CheckConsistent(const GameState& s)
 
 class Reader {
 public:
-    explicit Reader(std::string_view data)
-        : data_(data)
-    {
-    }
+    explicit Reader(std::string_view data) : data_(data) {}
     bool Done() const { return pos_ >= data_.size(); }
     std::uint8_t Byte() { return Done() ? 0 : static_cast<std::uint8_t>(data_[pos_++]); }
     // A word of any length: a length byte, scaled up on request, then bytes.
@@ -122,22 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int steps = 0; !script.Done() && steps < 400; ++steps) {
         const std::uint8_t op = script.Byte();
         switch (op % 8) {
-        case 0:
-            state.TurnLetter();
-            break;
+        case 0: state.TurnLetter(); break;
         case 1:
             state.PenaltyLock = false;
             state.Claims().EnterLocalWord(script.Word(op & 0x80));
             break;
-        case 2:
-            state.Claims().ClientClaim(op >> 3 & 3, script.Word(op & 0x80));
-            break;
-        case 3:
-            state.Claims().ComputerClaim(script.Word(op & 0x80));
-            break;
-        case 4:
-            state.Claims().Validate(op & 8, script.Word(op & 0x80), op >> 4);
-            break;
+        case 2: state.Claims().ClientClaim(op >> 3 & 3, script.Word(op & 0x80)); break;
+        case 3: state.Claims().ComputerClaim(script.Word(op & 0x80)); break;
+        case 4: state.Claims().Validate(op & 8, script.Word(op & 0x80), op >> 4); break;
         case 5:
             if (!entries.empty())
                 state.Claims().Validate(op & 8, entries[script.Byte() % entries.size()], kComputer);

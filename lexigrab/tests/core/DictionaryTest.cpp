@@ -21,9 +21,9 @@ using Strings = std::vector<std::string>;
 class TempFile {
 public:
     explicit TempFile(std::string_view contents)
-        : path_(std::filesystem::temp_directory_path()
-                / ("lexigrab-words-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                   + std::to_string(counter_++) + ".txt"))
+        : path_(std::filesystem::temp_directory_path() /
+                ("lexigrab-words-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(counter_++) + ".txt"))
     {
         std::ofstream(path_, std::ios::binary) << contents;
     }
@@ -45,11 +45,11 @@ TEST(WordListFormat, LinesAreTakenExactly)
         {"", {}},
         {"CAT\nDOG\n", {"CAT", "DOG"}},
         {"CAT\r\nDOG\r\n", {"CAT", "DOG"}},
-        {"CAT\nDOG", {"CAT", "DOG"}},          // last line without a line end
+        {"CAT\nDOG", {"CAT", "DOG"}}, // last line without a line end
         {"CAT\r\nDOG", {"CAT", "DOG"}},
-        {"\n\nCAT\n", {"", "", "CAT"}},        // empty lines are entries
+        {"\n\nCAT\n", {"", "", "CAT"}},                 // empty lines are entries
         {" CAT \ncat\nCAT\n", {" CAT ", "cat", "CAT"}}, // no trimming, folding or dedup
-        {"A\rB\n", {"A\rB"}},                  // a lone CR is part of the line
+        {"A\rB\n", {"A\rB"}},                           // a lone CR is part of the line
         {"\r\n", {""}},
         {std::string("NUL\0BYTE\n", 9), {std::string("NUL\0BYTE", 8)}},
     };

@@ -14,18 +14,13 @@ bool Refused(const std::string& w, const std::string& o, int d)
     auto is = [&](const std::string& ending) { return w == o + ending; };
     switch (d) {
     case 0:
-        return (w.starts_with("RE") && o.ends_with("ER")) || (w.ends_with("ER") && o.starts_with("RE"))
-            || (w.starts_with("RE") && o.ends_with("ERS")) || (w.ends_with("ERS") && o.starts_with("RE"));
-    case 1:
-        return is("S") || is("R") || is("D") || is("Y");
-    case 2:
-        return is("ED") || is("ER") || is("ES") || is("LY");
-    case 3:
-        return is("ING") || is("EST") || is("FUL") || is("ERS") || is(last + "ER");
-    case 4:
-        return is("NESS") || is("ENED") || is(last + "ERS");
-    default:
-        return false;
+        return (w.starts_with("RE") && o.ends_with("ER")) || (w.ends_with("ER") && o.starts_with("RE")) ||
+               (w.starts_with("RE") && o.ends_with("ERS")) || (w.ends_with("ERS") && o.starts_with("RE"));
+    case 1: return is("S") || is("R") || is("D") || is("Y");
+    case 2: return is("ED") || is("ER") || is("ES") || is("LY");
+    case 3: return is("ING") || is("EST") || is("FUL") || is("ERS") || is(last + "ER");
+    case 4: return is("NESS") || is("ENED") || is(last + "ERS");
+    default: return false;
     }
 }
 
@@ -48,8 +43,8 @@ ClaimMatch ExhaustiveFindClaim(const ClaimView& view, std::string_view wordView)
     bool succeeded = false;
 
     // The common tests (a) to (e) for one candidate built on o.
-    auto passes = [&](const std::string& candidate, const std::string& o,
-                      const std::vector<std::string>& history, int d) {
+    auto passes = [&](const std::string& candidate, const std::string& o, const std::vector<std::string>& history,
+                      int d) {
         if (SortKey(candidate) != key)
             return false;
         if (succeeded)
@@ -61,15 +56,13 @@ ClaimMatch ExhaustiveFindClaim(const ClaimView& view, std::string_view wordView)
         return !Refused(w, o, d);
     };
 
-    auto step = [&](const std::vector<std::string>* words, const std::vector<WordHistory>* histories,
-                    ClaimKind kind) {
+    auto step = [&](const std::vector<std::string>* words, const std::vector<WordHistory>* histories, ClaimKind kind) {
         if (!words)
             return;
         const std::vector<std::string> copy = *words;
         for (std::size_t i = 0; i < copy.size(); ++i) {
             const std::string& o = copy[i];
-            const std::vector<std::string>& history =
-                histories && i < histories->size() ? (*histories)[i] : kNoHistory;
+            const std::vector<std::string>& history = histories && i < histories->size() ? (*histories)[i] : kNoHistory;
             const int d = static_cast<int>(w.size()) - static_cast<int>(o.size());
             if (d < 0 || d > 4)
                 continue;

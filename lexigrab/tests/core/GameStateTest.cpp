@@ -191,8 +191,7 @@ TEST_F(CoreFixture, ResultCountsWordsNotLetters)
     };
     for (const Case& c : {Case{{"ABCD", "EFGH"}, {"LONGERWORD"}, GameResult::Won},
                           Case{{"ABCDEFGHIJ"}, {"ABCD", "EFGH"}, GameResult::Lost},
-                          Case{{"ABCDEFGH"}, {"ABCD"}, GameResult::Tied},
-                          Case{{}, {}, GameResult::Tied}}) {
+                          Case{{"ABCDEFGH"}, {"ABCD"}, GameResult::Tied}, Case{{}, {}, GameResult::Tied}}) {
         state.ResetGame();
         Hold(0, c.own);
         Hold(1, c.other);

@@ -177,12 +177,12 @@ TEST_F(HeadlessGame, WholeGameAgainstTheComputer)
     EXPECT_GT(kinds[static_cast<int>(ClaimKind::Extend)] + kinds[static_cast<int>(ClaimKind::Steal)], 0);
     EXPECT_GT(computerClaims, 0);
     EXPECT_GT(plurals, 0);
-    const GameResult expected = countsAtEnd[0] > countsAtEnd[1] ? GameResult::Won
-        : countsAtEnd[0] < countsAtEnd[1]                       ? GameResult::Lost
-                                                                : GameResult::Tied;
+    const GameResult expected = countsAtEnd[0] > countsAtEnd[1]   ? GameResult::Won
+                                : countsAtEnd[0] < countsAtEnd[1] ? GameResult::Lost
+                                                                  : GameResult::Tied;
     EXPECT_EQ(resultAtEnd, expected);
-    std::printf("human: %d new, %d extensions, %d steals, %d plurals; computer: %d claims; words %d:%d\n",
-                kinds[3], kinds[2], kinds[1], plurals, computerClaims, countsAtEnd[0], countsAtEnd[1]);
+    std::printf("human: %d new, %d extensions, %d steals, %d plurals; computer: %d claims; words %d:%d\n", kinds[3],
+                kinds[2], kinds[1], plurals, computerClaims, countsAtEnd[0], countsAtEnd[1]);
 }
 
 } // namespace

@@ -35,10 +35,7 @@ struct RandomState {
 
 class Generator {
 public:
-    explicit Generator(unsigned seed)
-        : rng_(seed)
-    {
-    }
+    explicit Generator(unsigned seed) : rng_(seed) {}
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool Chance(int percent) { return Below(100) < percent; }
@@ -59,8 +56,8 @@ public:
         return w;
     }
 
-    static constexpr const char* kEndings[] = {"S", "R", "D", "Y", "ED", "ER", "ES", "LY", "ING", "EST",
-                                               "FUL", "ERS", "NESS", "ENED"};
+    static constexpr const char* kEndings[] = {"S",  "R",   "D",   "Y",   "ED",  "ER",   "ES",
+                                               "LY", "ING", "EST", "FUL", "ERS", "NESS", "ENED"};
 
     RandomState State()
     {

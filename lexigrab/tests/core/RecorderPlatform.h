@@ -39,7 +39,7 @@ public:
     std::vector<SentMessage> sent;
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    std::deque<bool> answers;   // answers to AskYesNo, in order; then `defaultAnswer`
+    std::deque<bool> answers; // answers to AskYesNo, in order; then `defaultAnswer`
     bool defaultAnswer = true;
     bool disconnectGoesThrough = true;
     int disconnects = 0;

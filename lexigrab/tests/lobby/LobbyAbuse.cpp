@@ -28,10 +28,10 @@ struct Player {
     bool probing = false;
     RoundTrips rtt;
     int64_t nextProbeMs = 0;
-    std::string lastGames;  // payload of the last "<S3"
+    std::string lastGames; // payload of the last "<S3"
     std::function<void(Player&)> onRegistered;
-    std::function<void(Player&, const std::string&)> onMessage;  // whole messages after registration
-    std::string pending;  // the message still growing at the end of the stream
+    std::function<void(Player&, const std::string&)> onMessage; // whole messages after registration
+    std::string pending;                                        // the message still growing at the end of the stream
 };
 
 void Dispatch(Player& p, const std::string& m)
@@ -333,7 +333,7 @@ Report AbandonedGames()
     net.runUntil([&] { return AllRegistered(hosts) && AllRegistered(good); }, 5000, tick);
     net.send(*real->peer, "<S1" + real->id);
     net.run(200, tick);
-    net.close(*real->peer);  // a host leaves the lobby once its game is open
+    net.close(*real->peer); // a host leaves the lobby once its game is open
     for (int i = 0; i < 300; ++i)
         NewPlayer(net, ghosts, port, "Ghost" + std::to_string(i), false, MachineAddress(2, i / 3));
     net.runUntil([&] { return AllRegistered(ghosts); }, 10000, tick);
@@ -382,7 +382,7 @@ Report Latency()
     auto tick = [&] { ProbeTick(good, net); };
     NewPlayer(net, good, port, "Good", true);
     Crowd(net, crowd, port, 1000, "P", false, tick);
-    net.run(2000, tick);  // the lists settle
+    net.run(2000, tick); // the lists settle
     int line = -1;
     int reached = 0;
     RoundTrips relay;
@@ -390,10 +390,10 @@ Report Latency()
     for (auto& p : crowd)
         p->onMessage = [&](Player&, const std::string& m) {
             if (m.rfind(token, 0) == 0 && std::atoi(m.c_str() + token.size()) == line && ++reached == 1000)
-                relay.answered();  // the last one has it
+                relay.answered(); // the last one has it
         };
     for (int k = 0; k < 5; ++k) {
-        net.run(1100, tick);  // one line a second is the chat rate
+        net.run(1100, tick); // one line a second is the chat rate
         line = k;
         reached = 0;
         relay.sent();

@@ -45,8 +45,8 @@ struct BenchClient {
     QTcpSocket socket;
     QByteArray buffer;
     bool registered = false;
-    int seen = -1;  // last chat sequence number received
-    int keepalives = 0;  // "<S4" answers received
+    int seen = -1;      // last chat sequence number received
+    int keepalives = 0; // "<S4" answers received
 };
 
 void Run(const QString& serverPath, int n)
@@ -59,7 +59,12 @@ void Run(const QString& serverPath, int n)
     }
     QByteArray log;
     QRegularExpression portRe("listening on [0-9.]+:([0-9]+)");
-    WaitFor([&] { log += server.readAllStandardOutput(); return portRe.match(QString::fromUtf8(log)).hasMatch(); }, 5000);
+    WaitFor(
+        [&] {
+            log += server.readAllStandardOutput();
+            return portRe.match(QString::fromUtf8(log)).hasMatch();
+        },
+        5000);
     const quint16 port = quint16(portRe.match(QString::fromUtf8(log)).captured(1).toUInt());
     // The server's console log is not read from here on.
     server.setStandardOutputFile(QProcess::nullDevice());
@@ -80,8 +85,8 @@ void Run(const QString& serverPath, int n)
                 auto m = greetRe.match(QString::fromLatin1(raw->buffer));
                 if (m.hasMatch()) {
                     raw->registered = true;
-                    raw->socket.write("<S7bench" + QByteArray::number(i) + "|Expert|3.22|" + m.captured(1).toLatin1()
-                                      + "|" + m.captured(2).toLatin1());
+                    raw->socket.write("<S7bench" + QByteArray::number(i) + "|Expert|3.22|" + m.captured(1).toLatin1() +
+                                      "|" + m.captured(2).toLatin1());
                     raw->buffer.clear();
                 }
             }
@@ -102,9 +107,8 @@ void Run(const QString& serverPath, int n)
             WaitFor([&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->registered; }); },
                     5000);
     }
-    const bool allIn = WaitFor([&] {
-        return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->registered; });
-    }, 40000);
+    const bool allIn = WaitFor(
+        [&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->registered; }); }, 40000);
     // Let the coalesced list broadcasts settle.
     WaitFor([] { return false; }, 800 + n / 2);
     int held = 0;

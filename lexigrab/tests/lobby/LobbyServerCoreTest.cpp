@@ -51,7 +51,11 @@ struct Lobby {
     LobbyServerCore core{out, LobbyLimits{}, 7};
     int64_t now = 0;
 
-    void tick(int64_t ms = 300) { now += ms; core.onTick(now); }
+    void tick(int64_t ms = 300)
+    {
+        now += ms;
+        core.onTick(now);
+    }
     // Bytes that arrive in one read, everything the client sent so far.
     void send(int conn, const std::string& bytes)
     {
@@ -62,15 +66,15 @@ struct Lobby {
     void answerProbes(const std::set<std::string>& alive)
     {
         for (auto [token, where] : std::exchange(out.probes, {}))
-            core.onProbeResult(token, alive.count(where.substr(0, where.find(':'))) ? ProbeResult::Accepted
-                                                                                    : ProbeResult::Refused,
-                               now);
+            core.onProbeResult(
+                token, alive.count(where.substr(0, where.find(':'))) ? ProbeResult::Accepted : ProbeResult::Refused,
+                now);
     }
     // Connects and registers; returns the id the server gave.
     std::string join(int conn, const std::string& name, const std::string& address = "10.0.0.5")
     {
         core.onConnect(conn, address, now);
-        const std::string greet = out.to(conn).back();  // "<S6" id "|" key
+        const std::string greet = out.to(conn).back(); // "<S6" id "|" key
         const std::string idKey = greet.substr(3);
         const std::string id = idKey.substr(0, idKey.find('|'));
         const std::string key = idKey.substr(idKey.find('|') + 1);
@@ -95,7 +99,7 @@ TEST(LobbyServerCore, GreetsRegistersAndListsPlayers)
     const std::string ann = l.join(2, "Ann");
     const std::string bo = l.join(3, "Bo");
     EXPECT_EQ(l.core.registeredCount(), 2u);
-    EXPECT_TRUE(l.out.got(3, "<S3"));  // empty games list to the newcomer
+    EXPECT_TRUE(l.out.got(3, "<S3")); // empty games list to the newcomer
     EXPECT_TRUE(l.out.got(2, "<S5Ann|Expert|3.22|" + ann + "|Bo|Expert|3.22|" + bo + "|"));
 
     l.core.onDisconnect(3, l.now);
@@ -108,10 +112,10 @@ TEST(LobbyServerCore, CrowdedLobbyGetsFewerListUpdates)
     Lobby l;
     for (int c = 1; c <= 1200; ++c) {
         l.core.onConnect(c, "10.0.0.5", l.now);
-        const std::string idKey = l.out.sent.back().second.substr(3);  // the "<S6" greeting
+        const std::string idKey = l.out.sent.back().second.substr(3); // the "<S6" greeting
         l.core.onData(c, "<S7P|Expert|3.22|" + idKey, l.now);
     }
-    l.tick(30);  // the registrations are complete once their connections are quiet
+    l.tick(30); // the registrations are complete once their connections are quiet
     EXPECT_EQ(l.core.registeredCount(), 1200u);
     // 1200 players: lists go out at most every 600 ms, whatever changes between.
     l.tick(700);
@@ -122,11 +126,11 @@ TEST(LobbyServerCore, CrowdedLobbyGetsFewerListUpdates)
     const auto before = lists();
     l.core.onDisconnect(1200, l.now);
     l.tick(10);
-    EXPECT_EQ(lists(), before + 1);  // after a quiet spell a change goes out at once
+    EXPECT_EQ(lists(), before + 1); // after a quiet spell a change goes out at once
     l.core.onDisconnect(1199, l.now);
     l.tick(300);
     l.tick(200);
-    EXPECT_EQ(lists(), before + 1);  // but the next waits its 600 ms
+    EXPECT_EQ(lists(), before + 1); // but the next waits its 600 ms
     l.tick(150);
     EXPECT_EQ(lists(), before + 2);
     EXPECT_EQ(l.core.registeredCount(), 1198u);
@@ -140,7 +144,8 @@ TEST(LobbyServerCore, LogLinesCarryNoControlCharacters)
     l.tick();
     ASSERT_FALSE(l.out.logged.empty());
     for (const std::string& line : l.out.logged)
-        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }), 0)
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  0)
             << line;
 }
 
@@ -167,7 +172,7 @@ TEST(LobbyServerCore, HostAndJoinAGame)
     Lobby l;
     const std::string host = l.join(1, "Host", "192.168.1.20");
     l.join(2, "Guest", "192.168.1.30");
-    l.core.onData(1, "<S1999", l.now);  // the payload's id is not trusted
+    l.core.onData(1, "<S1999", l.now); // the payload's id is not trusted
     l.tick();
     EXPECT_TRUE(l.out.got(1, "<SC"));
     EXPECT_TRUE(l.out.got(2, "<S3Host|Expert|3.22|" + host + "|"));
@@ -197,7 +202,7 @@ TEST(LobbyServerCore, KeepaliveAndSilentClients)
     Lobby l;
     l.join(1, "Ann");
     l.join(2, "Bo");
-    for (int i = 0; i < 10; ++i) {  // Ann answers every 3 s, Bo stays silent
+    for (int i = 0; i < 10; ++i) { // Ann answers every 3 s, Bo stays silent
         l.core.onData(1, "<S4", l.now);
         l.tick(3000);
     }
@@ -211,14 +216,14 @@ TEST(LobbyServerCore, HostileInputIsBounded)
     Lobby l;
     l.join(1, std::string(500, 'N'));
     EXPECT_NE(l.out.to(1).size(), 0u);
-    l.core.onData(1, std::string(1 << 20, 'x'), l.now);    // no "<" at all
-    l.core.onData(1, std::string(100000, '<'), l.now);     // a flood of empty tags
+    l.core.onData(1, std::string(1 << 20, 'x'), l.now); // no "<" at all
+    l.core.onData(1, std::string(100000, '<'), l.now);  // a flood of empty tags
     l.core.onData(1, "<SA" + std::string(1 << 20, 'y'), l.now);
     l.tick();
     std::size_t longest = 0;
     for (auto& m : l.out.to(1))
         longest = std::max(longest, m.size());
-    EXPECT_LT(longest, 1000u);  // names and chat were clipped
+    EXPECT_LT(longest, 1000u); // names and chat were clipped
     EXPECT_EQ(l.core.clientCount(), 1u);
 }
 
@@ -240,7 +245,7 @@ TEST(LobbyServerCore, DeadGamesLeaveTheListAndCannotHideALiveOne)
     Lobby l;
     const std::string real = l.join(1, "Real", "10.0.0.1");
     l.send(1, "<S1");
-    l.core.onDisconnect(1, l.now);  // a host leaves the lobby once its game is open
+    l.core.onDisconnect(1, l.now); // a host leaves the lobby once its game is open
     // Then 300 players from 100 addresses open games and vanish.
     for (int i = 0; i < 300; ++i) {
         const int conn = 10 + i;
@@ -256,7 +261,7 @@ TEST(LobbyServerCore, DeadGamesLeaveTheListAndCannotHideALiveOne)
     EXPECT_EQ(shown.front(), "Ghost299");
     // The checks: only the real host answers. Its game goes to the top, the others go.
     for (int i = 0; i < 40 && l.core.gameCount() > 1; ++i) {
-        l.send(2, "<S4");  // the watcher keeps its connection alive
+        l.send(2, "<S4"); // the watcher keeps its connection alive
         l.tick(2000);
         l.answerProbes({"10.0.0.1"});
     }
@@ -305,13 +310,12 @@ TEST(LobbyServerCore, AFloodIsHeldToItsRateAndLoggedOnce)
     for (int i = 0; i < 100; ++i)
         l.send(1, "<SAAnn: spam " + std::to_string(i) + "<S1<S4");
     l.tick(10);
-    const auto relayed = std::count_if(l.out.sent.begin(), l.out.sent.end(), [](auto& s) {
-        return s.first == 2 && s.second.rfind("<SAAnn: spam", 0) == 0;
-    });
-    EXPECT_EQ(relayed, 5);  // the chat burst
+    const auto relayed = std::count_if(l.out.sent.begin(), l.out.sent.end(),
+                                       [](auto& s) { return s.first == 2 && s.second.rfind("<SAAnn: spam", 0) == 0; });
+    EXPECT_EQ(relayed, 5); // the chat burst
     EXPECT_EQ(l.core.gameCount(), 1u);
     const auto keepalives = std::count(l.out.sent.begin(), l.out.sent.end(), std::pair<int, std::string>{1, "<S4"});
-    EXPECT_EQ(keepalives, 20);  // the keepalive burst
+    EXPECT_EQ(keepalives, 20); // the keepalive burst
     // One line about it, however many were dropped.
     const auto lines = std::count_if(l.out.logged.begin(), l.out.logged.end(),
                                      [](auto& line) { return line.find("dropped") != std::string::npos; });
@@ -330,7 +334,7 @@ TEST(LobbyServerCore, TheLogTakesSoManyLinesASecond)
     Recorder out;
     LobbyServerCore core(out, LobbyLimits{}, 3);
     for (int c = 1; c <= 500; ++c)
-        core.onConnect(c, "10.0.0.5", 0);  // a line each
+        core.onConnect(c, "10.0.0.5", 0); // a line each
     EXPECT_EQ(out.logged.size(), std::size_t(LobbyLimits{}.maxLogLinesPerSecond));
     core.onTick(1000);
     ASSERT_EQ(out.logged.size(), std::size_t(LobbyLimits{}.maxLogLinesPerSecond) + 1);

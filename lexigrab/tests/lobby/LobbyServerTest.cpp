@@ -45,8 +45,15 @@ struct Client {
         socket.bind(from);
         socket.connectToHost("127.0.0.1", port);
     }
-    bool sees(const QByteArray& text) { return WaitFor([&] { return received.contains(text); }); }
-    void send(const QByteArray& m) { socket.write(m); socket.flush(); }
+    bool sees(const QByteArray& text)
+    {
+        return WaitFor([&] { return received.contains(text); });
+    }
+    void send(const QByteArray& m)
+    {
+        socket.write(m);
+        socket.flush();
+    }
     bool registerAs(const QByteArray& name)
     {
         if (!sees("<S6"))
@@ -97,7 +104,8 @@ TEST(LobbyServerProcess, PlayersMeetChatHostAndJoin)
     EXPECT_TRUE(guest.sees("<SM"));
     EXPECT_FALSE(guest.received.contains("<S7"));
     const QByteArray onlyHanna = "<S3Hanna|Expert|3.22|" + host.id.toLatin1() + "|";
-    EXPECT_TRUE(WaitFor([&] { return guest.received.endsWith(onlyHanna) || guest.received.contains(onlyHanna + "<"); }));
+    EXPECT_TRUE(
+        WaitFor([&] { return guest.received.endsWith(onlyHanna) || guest.received.contains(onlyHanna + "<"); }));
 
     guest.send("<S4");
     EXPECT_TRUE(guest.sees("<S4"));
@@ -121,7 +129,7 @@ TEST(LobbyServerProcess, SurvivesGarbageAndDropsSilentClients)
     ASSERT_TRUE(silent.sees("<S6"));
     EXPECT_TRUE(WaitFor([&] { return silent.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
 
-    Client later(port);  // the server is still there and greets newcomers
+    Client later(port); // the server is still there and greets newcomers
     EXPECT_TRUE(later.registerAs("Late"));
     server.terminate();
     server.waitForFinished(5000);
@@ -157,11 +165,11 @@ TEST(LobbyServerProcess, AChatFloodLeavesTheReadersServed)
         readers.front()->send("<S4");
         ASSERT_TRUE(readers.front()->sees("<S4"));
         worstMs = std::max(worstMs, int(rtt.elapsed()));
-        WaitFor([] { return false; }, 250);  // a keepalive's pace, well within its rate
+        WaitFor([] { return false; }, 250); // a keepalive's pace, well within its rate
     }
     EXPECT_LT(worstMs, 1000);
     for (auto& r : readers)
-        EXPECT_EQ(r->socket.state(), QAbstractSocket::ConnectedState);  // none taken for "not reading"
+        EXPECT_EQ(r->socket.state(), QAbstractSocket::ConnectedState); // none taken for "not reading"
     server.terminate();
     server.waitForFinished(5000);
 }
@@ -183,12 +191,15 @@ TEST(LobbyServerProcess, AcceptsAgainOnceDescriptorsAreFree)
     std::vector<std::unique_ptr<Client>> crowd;
     for (int i = 0; i < 120; ++i)
         crowd.push_back(std::make_unique<Client>(port));
-    ASSERT_TRUE(WaitFor([&] {
-        return std::all_of(crowd.begin(), crowd.end(), [](auto& c) {
-            return c->received.startsWith("<S6") || c->socket.state() == QAbstractSocket::UnconnectedState;
-        });
-    }, 10000));
-    const auto greeted = std::count_if(crowd.begin(), crowd.end(), [](auto& c) { return c->received.startsWith("<S6"); });
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return std::all_of(crowd.begin(), crowd.end(), [](auto& c) {
+                return c->received.startsWith("<S6") || c->socket.state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        10000));
+    const auto greeted =
+        std::count_if(crowd.begin(), crowd.end(), [](auto& c) { return c->received.startsWith("<S6"); });
     EXPECT_GT(greeted, 10);
     EXPECT_LT(greeted, 48);
     EXPECT_TRUE(WaitFor([&] { return log.contains("cannot accept connections"); }));
@@ -207,9 +218,9 @@ TEST(LobbyServerProcess, AcceptsAgainOnceDescriptorsAreFree)
 TEST(LobbyServerProcess, RejectsBadOptions)
 {
     App();
-    for (const QStringList& args : {QStringList{"--port", "70000"}, QStringList{"--listen", "not-an-address"},
-                                    QStringList{"--max-clients", "0"}, QStringList{"--log-level", "loud"},
-                                    QStringList{"--game-port", "-1"}}) {
+    for (const QStringList& args :
+         {QStringList{"--port", "70000"}, QStringList{"--listen", "not-an-address"}, QStringList{"--max-clients", "0"},
+          QStringList{"--log-level", "loud"}, QStringList{"--game-port", "-1"}}) {
         QProcess p;
         p.start(LobbyProgram(), args);
         ASSERT_TRUE(p.waitForFinished(5000));

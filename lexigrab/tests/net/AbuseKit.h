@@ -149,7 +149,7 @@ public:
     }
     long logBytes() const
     {
-        struct stat st{};
+        struct stat st {};
         return stat(log_.c_str(), &st) == 0 ? long(st.st_size) : 0;
     }
     std::string logText() const
@@ -169,14 +169,14 @@ private:
 struct Peer {
     int fd = -1;
     bool connected = false;
-    bool closed = false;        // by either side
+    bool closed = false; // by either side
     bool closedByServer = false;
-    bool reads = true;          // false: never reads what the server sends
-    std::string in;             // received and not yet consumed by the handler
-    std::string out;            // to write, from `sent` on
+    bool reads = true; // false: never reads what the server sends
+    std::string in;    // received and not yet consumed by the handler
+    std::string out;   // to write, from `sent` on
     std::size_t sent = 0;
     int64_t received = 0;
-    int64_t written = 0;        // bytes the system took from us
+    int64_t written = 0; // bytes the system took from us
     // New bytes are in `in` (the handler trims it).
     std::function<void(Peer&)> onData;
     // Everything written: a flooder refills `out` here.
@@ -310,8 +310,8 @@ private:
         if (p.closed)
             return;
         epoll_event ev{};
-        ev.events = (p.reads ? uint32_t(EPOLLIN | EPOLLRDHUP) : 0u)
-                    | (p.out.size() > p.sent || !p.connected ? uint32_t(EPOLLOUT) : 0u);
+        ev.events = (p.reads ? uint32_t(EPOLLIN | EPOLLRDHUP) : 0u) |
+                    (p.out.size() > p.sent || !p.connected ? uint32_t(EPOLLOUT) : 0u);
         ev.data.ptr = &p;
         epoll_ctl(epoll_, EPOLL_CTL_MOD, p.fd, &ev);
     }
@@ -379,7 +379,7 @@ private:
 // them the server dropped.
 struct RoundTrips {
     std::vector<double> ms;
-    double pendingSinceUs = 0;  // a probe waiting for its answer, 0 for none
+    double pendingSinceUs = 0; // a probe waiting for its answer, 0 for none
     void sent() { pendingSinceUs = NowUs(); }
     void answered()
     {

@@ -20,9 +20,9 @@ struct SplitCase {
 TEST(MessageFramer, OneReadSplitsLikeThePeerExpects)
 {
     const SplitCase cases[] = {
-        {"<00ABC<04", {"<00ABC", "<04"}},            // joined messages, second without payload
-        {"xx<72", {"<72"}},                          // stray bytes before the first "<"
-        {"<M0Bob: a<b", {"<M0Bob: a", "<b"}},        // a "<" in chat starts a new message
+        {"<00ABC<04", {"<00ABC", "<04"}},     // joined messages, second without payload
+        {"xx<72", {"<72"}},                   // stray bytes before the first "<"
+        {"<M0Bob: a<b", {"<M0Bob: a", "<b"}}, // a "<" in chat starts a new message
         {"", {}},
         {"no message at all", {}},
         {"<<", {"<", "<"}},
@@ -36,10 +36,10 @@ TEST(MessageFramer, ReassemblesAcrossReads)
 {
     MessageFramer f;
     EXPECT_TRUE(f.feed("junk<0").empty());
-    EXPECT_TRUE(f.feed("0AB").empty());          // still pending: could go on
+    EXPECT_TRUE(f.feed("0AB").empty());            // still pending: could go on
     EXPECT_EQ(f.feed("C<04"), Messages{"<00ABC"}); // the next "<" completes it
     EXPECT_TRUE(f.hasPending());
-    EXPECT_EQ(f.flush(), Messages{"<04"});       // quiet connection releases the last one
+    EXPECT_EQ(f.flush(), Messages{"<04"}); // quiet connection releases the last one
     EXPECT_FALSE(f.hasPending());
     EXPECT_TRUE(f.feed("trailing bytes after a flush are not a message").empty());
     EXPECT_TRUE(f.flush().empty());
@@ -63,14 +63,14 @@ TEST(MessageFramer, ReleasesCompleteDataWithoutWaiting)
     // Each case feeds pieces; "|" after a piece means the receive queue was then
     // found empty (atRest). `expected` is what came out before any quiet flush.
     struct Case {
-        std::vector<std::string> pieces;  // a trailing "|" marks an empty queue
+        std::vector<std::string> pieces; // a trailing "|" marks an empty queue
         Messages expected;
         bool pendingAfter;
     };
     const std::string longChat = "<M0Ann: " + std::string(600, 'x');
     const Case cases[] = {
-        {{"<S4|"}, {"<S4"}, false},                                 // a keepalive: no waiting
-        {{"<M0Ann: hi<73|"}, {"<M0Ann: hi", "<73"}, false},         // the last of a short read too
+        {{"<S4|"}, {"<S4"}, false},                         // a keepalive: no waiting
+        {{"<M0Ann: hi<73|"}, {"<M0Ann: hi", "<73"}, false}, // the last of a short read too
         // Cut by the reader's read size: the rest was already queued, so no
         // release between the pieces, and the message comes out whole.
         {{"<1CA", "TS|"}, {"<1CATS"}, false},
@@ -102,9 +102,9 @@ TEST(MessageFramer, AFloodBeyondItsAllowanceIsNotFramed)
     MessageFramer f;
     std::size_t dropped = 0;
     EXPECT_EQ(f.feed("<S4<S4<S4<SAhi<S4", 2, dropped), (Messages{"<S4", "<S4"}));
-    EXPECT_EQ(dropped, 8u);  // "<SAhi<S4"; the third "<S4" goes with them
+    EXPECT_EQ(dropped, 8u); // "<SAhi<S4"; the third "<S4" goes with them
     EXPECT_FALSE(f.hasPending());
-    EXPECT_EQ(f.feed("A tail of the dropped message<S4", 5, dropped), Messages{});  // framing starts again at "<"
+    EXPECT_EQ(f.feed("A tail of the dropped message<S4", 5, dropped), Messages{}); // framing starts again at "<"
     EXPECT_EQ(dropped, 0u);
     EXPECT_EQ(f.flush(), Messages{"<S4"});
 }
@@ -121,8 +121,16 @@ TEST(MessageFramer, OversizedRunIsCutNotBuffered)
 TEST(WireFormat, NumbersReadLikeAtoi)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"12", 12}, {"-5", -5}, {"  7x", 7}, {"+3", 3}, {"", 0}, {"abc", 0}, {"-", 0},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"0042|x", 42},
+        {"12", 12},
+        {"-5", -5},
+        {"  7x", 7},
+        {"+3", 3},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"0042|x", 42},
     };
     for (auto [text, value] : cases)
         EXPECT_EQ(ParseNumber(text), value) << text;
@@ -149,7 +157,7 @@ TEST(WireFormat, PlayerRowsInPayloadOrder)
     const std::string payload = EncodeRows(rows);
     EXPECT_EQ(payload, "Host|Expert|Team 1|-1|Ann|Novice|Spectator|0|Bo|Master|Team 2|1|");
     EXPECT_EQ(DecodeRows(payload), rows);
-    EXPECT_EQ(DecodeRows(payload + "Cut|Off|"), rows);  // a trailing partial row is dropped
+    EXPECT_EQ(DecodeRows(payload + "Cut|Off|"), rows); // a trailing partial row is dropped
     EXPECT_TRUE(DecodeRows("").empty());
 }
 
@@ -170,11 +178,14 @@ TEST(WireFormat, WordListsAndChatText)
 TEST(WireFormat, ClientKeepsItsOwnTeamOnSideZero)
 {
     namespace game = lexigrab::protocol::game;
-    struct Case { const char* tag; bool sameTeam; int side; };
+    struct Case {
+        const char* tag;
+        bool sameTeam;
+        int side;
+    };
     const Case cases[] = {
-        {game::kHostSide1Words, true, 1}, {game::kHostSide1Count, true, 1},
-        {game::kHostSide0Words, true, 0}, {game::kHostSide0Count, true, 0},
-        {game::kHostSide1Words, false, 0}, {game::kHostSide1Count, false, 0},
+        {game::kHostSide1Words, true, 1},  {game::kHostSide1Count, true, 1},  {game::kHostSide0Words, true, 0},
+        {game::kHostSide0Count, true, 0},  {game::kHostSide1Words, false, 0}, {game::kHostSide1Count, false, 0},
         {game::kHostSide0Words, false, 1}, {game::kHostSide0Count, false, 1},
     };
     for (auto c : cases)
@@ -188,22 +199,60 @@ TEST(Protocol, TagsKeepTheirBytes)
     namespace game = lexigrab::protocol::game;
     namespace lobby = lexigrab::protocol::lobby;
     const std::pair<std::string_view, std::string_view> tags[] = {
-        {game::kTable, "<00"}, {game::kLetterCounts, "<01"}, {game::kPool, "<02"}, {game::kTableCount, "<03"},
-        {game::kRemaining, "<04"}, {game::kLastClaimer, "<05"}, {game::kLastWord, "<06"}, {game::kClaim, "<1"},
-        {game::kJoin, "<30"}, {game::kPoolExhausted, "<40"}, {game::kHostRestarted, "<41"}, {game::kWelcome, "<5"},
-        {game::kGoodbye, "<6"}, {game::kPaused, "<71"}, {game::kUnpaused, "<72"}, {game::kPauseRequest, "<73"},
-        {game::kUnpauseRequest, "<74"}, {game::kNotice, "<8"}, {game::kHostSide1Words, "<90"},
-        {game::kHostSide1Count, "<91"}, {game::kHostSide0Words, "<92"}, {game::kHostSide0Count, "<93"},
-        {game::kPublicChat, "<M0"}, {game::kTeamChat, "<M1"}, {game::kInvalidWord, "<P0"},
-        {game::kPenaltyTime, "<P1"}, {game::kPenaltySeconds, "<P2"}, {game::kClock, "<T0"},
-        {game::kTurnMethod, "<T1"}, {game::kListRequest, "<Z0"}, {game::kTeamChoice, "<Z1"},
-        {game::kPlayerList, "<Z2"}, {game::kLaunch, "<Z4"}, {game::kTeamDialogChat, "<SA"},
-        {lobby::kJoinGame, "<S0"}, {lobby::kHostGame, "<S1"}, {lobby::kIdAnswer, "<S3"}, {lobby::kRegister, "<S7"},
-        {lobby::kPresence, "<SR"}, {lobby::kKeepalive, "<S4"}, {lobby::kChat, "<SA"}, {lobby::kConnected, "<S0"},
-        {lobby::kAskId, "<S1"}, {lobby::kGames, "<S3"}, {lobby::kPlayers, "<S5"}, {lobby::kGreeting, "<S6"},
-        {lobby::kHostAddress, "<S7"}, {lobby::kHostAccepted, "<SC"}, {lobby::kServerAddresses, "<SD"},
-        {lobby::kMessage, "<SM"}, {lobby::kMessageAndClose, "<SN"}, {lobby::kClose, "<SO"},
-        {lobby::kWebPage, "<SP"}, {lobby::kAskPresence, "<SY"},
+        {game::kTable, "<00"},
+        {game::kLetterCounts, "<01"},
+        {game::kPool, "<02"},
+        {game::kTableCount, "<03"},
+        {game::kRemaining, "<04"},
+        {game::kLastClaimer, "<05"},
+        {game::kLastWord, "<06"},
+        {game::kClaim, "<1"},
+        {game::kJoin, "<30"},
+        {game::kPoolExhausted, "<40"},
+        {game::kHostRestarted, "<41"},
+        {game::kWelcome, "<5"},
+        {game::kGoodbye, "<6"},
+        {game::kPaused, "<71"},
+        {game::kUnpaused, "<72"},
+        {game::kPauseRequest, "<73"},
+        {game::kUnpauseRequest, "<74"},
+        {game::kNotice, "<8"},
+        {game::kHostSide1Words, "<90"},
+        {game::kHostSide1Count, "<91"},
+        {game::kHostSide0Words, "<92"},
+        {game::kHostSide0Count, "<93"},
+        {game::kPublicChat, "<M0"},
+        {game::kTeamChat, "<M1"},
+        {game::kInvalidWord, "<P0"},
+        {game::kPenaltyTime, "<P1"},
+        {game::kPenaltySeconds, "<P2"},
+        {game::kClock, "<T0"},
+        {game::kTurnMethod, "<T1"},
+        {game::kListRequest, "<Z0"},
+        {game::kTeamChoice, "<Z1"},
+        {game::kPlayerList, "<Z2"},
+        {game::kLaunch, "<Z4"},
+        {game::kTeamDialogChat, "<SA"},
+        {lobby::kJoinGame, "<S0"},
+        {lobby::kHostGame, "<S1"},
+        {lobby::kIdAnswer, "<S3"},
+        {lobby::kRegister, "<S7"},
+        {lobby::kPresence, "<SR"},
+        {lobby::kKeepalive, "<S4"},
+        {lobby::kChat, "<SA"},
+        {lobby::kConnected, "<S0"},
+        {lobby::kAskId, "<S1"},
+        {lobby::kGames, "<S3"},
+        {lobby::kPlayers, "<S5"},
+        {lobby::kGreeting, "<S6"},
+        {lobby::kHostAddress, "<S7"},
+        {lobby::kHostAccepted, "<SC"},
+        {lobby::kServerAddresses, "<SD"},
+        {lobby::kMessage, "<SM"},
+        {lobby::kMessageAndClose, "<SN"},
+        {lobby::kClose, "<SO"},
+        {lobby::kWebPage, "<SP"},
+        {lobby::kAskPresence, "<SY"},
     };
     for (const auto& [tag, bytes] : tags) {
         EXPECT_EQ(tag, bytes);
@@ -232,19 +281,19 @@ TEST(RateLimit, BucketLetsBurstsThroughAndLogsDropsOncePerInterval)
     int passed = 0;
     for (int i = 0; i < 10; ++i)
         passed += chat.take(0);
-    EXPECT_EQ(passed, 3);           // the burst
-    EXPECT_FALSE(chat.take(499));   // 0.998 of a token
-    EXPECT_TRUE(chat.take(500));    // one token per 500 ms
+    EXPECT_EQ(passed, 3);         // the burst
+    EXPECT_FALSE(chat.take(499)); // 0.998 of a token
+    EXPECT_TRUE(chat.take(500));  // one token per 500 ms
     EXPECT_TRUE(chat.take(5000));
     EXPECT_TRUE(chat.take(5000));
     EXPECT_TRUE(chat.take(5000));
-    EXPECT_FALSE(chat.take(5000));  // never more than the burst saved up
+    EXPECT_FALSE(chat.take(5000)); // never more than the burst saved up
 
     DropCounter drops;
     int lines = 0;
     for (int64_t t = 0; t < 25000; t += 10)
         lines += drops.drop(t, 10000);
-    EXPECT_EQ(lines, 3);  // at 0, 10000 and 20000 ms
+    EXPECT_EQ(lines, 3); // at 0, 10000 and 20000 ms
     EXPECT_EQ(drops.take(), 2500u);
     EXPECT_EQ(drops.take(), 0u);
 }
@@ -279,9 +328,9 @@ TEST(PlayerList, NewNamesNeverRepeatAnother)
     };
     const Case cases[] = {
         {"Ida", "2", "Ida"},
-        {"Hanna", "2", "Hanna (2)"},  // the host's name is taken too
-        {"HANNA", "2", "HANNA (2)"},  // whatever the case
-        {"Gus", "0", "Gus"},          // a row may keep its own name
+        {"Hanna", "2", "Hanna (2)"}, // the host's name is taken too
+        {"HANNA", "2", "HANNA (2)"}, // whatever the case
+        {"Gus", "0", "Gus"},         // a row may keep its own name
         {long32.c_str(), "2", std::string(28, 'L') + " (2)"},
     };
     for (const Case& c : cases)

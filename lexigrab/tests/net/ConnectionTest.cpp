@@ -51,8 +51,14 @@ TEST(GameHostServer, IdsInAcceptanceOrderAndGreetingAfterDelay)
     ASSERT_TRUE(host.listen(0, QHostAddress::LocalHost));
     PeerConnection a, b;
     QByteArray gotA, gotB;
-    QObject::connect(&a, &PeerConnection::messageReceived, [&](const QByteArray& m) { gotA += m; a.markEstablished(); });
-    QObject::connect(&b, &PeerConnection::messageReceived, [&](const QByteArray& m) { gotB += m; b.markEstablished(); });
+    QObject::connect(&a, &PeerConnection::messageReceived, [&](const QByteArray& m) {
+        gotA += m;
+        a.markEstablished();
+    });
+    QObject::connect(&b, &PeerConnection::messageReceived, [&](const QByteArray& m) {
+        gotB += m;
+        b.markEstablished();
+    });
 
     // A connection that is gone before its greeting (a lobby's check) takes no id.
     QTcpSocket check;
@@ -119,11 +125,11 @@ TEST(GameHostServer, SeatsAreHeldOnlyByPlayersWhoJoin)
         s->connectToHost(QHostAddress::LocalHost, host.port());
         ASSERT_TRUE(s->waitForConnected(3000));
     }
-    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(1); }));  // both greeted
+    ASSERT_TRUE(WaitFor([&] { return host.hasConnection(1); })); // both greeted
     host.markSeated(0);
     ASSERT_EQ(full.count(), 1);
     EXPECT_TRUE(full.at(0).at(0).toBool());
-    s3.connectToHost(QHostAddress::LocalHost, host.port());  // the table is full
+    s3.connectToHost(QHostAddress::LocalHost, host.port()); // the table is full
     EXPECT_TRUE(WaitFor([&] { return s3.state() == QAbstractSocket::UnconnectedState; }));
 
     // The second never sends its row: its seat is free again after the timeout.
@@ -147,7 +153,8 @@ TEST(GameHostServer, OneAddressCannotQueueForEverySeat)
     for (int i = 0; i <= GameHostServer::kMaxWaitingPerAddress; ++i) {
         waiting.push_back(std::make_unique<QTcpSocket>());
         waiting.back()->connectToHost(QHostAddress::LocalHost, host.port());
-        ASSERT_TRUE(WaitFor([&] { return host.connectionCount() == std::min(i + 1, GameHostServer::kMaxWaitingPerAddress); }));
+        ASSERT_TRUE(
+            WaitFor([&] { return host.connectionCount() == std::min(i + 1, GameHostServer::kMaxWaitingPerAddress); }));
     }
     EXPECT_TRUE(WaitFor([&] { return waiting.back()->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(host.connectionCount(), GameHostServer::kMaxWaitingPerAddress);
@@ -213,7 +220,7 @@ TEST(GameHostServer, DropsAClientThatTakesLessThanItIsSent)
     host.markSeated(0);
     const std::string chunk = "<M0" + std::string(64 * 1024, 'x');
     for (int i = 0; i < 8; ++i)
-        host.send(0, chunk);  // still within bounds
+        host.send(0, chunk); // still within bounds
     EXPECT_TRUE(host.hasConnection(0));
     // The client reads nothing: once the system's queue is full and the host's
     // share for it is used up, it goes, at once.
@@ -262,7 +269,7 @@ TEST(PeerConnection, LearnsThatTheHostVanished)
     QSignalSpy closed(&client, &PeerConnection::closed);
     client.start(PlanFor(host.port()));
     ASSERT_TRUE(WaitFor([&] { return client.isEstablished(); }));
-    host.stop();  // no "<6": the connection just goes away
+    host.stop(); // no "<6": the connection just goes away
     EXPECT_TRUE(WaitFor([&] { return closed.count() == 1; }));
 }
 

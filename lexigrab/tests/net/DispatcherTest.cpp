@@ -23,7 +23,8 @@ struct Network;
 // One machine: its play state, platform and session.
 struct Node : GamePlatform, NetSession {
     Node(Network& n, bool host, std::string name, const MainDictionary& dict)
-        : net(n), isHostNode(host), name(std::move(name)), random(42), state(*this, random, dict), dispatcher(state, *this)
+        : net(n), isHostNode(host), name(std::move(name)), random(42), state(*this, random, dict),
+          dispatcher(state, *this)
     {
         state.ownName = this->name;
         state.isHost = host;
@@ -38,9 +39,9 @@ struct Node : GamePlatform, NetSession {
     GameMessageDispatcher dispatcher;
     PlayerList players;
     std::vector<std::string> shown, chat, teamChat;
-    std::vector<std::string> sentTags;  // every message this node sent, in order
+    std::vector<std::string> sentTags; // every message this node sent, in order
     bool launched = false, hostGone = false;
-    bool listPending = false;  // a "<Z2" broadcast is due (one, however many asked)
+    bool listPending = false; // a "<Z2" broadcast is due (one, however many asked)
     int64_t now = 0;
     std::vector<std::string> logged;
 
@@ -214,8 +215,8 @@ TEST_F(NetworkGame, JoiningBuildsTheSameListEverywhere)
 TEST_F(NetworkGame, TeamsAreChosenOnlyForOneself)
 {
     ann.SendToAll("<Z10|Team 1");
-    bo.SendToAll("<Z10|Team 2");  // Bo tries to move Ann: ignored
-    bo.SendToAll("<Z11|Team 9");  // not a team: ignored
+    bo.SendToAll("<Z10|Team 2"); // Bo tries to move Ann: ignored
+    bo.SendToAll("<Z11|Team 9"); // not a team: ignored
     bo.SendToAll("<Z11|Team 2");
     net.pump();
     EXPECT_EQ(host.players.find("0")->third, kTeam1);
@@ -246,16 +247,17 @@ TEST_F(NetworkGame, ClientClaimIsBroadcastInOrderAndLandsOnTheRightSide)
     net.pump();
 
     // What the host sent to Ann, in order, after her claim.
-    const std::vector<std::string> expected = {"<00", "<02", "<03", "<04", "<01", "<90", "<92", "<91", "<93", "<05", "<06"};
+    const std::vector<std::string> expected = {"<00", "<02", "<03", "<04", "<01", "<90",
+                                               "<92", "<91", "<93", "<05", "<06"};
     std::vector<std::string> firstEleven;
-    for (std::size_t i = 0; i < host.sentTags.size(); i += 2)  // every message goes to Ann and Bo
+    for (std::size_t i = 0; i < host.sentTags.size(); i += 2) // every message goes to Ann and Bo
         firstEleven.push_back(host.sentTags[i]);
     firstEleven.resize(std::min<std::size_t>(firstEleven.size(), expected.size()));
     EXPECT_EQ(firstEleven, expected);
 
     EXPECT_EQ(host.state.sides[0].words, std::vector<std::string>{"CATS"});
-    EXPECT_EQ(ann.state.sides[0].words, std::vector<std::string>{"CATS"});  // her own team
-    EXPECT_EQ(bo.state.sides[1].words, std::vector<std::string>{"CATS"});   // the other team
+    EXPECT_EQ(ann.state.sides[0].words, std::vector<std::string>{"CATS"}); // her own team
+    EXPECT_EQ(bo.state.sides[1].words, std::vector<std::string>{"CATS"});  // the other team
     EXPECT_EQ(bo.state.sides[1].count, 1);
     EXPECT_EQ(ann.state.TableLetters, "XQ");
     EXPECT_EQ(ann.state.LastClaim.word, "CATS");
@@ -266,7 +268,7 @@ TEST_F(NetworkGame, LateJoinerGetsTheRunningGame)
 {
     ann.SendToAll("<Z10|Team 1");
     net.pump();
-    launch();  // Bo is still watching
+    launch(); // Bo is still watching
     {
         auto lock = host.state.Lock();
         host.state.TableLetters = "TXCASQ";
@@ -345,7 +347,7 @@ TEST_F(NetworkGame, PauseFromAClientAndTheHostLeaving)
     net.pump();
     EXPECT_TRUE(ann.hostGone);
     EXPECT_TRUE(bo.hostGone);
-    host.dispatcher.DispatchOnClient("<6");  // a host ignores "<6"
+    host.dispatcher.DispatchOnClient("<6"); // a host ignores "<6"
     EXPECT_FALSE(host.hostGone);
 }
 
@@ -358,7 +360,7 @@ TEST_F(NetworkGame, NamesAreBoundedAndNobodyPassesForAnother)
     ann.SendToAll("<30hanna|Expert|Spectator|0");
     bo.SendToAll("<30Hanna (2)|Expert|Spectator|1");
     net.pump();
-    EXPECT_EQ(std::count(host.sentTags.begin(), host.sentTags.end(), "<Z2") - before, 2);  // one to each client
+    EXPECT_EQ(std::count(host.sentTags.begin(), host.sentTags.end(), "<Z2") - before, 2); // one to each client
     EXPECT_EQ(host.players.find("0")->name, "hanna (2)");
     EXPECT_EQ(host.players.find("1")->name, "Hanna (3)");
     EXPECT_EQ(bo.players.rows(), host.players.rows());
@@ -390,7 +392,7 @@ TEST_F(NetworkGame, AChattyClientIsHeldToItsRate)
     const auto burst = std::size_t(GameMessageDispatcher::kChatRate.burst);
     EXPECT_EQ(host.chat.size(), burst);
     EXPECT_EQ(ann.chat.size(), burst);
-    ASSERT_EQ(host.logged.size(), 1u);  // one line, not one per message
+    ASSERT_EQ(host.logged.size(), 1u); // one line, not one per message
     EXPECT_NE(host.logged[0].find("client 1 (Bo): 1 message(s) dropped, chat too fast"), std::string::npos);
     // Ann, who chats at a human pace, is not affected; Bo gets one more line a second.
     ann.SendToAll("<M0Ann: hello");
@@ -412,8 +414,8 @@ TEST(GameMessageDispatcher, GarbageChangesNothingItShouldNot)
     host.players.insertTop({"H", "Expert", kTeam1, kHostId});
     const int remaining = client.state.pool.remaining;
     const std::string table = client.state.TableLetters;
-    for (std::string_view m : {"", "<", "<0", "<0x", "<01", "<01abc", "<9", "<95", "<Z", "<Z2|||", "<Zq", "<T1zz",
-                               "<P", "<M", "<M2x", "<4", "<42", "<7", "<79"}) {
+    for (std::string_view m : {"", "<", "<0", "<0x", "<01", "<01abc", "<9", "<95", "<Z", "<Z2|||", "<Zq", "<T1zz", "<P",
+                               "<M", "<M2x", "<4", "<42", "<7", "<79"}) {
         client.dispatcher.DispatchOnClient(m);
         host.dispatcher.DispatchOnHost(0, m);
     }

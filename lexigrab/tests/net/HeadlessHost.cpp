@@ -26,7 +26,10 @@ struct Platform : GamePlatform {
     void StartTimer(int, int) override {}
     void StopTimer(int) override {}
     void Broadcast(std::string_view tag, std::string_view payload) override { net->Send(tag, payload); }
-    void SendTo(int id, std::string_view tag, std::string_view payload) override { net->SendToConnection(id, tag, payload); }
+    void SendTo(int id, std::string_view tag, std::string_view payload) override
+    {
+        net->SendToConnection(id, tag, payload);
+    }
     void ShowMessage(std::string_view text) override { std::printf("message: %.*s\n", int(text.size()), text.data()); }
     bool AskYesNo(std::string_view, std::string_view) override { return true; }
     void Redraw() override {}

@@ -27,9 +27,9 @@ struct Player {
     RoundTrips rtt;
     int probe = 0;
     int64_t nextProbeMs = 0;
-    std::string seen;  // the tail of what arrived
+    std::string seen;    // the tail of what arrived
     std::string joinAs;  // what "<30" sends (the name by default)
-    bool listed = false;  // a "<Z2" with its row arrived
+    bool listed = false; // a "<Z2" with its row arrived
     int64_t connectedMs = 0, listedMs = 0;
 };
 
@@ -220,24 +220,23 @@ Report IdleSeats()
             net.run(50, tick);
     }
     // Until every seat is taken.
-    net.runUntil([&] { return host.logText().find("The table is full") != std::string::npos; }, 20000, [&] {
-        tick();
-    });
+    net.runUntil([&] { return host.logText().find("The table is full") != std::string::npos; }, 20000, [&] { tick(); });
     const bool fullShown = host.logText().find("The table is full") != std::string::npos;
     // A newcomer tries every half second until it is in the list.
     const int64_t t0 = NowMs();
     int64_t nextTry = t0;
     Player* in = nullptr;
-    net.runUntil([&] { return in != nullptr; }, 30000, [&] {
-        tick();
-        for (auto& p : newcomers)
-            if (p->listed)
-                in = p.get();
-        if (in || NowMs() < nextTry)
-            return;
-        nextTry = NowMs() + 500;
-        NewPlayer(net, newcomers, port, "Newcomer", false, MachineAddress(6, int(newcomers.size())));
-    });
+    net.runUntil([&] { return in != nullptr; }, 30000,
+                 [&] {
+                     tick();
+                     for (auto& p : newcomers)
+                         if (p->listed)
+                             in = p.get();
+                     if (in || NowMs() < nextTry)
+                         return;
+                     nextTry = NowMs() + 500;
+                     NewPlayer(net, newcomers, port, "Newcomer", false, MachineAddress(6, int(newcomers.size())));
+                 });
     net.run(1000, tick);
     Collect(r, good, host);
     r.extra.emplace_back("newcomer-seated-after-ms", in ? std::to_string(in->listedMs - t0) : "never");
@@ -318,8 +317,7 @@ Report ChatFlood()
         NewPlayer(net, good, port, "Reader" + std::to_string(i), true, MachineAddress(1, i));
         net.run(20);
     }
-    net.runUntil([&] { return std::all_of(good.begin(), good.end(), [](auto& p) { return p->listed; }); }, 20000,
-                 tick);
+    net.runUntil([&] { return std::all_of(good.begin(), good.end(), [](auto& p) { return p->listed; }); }, 20000, tick);
     Player* flooder = NewPlayer(net, bad, port, "Flood", false, MachineAddress(9, 0));
     net.runUntil([&] { return flooder->joined; }, 5000, tick);
     net.run(1000, tick);

@@ -46,10 +46,12 @@ inline quint16 StartLobby(QProcess& p, const QStringList& extra = {})
         return 0;
     QByteArray log;
     const QRegularExpression re("listening on [0-9.]+:([0-9]+)");
-    WaitFor([&] {
-        log += p.readAllStandardOutput();
-        return re.match(QString::fromUtf8(log)).hasMatch();
-    }, 5000);
+    WaitFor(
+        [&] {
+            log += p.readAllStandardOutput();
+            return re.match(QString::fromUtf8(log)).hasMatch();
+        },
+        5000);
     return quint16(re.match(QString::fromUtf8(log)).captured(1).toUInt());
 }
 

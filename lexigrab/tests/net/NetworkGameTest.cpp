@@ -49,7 +49,8 @@ void App() {}
 // Its timers do nothing unless it keeps time (keepTime): then they run, and with
 // its clock, `speed` times faster than a real one.
 struct Player : GamePlatform {
-    explicit Player(const MainDictionary& dict, const char* n) : random(7), state(*this, random, dict), net(state, nullptr)
+    explicit Player(const MainDictionary& dict, const char* n)
+        : random(7), state(*this, random, dict), net(state, nullptr)
     {
         name = n;
         state.ownName = name;
@@ -97,7 +98,10 @@ struct Player : GamePlatform {
     }
     std::int64_t NowMs() override { return speed > 0 ? clock.elapsed() * speed : GamePlatform::NowMs(); }
     void Broadcast(std::string_view tag, std::string_view payload) override { net.Send(tag, payload); }
-    void SendTo(int id, std::string_view tag, std::string_view payload) override { net.SendToConnection(id, tag, payload); }
+    void SendTo(int id, std::string_view tag, std::string_view payload) override
+    {
+        net.SendToConnection(id, tag, payload);
+    }
     void ShowMessage(std::string_view text) override { shown << QString::fromStdString(std::string(text)); }
     bool AskYesNo(std::string_view question, std::string_view) override { return answer(question); }
     void Redraw() override {}
@@ -173,7 +177,8 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
     ASSERT_TRUE(WaitFor([&] { return hostLobby.isRegistered() && guestLobby.isRegistered(); }, 15000));
     EXPECT_EQ(hostLobby.windowTitle(), "Connected to Lexigrab Server");
     ASSERT_TRUE(WaitFor([&] { return hostLobby.playersList()->topLevelItemCount() == 2; }));
-    EXPECT_TRUE(hostLobby.banner()->status().contains("2 players online")) << hostLobby.banner()->status().toStdString();
+    EXPECT_TRUE(hostLobby.banner()->status().contains("2 players online"))
+        << hostLobby.banner()->status().toStdString();
 
     guestLobby.chatLine()->setText("hello lobby");
     guestLobby.sendChat();
@@ -212,8 +217,9 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
     ASSERT_TRUE(WaitFor([&] {
         const PlayerRow* g = hanna.net.Players().find("0");
         return g && g->third == kTeam2 && gus.net.Players().find("-1")->third == kTeam1;
-    })) << hanna.net.Players().encode() << " / " << gus.net.Players().encode() << " checked "
-        << hanna.net.teamDialog()->teamButton(1)->isChecked() << gus.net.teamDialog()->teamButton(2)->isChecked();
+    })) << hanna.net.Players().encode()
+        << " / " << gus.net.Players().encode() << " checked " << hanna.net.teamDialog()->teamButton(1)->isChecked()
+        << gus.net.teamDialog()->teamButton(2)->isChecked();
     gus.net.teamDialog()->chatLine()->setText("good luck");
     QTest::keyClick(gus.net.teamDialog()->chatLine(), Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return hanna.net.teamDialog()->chatList()->topLevelItemCount() == 1; }));
@@ -233,8 +239,8 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
     wire.clear();
     gus.state.Claims().EnterLocalWord("CATS");
     ASSERT_TRUE(WaitFor([&] { return gus.state.LastClaim.word == "CATS"; }));
-    EXPECT_EQ(hanna.state.sides[1].words, std::vector<std::string>{"CATS"});  // the host's other team
-    EXPECT_EQ(gus.state.sides[0].words, std::vector<std::string>{"CATS"});    // his own team
+    EXPECT_EQ(hanna.state.sides[1].words, std::vector<std::string>{"CATS"}); // the host's other team
+    EXPECT_EQ(gus.state.sides[0].words, std::vector<std::string>{"CATS"});   // his own team
     EXPECT_EQ(gus.state.TableLetters, "QZ");
     WaitFor([&] { return Tags(wire).size() >= 11; });
     EXPECT_EQ(Tags(wire).mid(0, 11),
@@ -260,7 +266,7 @@ TEST(NetworkGame, LobbyToLaunchToClaimToDisconnect)
         WaitFor([] { return false; }, 1);
     }
     ASSERT_TRUE(WaitFor([&] { return wire.contains("<40"); }));
-    EXPECT_EQ(hanna.state.pool.remaining, 90);  // a fresh bag for the next game
+    EXPECT_EQ(hanna.state.pool.remaining, 90); // a fresh bag for the next game
     ASSERT_TRUE(WaitFor([&] { return gus.state.sides[0].words.empty(); }));
 
     // The host disconnects: the client is told and goes back to the welcome dialog.
@@ -323,7 +329,7 @@ TEST(NetworkGame, ACrowdJoiningGetsOneListAndAFullTableIsShown)
     hanna.net.setGamePort(0);
     const int seats = 12;
     hanna.net.server().setMaxClients(seats);
-    hanna.net.server().setJoinTimeout(60000);  // the listen backlog of 5 spreads the arrivals
+    hanna.net.server().setJoinTimeout(60000); // the listen backlog of 5 spreads the arrivals
     ASSERT_TRUE(hanna.net.hostGame());
     // A crowd that all call themselves Hanna, and all answer their greetings at once.
     std::vector<std::unique_ptr<QTcpSocket>> crowd;
@@ -334,12 +340,13 @@ TEST(NetworkGame, ACrowdJoiningGetsOneListAndAFullTableIsShown)
         QObject::connect(s, &QTcpSocket::readyRead, [s, &wire, i] { wire[i] += s->readAll(); });
         s->connectToHost(QHostAddress::LocalHost, hanna.net.server().port());
     }
-    ASSERT_TRUE(WaitFor([&] { return std::all_of(wire.begin(), wire.end(), [](auto& w) { return w.startsWith("<5"); }); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return std::all_of(wire.begin(), wire.end(), [](auto& w) { return w.startsWith("<5"); }); }));
     for (int i = 0; i < seats; ++i)
         crowd[i]->write("<30Hanna|Novice|Spectator|" + wire[i].mid(2));
     ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == std::size_t(seats + 1); }));
     ASSERT_TRUE(WaitFor([&] { return wire[0].contains("<Z2"); }));
-    WaitFor([] { return false; }, 800);  // nothing more is coming
+    WaitFor([] { return false; }, 800); // nothing more is coming
     EXPECT_EQ(wire[0].count("<Z2"), 1) << wire[0].toStdString();
     std::set<std::string> names;
     for (const PlayerRow& r : hanna.net.Players().rows())
@@ -425,7 +432,7 @@ TEST(NetworkGame, TheHostSeatsAndRemovesComputerPlayersInTheTeamDialog)
     WireSpy eve(hanna.net.server().port());
     ASSERT_TRUE(WaitFor([&] { return hanna.net.Players().size() == 7 && eve.wire.contains("<Z2"); }));
     eve.wire.clear();
-    eve.socket.write("<Z1-2|Team 2<Z0");  // the list comes back once the choice was handled
+    eve.socket.write("<Z1-2|Team 2<Z0"); // the list comes back once the choice was handled
     ASSERT_TRUE(WaitFor([&] { return eve.wire.contains("<Z2"); }));
     EXPECT_EQ(hanna.net.Players().find("-2")->third, kTeam1);
 
@@ -446,7 +453,7 @@ TEST(NetworkGame, TheHostSeatsAndRemovesComputerPlayersInTheTeamDialog)
     EXPECT_EQ(hanna.net.Players().find("-5"), nullptr);
     ASSERT_TRUE(WaitFor([&] { return gus.net.Players().size() == 5; }));
     EXPECT_EQ(gus.net.Players().find("-3"), nullptr);
-    EXPECT_FALSE(hanna.net.removeComputer("0"));  // a person's row is not the dialog's to take
+    EXPECT_FALSE(hanna.net.removeComputer("0")); // a person's row is not the dialog's to take
     EXPECT_FALSE(hanna.net.removeComputer("-1"));
 
     // At most eight; a free seat opens the buttons again. Ids are not reused.
@@ -464,7 +471,7 @@ TEST(NetworkGame, TheHostSeatsAndRemovesComputerPlayersInTheTeamDialog)
     EXPECT_TRUE(hanna.net.removeComputer("-12"));
     EXPECT_FALSE(hanna.net.seatComputer("X", "None", kTeam1));
     EXPECT_FALSE(hanna.net.seatComputer("X", "Expert", net::kSpectator));
-    EXPECT_FALSE(gus.net.seatComputer("X", "Expert", kTeam1));  // a client seats nobody
+    EXPECT_FALSE(gus.net.seatComputer("X", "Expert", kTeam1)); // a client seats nobody
 }
 
 // The host's dialog at its smallest: every control shown whole and apart.
@@ -482,9 +489,9 @@ TEST(TeamSelection, TheHostsDialogIsUsableAtItsSmallestSize)
     EXPECT_LE(dialog.width(), 700);
     EXPECT_LE(dialog.height(), 640);
     const QRect inside = dialog.rect();
-    std::vector<QWidget*> controls{dialog.computerName(), dialog.computerSkill(), dialog.addComputerButton(0),
-                                   dialog.addComputerButton(1), dialog.removeComputerButton(), dialog.launchButton(),
-                                   dialog.exitButton(), dialog.chatLine()};
+    std::vector<QWidget*> controls{
+        dialog.computerName(),         dialog.computerSkill(), dialog.addComputerButton(0), dialog.addComputerButton(1),
+        dialog.removeComputerButton(), dialog.launchButton(),  dialog.exitButton(),         dialog.chatLine()};
     for (int i = 0; i < 3; ++i)
         controls.push_back(dialog.teamButton(i));
     for (QWidget* w : controls) {
@@ -526,7 +533,7 @@ TEST(NetworkGame, ComputerPlayersOnBothTeamsPlayToTheEndOfThePool)
         auto lock = hanna.state.Lock();
         hanna.state.turnSpeedMs = 3000;
         hanna.state.computerDictionaryPath = STUDIO_STAGE_DIR "/share/lexigrab/computerdictionary.txt";
-        hanna.state.computerAtIdlePriority = false;  // the test machine may be busy
+        hanna.state.computerAtIdlePriority = false; // the test machine may be busy
     }
     hanna.net.setGamePort(0);
     ASSERT_TRUE(hanna.net.hostGame());
@@ -574,7 +581,7 @@ TEST(NetworkGame, ComputerPlayersOnBothTeamsPlayToTheEndOfThePool)
             gatesShut = gatesShut && !seat->gate;
         hostWords = {hanna.state.sides[0].words, hanna.state.sides[1].words};
         hostMoves = hanna.state.moveLog;
-        return false;  // No: Hanna leaves, and everybody with her
+        return false; // No: Hanna leaves, and everybody with her
     };
     gus.answer = [&](std::string_view question) {
         if (question == "Do You Want to Play Again?") {

@@ -55,7 +55,7 @@ struct Seat {
     std::unique_ptr<NetworkPlay> network;
     std::function<int(LobbyDialog&)> inLobby;
     int welcomes = 0;
-    QString chatText;  // what the player types into the chat dialog
+    QString chatText; // what the player types into the chat dialog
 
     void open(const QString& name, quint16 lobbyPort)
     {

@@ -34,8 +34,7 @@ std::string Upper(std::string s)
     return s;
 }
 
-bool ReadWords(const char* path, std::size_t minLength, std::size_t maxLength,
-               std::vector<std::string>& out)
+bool ReadWords(const char* path, std::size_t minLength, std::size_t maxLength, std::vector<std::string>& out)
 {
     std::ifstream in(path);
     if (!in) {

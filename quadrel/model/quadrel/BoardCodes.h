@@ -26,11 +26,23 @@ enum ColourCode : int {
 
 inline constexpr int kColours = 4;
 
-constexpr int CellIndex(int row, int column) { return (row - 1) * kColumns + column; }
-constexpr int RowOf(int cell) { return (cell - 1) / kColumns + 1; }
-constexpr int ColumnOf(int cell) { return (cell - 1) % kColumns + 1; }
+constexpr int CellIndex(int row, int column)
+{
+    return (row - 1) * kColumns + column;
+}
+constexpr int RowOf(int cell)
+{
+    return (cell - 1) / kColumns + 1;
+}
+constexpr int ColumnOf(int cell)
+{
+    return (cell - 1) % kColumns + 1;
+}
 
 // The plain colour 1..4 of a code 1..4 or 6..9; 0 for empty.
-constexpr int PlainColour(int code) { return code > kSelectedOffset ? code - kSelectedOffset : code; }
+constexpr int PlainColour(int code)
+{
+    return code > kSelectedOffset ? code - kSelectedOffset : code;
+}
 
 } // namespace quadrel

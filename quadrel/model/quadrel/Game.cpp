@@ -16,10 +16,7 @@ const char* const kAllClearText = "All Clear bonus: 25,000!";
 
 } // namespace
 
-Game::Game(GameView& view, Timers& timers, RandomSource& random)
-    : view_(view), timers_(timers), random_(random)
-{
-}
+Game::Game(GameView& view, Timers& timers, RandomSource& random) : view_(view), timers_(timers), random_(random) {}
 
 // ---- events ----------------------------------------------------------------
 
@@ -217,7 +214,8 @@ void Game::LoadBoard(const std::array<int, kCells + 1>& codes)
     blocksLeft_ = 0;
     for (int cell = 1; cell <= kCells; ++cell) {
         const int given = codes[cell];
-        const int code = given >= kRed && given <= kSelectedBlue && given != kSelectedOffset ? PlainColour(given) : int(kEmpty);
+        const int code =
+            given >= kRed && given <= kSelectedBlue && given != kSelectedOffset ? PlainColour(given) : int(kEmpty);
         selected_[cell] = false;
         filled_[cell] = false;
         if (code != kEmpty) {

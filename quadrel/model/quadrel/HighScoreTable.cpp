@@ -68,7 +68,8 @@ void HighScoreTable::Insert(int rank, std::string_view name, std::int32_t score)
 
 void HighScoreTable::SortByScore()
 {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
 }
 
 std::string HighScoreTable::DefaultName(int rank)

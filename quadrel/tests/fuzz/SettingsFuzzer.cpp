@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         table.Set(rank, values[i], score);
         const std::string& name = table.At(rank).name;
-        if (name.size() < static_cast<std::size_t>(HighScoreTable::kNameLength) || HighScoreTable::FixedName(name) != name)
+        if (name.size() < static_cast<std::size_t>(HighScoreTable::kNameLength) ||
+            HighScoreTable::FixedName(name) != name)
             std::abort();
     }
     const std::int32_t probe = values.empty() ? 0 : HighScoreTable::ParseScore(values.back());

@@ -29,7 +29,11 @@ public:
     void ShowScore(std::int32_t s) override { score = s; }
     void ShowPreview(const std::string& text) override { preview = text; }
     void ShowCleared(const std::string& text) override { cleared = text; }
-    void ShowTime(const std::string& text) override { time = text; times.push_back(text); }
+    void ShowTime(const std::string& text) override
+    {
+        time = text;
+        times.push_back(text);
+    }
     void ShowBonusText(const std::string& text) override { bonusText = text; }
     void SetBonusColour(BonusColour colour) override { bonusColours.push_back(colour); }
     void SetCaption(const std::string& text) override { caption = text; }
@@ -54,7 +58,10 @@ public:
     std::map<TimerId, bool> running{{TimerId::Game, false}, {TimerId::Bonus, false}, {TimerId::Scramble, false}};
     void StartTimer(TimerId id) override { running[id] = true; }
     void StopTimer(TimerId id) override { running[id] = false; }
-    bool Any() const { return running.at(TimerId::Game) || running.at(TimerId::Bonus) || running.at(TimerId::Scramble); }
+    bool Any() const
+    {
+        return running.at(TimerId::Game) || running.at(TimerId::Bonus) || running.at(TimerId::Scramble);
+    }
 };
 
 struct GameHarness {

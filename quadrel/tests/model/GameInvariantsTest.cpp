@@ -38,8 +38,8 @@ namespace {
         return ::testing::AssertionFailure() << blocks << " blocks on the board, BlocksLeft " << g.BlocksLeft();
     for (int c = 1; c <= 4; ++c) {
         if (counts[c - 1] != g.ColourCount(c))
-            return ::testing::AssertionFailure() << "colour " << c << ": " << counts[c - 1] << " on the board, counted "
-                                                 << g.ColourCount(c);
+            return ::testing::AssertionFailure()
+                   << "colour " << c << ": " << counts[c - 1] << " on the board, counted " << g.ColourCount(c);
     }
     if (selected != g.SelectedCount())
         return ::testing::AssertionFailure() << selected << " selected, SelectedCount " << g.SelectedCount();

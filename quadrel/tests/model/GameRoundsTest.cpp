@@ -161,7 +161,8 @@ TEST(AllClear, DuringAMixUpTheScrambleStops)
 
 TEST(Countdown, ShowsMinutesAndSecondsAndEndsTheGameAtZero)
 {
-    const std::pair<int, const char*> texts[] = {{60, "1:00"}, {59, "0:59"}, {10, "0:10"}, {9, "0:09"}, {0, "0:00"}, {125, "2:05"}};
+    const std::pair<int, const char*> texts[] = {{60, "1:00"}, {59, "0:59"}, {10, "0:10"},
+                                                 {9, "0:09"},  {0, "0:00"},  {125, "2:05"}};
     for (const auto& [seconds, text] : texts)
         EXPECT_EQ(Game::TimeText(seconds), text);
 

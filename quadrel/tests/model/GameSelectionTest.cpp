@@ -6,23 +6,21 @@
 namespace quadrel::test {
 namespace {
 
-const std::string kBoard =
-    "RRYBGGBYRG\n"
-    "RYYBGBBYRG\n"
-    "GRYGGBYRRG\n"
-    "BGRYGBYBRG\n"
-    "BGRYRRRRGB\n"
-    "YBGRBGYYBR\n"
-    "RRGGBBYYRR\n"
-    "YBBRRGGYYB\n"
-    "GYRBYGBRGY\n"
-    "BBYGRYRBYG\n";
+const std::string kBoard = "RRYBGGBYRG\n"
+                           "RYYBGBBYRG\n"
+                           "GRYGGBYRRG\n"
+                           "BGRYGBYBRG\n"
+                           "BGRYRRRRGB\n"
+                           "YBGRBGYYBR\n"
+                           "RRGGBBYYRR\n"
+                           "YBBRRGGYYB\n"
+                           "GYRBYGBRGY\n"
+                           "BBYGRYRBYG\n";
 
 TEST(GroupPoints, GrowsWithTheGroup)
 {
     const std::pair<int, std::int32_t> table[] = {
-        {0, 0}, {2, 202}, {3, 603}, {4, 804}, {5, 2005}, {8, 3208},
-        {9, 7209}, {16, 12816}, {17, 27217}, {100, 160100},
+        {0, 0}, {2, 202}, {3, 603}, {4, 804}, {5, 2005}, {8, 3208}, {9, 7209}, {16, 12816}, {17, 27217}, {100, 160100},
     };
     for (const auto& [blocks, points] : table)
         EXPECT_EQ(Game::GroupPoints(blocks), points) << blocks << " blocks";
@@ -55,17 +53,16 @@ TEST(Selection, SecondClickOnTheGroupRemovesItAndScores)
     EXPECT_EQ(h.game.SelectedCount(), 0);
     EXPECT_EQ(h.view.cleared, "4%");
     // Columns 5..8 dropped by one row.
-    EXPECT_EQ(h.Ascii(),
-              "RRYB....RG\n"
-              "RYYBGGBYRG\n"
-              "GRYGGBBYRG\n"
-              "BGRYGBYRRG\n"
-              "BGRYGBYBGB\n"
-              "YBGRBGYYBR\n"
-              "RRGGBBYYRR\n"
-              "YBBRRGGYYB\n"
-              "GYRBYGBRGY\n"
-              "BBYGRYRBYG\n");
+    EXPECT_EQ(h.Ascii(), "RRYB....RG\n"
+                         "RYYBGGBYRG\n"
+                         "GRYGGBBYRG\n"
+                         "BGRYGBYRRG\n"
+                         "BGRYGBYBGB\n"
+                         "YBGRBGYYBR\n"
+                         "RRGGBBYYRR\n"
+                         "YBBRRGGYYB\n"
+                         "GYRBYGBRGY\n"
+                         "BBYGRYRBYG\n");
     EXPECT_TRUE(h.ShownMatchesModel());
 }
 
@@ -121,14 +118,14 @@ TEST(Gravity, DropAndCloseTable)
     };
     const Case cases[] = {
         {"blocks above a gap fall",
-         {"R.........", "G.........", "YY........", "BGRYBGRYBG"}, CellIndex(9, 1),
+         {"R.........", "G.........", "YY........", "BGRYBGRYBG"},
+         CellIndex(9, 1),
          {"..........", "R.........", "G.........", "BGRYBGRYBG"}},
         {"an emptied column closes, columns to its left move right",
-         {"Y.........", "YBRRGYBGYB"}, CellIndex(10, 3),
+         {"Y.........", "YBRRGYBGYB"},
+         CellIndex(10, 3),
          {"..Y.......", "..YBGYBGYB"}},
-        {"columns pack against the right edge in their order",
-         {"Y.G.B.RRG."}, CellIndex(10, 7),
-         {"......YGBG"}},
+        {"columns pack against the right edge in their order", {"Y.G.B.RRG."}, CellIndex(10, 7), {"......YGBG"}},
     };
     for (const auto& c : cases) {
         GameHarness h;

@@ -38,8 +38,11 @@ TEST(HighScoreTable, NamesArePaddedOrCutToTwelveCharacters)
         {"Somebody", "Somebody    "},
         {"Twelve chars", "Twelve chars"},
         {"Thirteen char", "Thirteen cha"},
-        {"Zoë Ångström-Ødegård", "Zoë Ångström"},     // cut by characters, not bytes
-        {"\xff\xfe" "ab", "\xff\xfe" "ab        "},       // stray bytes count one each
+        {"Zoë Ångström-Ødegård", "Zoë Ångström"}, // cut by characters, not bytes
+        {"\xff\xfe"
+         "ab",
+         "\xff\xfe"
+         "ab        "}, // stray bytes count one each
         {std::string("a\0b", 3), std::string("a\0b", 3) + "         "},
     };
     for (const auto& [in, out] : cases)
@@ -49,9 +52,23 @@ TEST(HighScoreTable, NamesArePaddedOrCutToTwelveCharacters)
 TEST(HighScoreTable, StoredScoresThatAreNotNumbersCountAsZero)
 {
     const std::pair<std::string, std::int32_t> cases[] = {
-        {"10000", 10000}, {" 42 ", 42}, {"+7", 7}, {"-3", -3}, {"2147483647", 2147483647},
-        {"", 0}, {"abc", 0}, {"12abc", 0}, {"1 2", 0}, {"1e5", 0}, {"0x10", 0}, {"+-3", 0},
-        {"2147483648", 0}, {"99999999999999999999", 0}, {"+", 0}, {"-", 0}, {"1.5", 0},
+        {"10000", 10000},
+        {" 42 ", 42},
+        {"+7", 7},
+        {"-3", -3},
+        {"2147483647", 2147483647},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {"1 2", 0},
+        {"1e5", 0},
+        {"0x10", 0},
+        {"+-3", 0},
+        {"2147483648", 0},
+        {"99999999999999999999", 0},
+        {"+", 0},
+        {"-", 0},
+        {"1.5", 0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(HighScoreTable::ParseScore(text), value) << '"' << text << '"';
@@ -67,8 +84,8 @@ TEST(HighScoreTable, SortPutsTheBestFirstAndKeepsTiesInOrder)
     table.Set(6, "Big", 50000);
     table.SortByScore();
     const std::pair<const char*, std::int32_t> expected[] = {
-        {"Big", 50000}, {"Bruno", 9000}, {"Cleo", 8000}, {"Elena", 6000}, {"Greta", 4000},
-        {"Hiro", 3000}, {"Ines", 2000}, {"Jonas", 1000}, {"Broken", 0}, {"Zero", 0},
+        {"Big", 50000}, {"Bruno", 9000}, {"Cleo", 8000},  {"Elena", 6000}, {"Greta", 4000},
+        {"Hiro", 3000}, {"Ines", 2000},  {"Jonas", 1000}, {"Broken", 0},   {"Zero", 0},
     };
     for (int rank = 1; rank <= HighScoreTable::kEntries; ++rank) {
         EXPECT_EQ(table.At(rank).name, HighScoreTable::FixedName(expected[rank - 1].first)) << rank;
@@ -80,7 +97,7 @@ TEST(HighScoreTable, SortPutsTheBestFirstAndKeepsTiesInOrder)
 TEST(HighScoreTable, RankTexts)
 {
     const std::pair<int, const char*> cases[] = {
-        {1, "You ranked 1st!"}, {2, "You ranked 2nd!"}, {3, "You ranked 3rd!"},
+        {1, "You ranked 1st!"}, {2, "You ranked 2nd!"},   {3, "You ranked 3rd!"},
         {4, "You ranked 4th!"}, {10, "You ranked 10th!"},
     };
     for (const auto& [rank, text] : cases)

@@ -29,8 +29,11 @@ int main(int argc, char** argv)
         const struct {
             const char* name;
             RecordFile::Step step;
-        } steps[] = {{"create", RecordFile::Step::Create}, {"write", RecordFile::Step::Write}, {"sync", RecordFile::Step::Sync},
-                     {"close", RecordFile::Step::Close}, {"rename", RecordFile::Step::Rename}};
+        } steps[] = {{"create", RecordFile::Step::Create},
+                     {"write", RecordFile::Step::Write},
+                     {"sync", RecordFile::Step::Sync},
+                     {"close", RecordFile::Step::Close},
+                     {"rename", RecordFile::Step::Rename}};
         for (const auto& s : steps) {
             if (std::strcmp(argv[3], s.name) == 0) {
                 const RecordFile::Step at = s.step;

@@ -240,7 +240,7 @@ TEST_F(MainTest, SelectAndRemoveGroupsWithTheMouse)
     QTest::mouseClick(Block(red + 1), Qt::LeftButton);
     EXPECT_EQ(Text("PlayerScore"), "202");
     EXPECT_EQ(Text("AddScore"), "");
-    EXPECT_EQ(Text("BlockCountLabel"), "92%"); // ten blocks were loaded, eight are left
+    EXPECT_EQ(Text("BlockCountLabel"), "92%");                                 // ten blocks were loaded, eight are left
     EXPECT_EQ(Block(red)->picture().toImage(), Block(1)->picture().toImage()); // empty now
 
     // A double-click selects and removes in one go. It arrives as press,
@@ -492,7 +492,8 @@ TEST_F(MainTest, TwelveCharacterNamesAreShownInFull)
         auto* score = Child<QLabel>(QStringLiteral("sScore%1").arg(rank));
         const QString shown = name->text().trimmed();
         EXPECT_EQ(shown.size(), rank == 4 ? 1 : 12);
-        EXPECT_LE(QFontMetricsF(name->fittedFont()).horizontalAdvance(shown) * name->squeeze(), name->contentsRect().width() + 0.5)
+        EXPECT_LE(QFontMetricsF(name->fittedFont()).horizontalAdvance(shown) * name->squeeze(),
+                  name->contentsRect().width() + 0.5)
             << rank;
         EXPECT_GE(name->fittedFont().pointSizeF(), 7.0);
         const int scoreLeft = score->geometry().right() - score->fontMetrics().horizontalAdvance(score->text());

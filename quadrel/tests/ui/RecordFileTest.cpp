@@ -70,7 +70,8 @@ TEST_F(RecordFileTest, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy)
         QString error;
         EXPECT_FALSE(ScoreStore(Path()).Save(table, &error)) << c.start;
         EXPECT_EQ(Contents(Path()), old) << c.start;
-        EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("Quadrel.conf")}) << c.start; // no temporary file left
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("Quadrel.conf")})
+            << c.start; // no temporary file left
         EXPECT_TRUE(error.startsWith(QLatin1String(c.start))) << error.toStdString();
         EXPECT_TRUE(error.contains(Path())) << error.toStdString();
         EXPECT_TRUE(error.contains(qt_error_string(c.error))) << error.toStdString();
@@ -141,7 +142,8 @@ TEST_F(RecordFileTest, AWriteKilledAtAnyStepLeavesTheOldFileAndTheNextStartTidie
 // Leftovers are recognised by their exact form; nothing else is touched.
 TEST_F(RecordFileTest, OnlyLeftoversOfThisFileAreRemoved)
 {
-    const QStringList keep = {"Quadrel.conf", "Quadrel.conf.lock", "Quadrel.conf.tmp-abc", "Quadrel.conf.tmp-abcdefg",
+    const QStringList keep = {"Quadrel.conf",          "Quadrel.conf.lock",
+                              "Quadrel.conf.tmp-abc",  "Quadrel.conf.tmp-abcdefg",
                               "Other.conf.tmp-AbC123", "Quadrel.conf.tmp-ab.12"};
     const QStringList gone = {"Quadrel.conf.tmp-AbC123", "Quadrel.conf.tmp-zzzzzz"};
     for (const QString& name : keep + gone) {
@@ -180,8 +182,9 @@ TEST_F(RecordFileTest, ARealSmallDiskThatIsFullOrReadOnly)
         cp "$1/Quadrel.conf" "$2/after-ro"
     )");
     QProcess shell;
-    shell.start(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
-                          QStringLiteral("-c"), script, QStringLiteral("sh"), disk, out, QStringLiteral(QUADREL_RECORD_PROBE)});
+    shell.start(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                          QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), disk, out,
+                          QStringLiteral(QUADREL_RECORD_PROBE)});
     ASSERT_TRUE(shell.waitForFinished(20000));
     if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() == 77 ||
         (shell.exitCode() == 1 && Contents(out + QStringLiteral("/first")) == "<missing>"))
@@ -210,7 +213,9 @@ TEST(SettingsFile, TextReadsBackThroughQSettings)
         {"Settings/Name1", QStringLiteral("Ada         ")},
         {"Settings/Name2", QStringLiteral("")},
         {"Settings/Name3", QStringLiteral("a,b;c=d \"q\" \\ #x [y]")},
-        {"Settings/Name4", QStringLiteral("line\nbreak\r\ttab\x01" "1f") + QChar(0) + QStringLiteral("7")},
+        {"Settings/Name4", QStringLiteral("line\nbreak\r\ttab\x01"
+                                          "1f") +
+                               QChar(0) + QStringLiteral("7")},
         {"Settings/Name5", QStringLiteral("@ByteArray(not one)")},
         {"Settings/Name6", QString::fromUtf8("Zoë Ångström 日本 😀")},
         {"Settings/Score1", 10000},
@@ -241,7 +246,8 @@ TEST(SettingsFile, TextReadsBackThroughQSettings)
         else
             EXPECT_EQ(read.toString(), it.value().toString()) << it.key().toStdString();
     }
-    EXPECT_EQ(SettingsFile::Read(path).value(QStringLiteral("Settings/Name4")), values.value(QStringLiteral("Settings/Name4")));
+    EXPECT_EQ(SettingsFile::Read(path).value(QStringLiteral("Settings/Name4")),
+              values.value(QStringLiteral("Settings/Name4")));
 }
 
 // A save changes its own keys and keeps every other key of the file, also

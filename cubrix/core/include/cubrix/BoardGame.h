@@ -169,7 +169,8 @@ private:
     void clearBox(Cell& c);
     // Calls visit(cell) for every cell in reach of the box anchored at (x, y):
     // (x - r, y - r) to (x + r + 1, y + r + 1) clipped to the board, x outer, y inner.
-    template <typename Visit> void forEachInReach(int x, int y, int r, Visit visit);
+    template <typename Visit>
+    void forEachInReach(int x, int y, int r, Visit visit);
 
     std::array<Cell, CellCount> cells_{};
 

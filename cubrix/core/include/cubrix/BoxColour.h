@@ -7,7 +7,7 @@ namespace cubrix {
 // Colour of a box. 1 to 3 also appear in level and script files. Any int32
 // value may be stored (files may hold others); only the named ones have meaning.
 enum class BoxColour : std::int32_t {
-    None = -1,   // queue exhausted: flies in, lands, and is cleared one frame later
+    None = -1, // queue exhausted: flies in, lands, and is cleared one frame later
     Red = 1,
     Green = 2,
     Blue = 3,
@@ -16,13 +16,22 @@ enum class BoxColour : std::int32_t {
     Cyan = 6,    // two green and two blue
 };
 
-constexpr std::int32_t toInt(BoxColour c) { return static_cast<std::int32_t>(c); }
+constexpr std::int32_t toInt(BoxColour c)
+{
+    return static_cast<std::int32_t>(c);
+}
 
 // True for Red, Green and Blue.
-constexpr bool isPrimary(BoxColour c) { return c == BoxColour::Red || c == BoxColour::Green || c == BoxColour::Blue; }
+constexpr bool isPrimary(BoxColour c)
+{
+    return c == BoxColour::Red || c == BoxColour::Green || c == BoxColour::Blue;
+}
 
 // True for Yellow, Magenta and Cyan (the boxes that charge on their own).
-constexpr bool isMixed(BoxColour c) { return toInt(c) >= 4 && toInt(c) <= 6; }
+constexpr bool isMixed(BoxColour c)
+{
+    return toInt(c) >= 4 && toInt(c) <= 6;
+}
 
 // The colour of single boxes (and large boxes) that a firing large box strikes.
 // Colours without a target give 0, which matches no box.

@@ -15,7 +15,7 @@ struct LevelChoice {
 
 // A record file that could not be written. The values stay in memory.
 struct RecordFailure {
-    std::string what;   // what the file keeps, for a sentence: "the high scores"
+    std::string what; // what the file keeps, for a sentence: "the high scores"
     std::string path;
     std::string reason; // the file and the system's words
     // True for what the player earned (scores, the highest puzzle, tries); false

@@ -32,7 +32,15 @@ enum class Transition {
 
 enum class RunState { Running = 0, Paused = 1, WaitingToBegin = 2 };
 
-enum class Outcome { Open = 0, ShowingSolution = 1, AskingAfterSolution = 2, Solved = 3, TimeUp = 4, PiecesDone = -3, Replay = -4 };
+enum class Outcome {
+    Open = 0,
+    ShowingSolution = 1,
+    AskingAfterSolution = 2,
+    Solved = 3,
+    TimeUp = 4,
+    PiecesDone = -3,
+    Replay = -4
+};
 
 // Texts for the status panels, refreshed every frame of the play block.
 struct StatusValues {
@@ -81,8 +89,8 @@ public:
 
     // Left clicks, after picking. clickCell, the buttons and clickAnywhere on the
     // Playing screen first honour the pause and the wait for the first click.
-    void clickCell(int x, int y);    // a cell of the playing screen was hit
-    void clickOption(int option);    // menu option 1 puzzle, 2 chain, 3 help was hit
+    void clickCell(int x, int y); // a cell of the playing screen was hit
+    void clickOption(int option); // menu option 1 puzzle, 2 chain, 3 help was hit
     void clickFastButton();
     void clickSlowButton();
     void clickSolveButton();
@@ -248,7 +256,7 @@ private:
     std::uint32_t puzzleDeadline_ = 0, dropDeadline_ = 0, savedRemaining_ = 0;
     float timeLeft_ = 0;
     double helpStart_ = 0, solutionStart_ = 0;
-    int beatPlacements_ = 0;        // the player's boxes since the last steady drop (chain mode)
+    int beatPlacements_ = 0; // the player's boxes since the last steady drop (chain mode)
     bool newLevelBanner_ = false;
     int bannerFrames_ = 0;
     Script helpScript_, solutionScript_;

@@ -17,13 +17,13 @@ struct GamePaths {
     // The file to write for a relative path (in the data directory), or empty.
     std::string writePath(const std::string& relative) const;
 
-    static std::string puzzleLevel(int n);   // "Levels/Puzzle/Level<n>.box"
-    static std::string chainLevel(int n);    // "Levels/Cont/Level<n>.box"
-    static std::string solution(int n);      // "Levels/Puzzle/Solutions/Level<n>.box"
-    static std::string helpScript();         // "Help/Help1.box"
-    static std::string tryCount(int n);      // "Levels/PuzzleData/Solve<n>.dat"
-    static std::string playerLevel();        // "Levels/PlayerLev.Dat"
-    static std::string highScores();         // "Levels/HighScore.dat"
+    static std::string puzzleLevel(int n); // "Levels/Puzzle/Level<n>.box"
+    static std::string chainLevel(int n);  // "Levels/Cont/Level<n>.box"
+    static std::string solution(int n);    // "Levels/Puzzle/Solutions/Level<n>.box"
+    static std::string helpScript();       // "Help/Help1.box"
+    static std::string tryCount(int n);    // "Levels/PuzzleData/Solve<n>.dat"
+    static std::string playerLevel();      // "Levels/PlayerLev.Dat"
+    static std::string highScores();       // "Levels/HighScore.dat"
 };
 
 } // namespace cubrix

@@ -24,9 +24,9 @@ inline const std::string& FuzzDirectory()
     static const std::string dir = [] {
         // Memory-backed when available: every input writes files.
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                          : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         const auto d = base / ("glimmerock-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         static std::string scratch = d.string();
@@ -64,11 +64,16 @@ inline void FuzzWritePicture()
         for (int k = 0; k < 4; ++k)
             b[at + k] = uint8_t(v >> (8 * k));
     };
-    b[0] = 'B'; b[1] = 'M';
-    put32(2, uint32_t(b.size())); put32(10, 54); put32(14, 40); put32(18, w); put32(22, h);
-    b[26] = 1; b[28] = 24;
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 24;
     for (size_t i = 54; i < b.size(); ++i)
         b[i] = uint8_t(i * 37);
     FuzzWriteFile("P.bmp", b.data(), b.size());
 }
-

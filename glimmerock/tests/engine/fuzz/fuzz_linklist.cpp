@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         SurfacePtr s = BuildLinkList(bytes, "fuzz.lnk");
         (void)s;
-    } catch (const FuzzEnded&) {
-    }
+    } catch (const FuzzEnded&) {}
     ClearSurfaceCache();
     return 0;
 }

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fonts) {
         fonts = true;
         std::vector<uint8_t> fnt(240 + 224 * 32, 0xE4);
-        fnt[12] = 16; fnt[13] = 8; fnt[15] = 32;
+        fnt[12] = 16;
+        fnt[13] = 8;
+        fnt[15] = 32;
         for (int i = 0; i < 224; ++i)
             fnt[16 + i] = uint8_t(i % 17);
         LoadBitmapFontFromBytes(fnt);
@@ -21,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     try {
         BuildTextCard(std::vector<uint8_t>(data, data + size), "fuzz.txt");
-    } catch (const FuzzEnded&) {
-    }
+    } catch (const FuzzEnded&) {}
     return 0;
 }
