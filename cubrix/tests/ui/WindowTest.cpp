@@ -411,7 +411,10 @@ TEST_F(Window, AStillPictureIsNotDrawnAgainWhileTheLogicRuns)
     run = view()->framesRun();
     drawn = view()->framesDrawn();
     ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 15; }));
-    EXPECT_LE(view()->framesDrawn(), drawn + 1);
+    // A picture drawn every frame would be 15 more; one or two more are the
+    // window system asking for a repaint of what it shows (an expose, which a
+    // loaded machine may send late).
+    EXPECT_LE(view()->framesDrawn(), drawn + 2);
     // The clock still runs behind the picture: the pause holds the drop.
     EXPECT_EQ(flow().runState(), RunState::Paused);
 }
