@@ -38,6 +38,7 @@ void SetPresentHandler(std::function<void(bool)> handler)
 
 void NotifyPresent(bool immediate)
 {
+    ++TheDisplay().PicturesShown;
     if (TheDisplay().present)
         TheDisplay().present(immediate);
 }

@@ -45,6 +45,7 @@ struct DisplayState {
     int CursorPictureIndex = 1;   // last picture copied into CursorSurface (1 at start)
     int CursorX = 0, CursorY = 0; // pointer position in screen coordinates
     uint32_t FrameCounter = 0;    // frames presented since the display started
+    uint32_t PicturesShown = 0;   // pictures handed to the window
     uint32_t FrameCounterStart = 0;
 
     // ---- Handed down from above ----

@@ -39,9 +39,16 @@ Engine::~Engine()
 
 void Engine::Start(tmode* startMode)
 {
+    // The window system's events wait until the start screen's first picture
+    // is up: pumping them during the loads would only paint a black screen.
+    SetKeepAlive([] {
+        if (TheDisplay().PicturesShown > 0)
+            PumpMessages();
+    });
     StartDisplay();
     if (startMode)
         SetOnlyMode(startMode);
+    SetKeepAlive(PumpMessages);
     DisplayRunning();
     TheModes().InputEnabled = true;
     // The threshold maps of the dissolves are made while the start screen is

@@ -30,6 +30,12 @@ GameWindow::GameWindow()
     setAttribute(Qt::WA_KeyCompression, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
+    // One palette for the active and the inactive window: Qt repaints a
+    // widget whose palette changes with activation, and the picture does not.
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        pal.setBrush(QPalette::Inactive, r, pal.brush(QPalette::Active, r));
+    }
     setPalette(pal);
     resize(ScreenWidth, ScreenHeight);
     QCoreApplication::instance()->installNativeEventFilter(this);
