@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -123,7 +124,8 @@ std::vector<uint8_t> MakeBmp8(int w, int h, const std::vector<Rgb>& palette, con
     return b;
 }
 
-std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c)
+std::vector<uint8_t> EncodeJpeg(int w, int h, int components, int quality,
+                                const std::function<uint8_t(int x, int y, int component)>& sample)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -134,18 +136,17 @@ std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c)
     jpeg_mem_dest(&cinfo, &mem, &size);
     cinfo.image_width = JDIMENSION(w);
     cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; ++x) {
-        row[3 * x] = uint8_t(c.r);
-        row[3 * x + 1] = uint8_t(c.g);
-        row[3 * x + 2] = uint8_t(c.b);
-    }
+    std::vector<uint8_t> row(size_t(w) * size_t(components));
     while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < components; ++c)
+                row[size_t(x * components + c)] = sample(x, y, c);
         JSAMPROW rp = row.data();
         jpeg_write_scanlines(&cinfo, &rp, 1);
     }
@@ -154,6 +155,12 @@ std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c)
     jpeg_destroy_compress(&cinfo);
     free(mem);
     return out;
+}
+
+std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c)
+{
+    const uint8_t rgb[3] = {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)};
+    return EncodeJpeg(w, h, 3, 100, [&rgb](int, int, int component) { return rgb[component]; });
 }
 
 std::vector<uint8_t> MakeFnt(int h, int defaultWidth, const std::vector<std::pair<char, int>>& widths, int value)

@@ -19,6 +19,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<Rgb>& pixels);
 std::vector<uint8_t> MakeSolidBmp(int w, int h, Rgb c);
 // An 8-bit BMP with a palette.
 std::vector<uint8_t> MakeBmp8(int w, int h, const std::vector<Rgb>& palette, const std::vector<uint8_t>& indices);
+// A baseline JPEG of `components` channels (1 or 3) at `quality`, each sample
+// given by `sample(x, y, component)`.
+std::vector<uint8_t> EncodeJpeg(int w, int h, int components, int quality,
+                                const std::function<uint8_t(int x, int y, int component)>& sample);
 // A baseline JPEG of one colour.
 std::vector<uint8_t> MakeJpeg(int w, int h, Rgb c);
 

@@ -188,34 +188,8 @@ namespace {
 // down, so that any row or column mixed up shows.
 std::vector<uint8_t> MakePatternJpeg(int w, int h, int components)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(w) * size_t(components));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < components; ++c)
-                row[size_t(x * components + c)] = uint8_t((x * 7 + y * 3 + c * 90 + (x * y) % 37) & 0xFF);
-        JSAMPROW rp = row.data();
-        jpeg_write_scanlines(&cinfo, &rp, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(mem);
-    return out;
+    return EncodeJpeg(w, h, components, 85,
+                      [](int x, int y, int c) { return uint8_t((x * 7 + y * 3 + c * 90 + (x * y) % 37) & 0xFF); });
 }
 
 // The plain way to the pixels: the whole picture decoded to 8-bit samples
