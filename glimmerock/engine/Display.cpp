@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace glimmerock::engine {
@@ -167,20 +168,40 @@ void InitDisplayDefaults()
     TheDisplay().cursorDrawn = false;
 }
 
-void CreateDisplaySurfaces()
+namespace {
+
+DisplaySurfaceSet MakeSurfaceSet()
 {
-    TheDisplay().PrimarySurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    TheDisplay().BackSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    TheDisplay().ComposeSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    TheDisplay().SnapshotSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    TheDisplay().NextScreenSurface = CreateSystemSurface(ScreenWidth, ScreenHeight);
-    TheDisplay().CursorSurface = CreateCursorSurface(64, 64);
-    TheDisplay().CursorSurface->ColorKeyed = true;
-    TheDisplay().CursorSaveSurface = CreateCursorSurface(64, 64);
-    TheDisplay().cursorDrawn = false;
+    DisplaySurfaceSet set;
+    for (SurfacePtr* s : {&set.primary, &set.back, &set.compose, &set.snapshot, &set.next})
+        *s = CreateSystemSurface(ScreenWidth, ScreenHeight);
+    set.cursor = CreateCursorSurface(64, 64);
+    set.cursor->ColorKeyed = true;
+    set.cursorSave = CreateCursorSurface(64, 64);
+    return set;
 }
 
-void StartDisplay()
+void InstallSurfaces(DisplaySurfaceSet set)
+{
+    DisplayState& d = TheDisplay();
+    d.PrimarySurface = std::move(set.primary);
+    d.BackSurface = std::move(set.back);
+    d.ComposeSurface = std::move(set.compose);
+    d.SnapshotSurface = std::move(set.snapshot);
+    d.NextScreenSurface = std::move(set.next);
+    d.CursorSurface = std::move(set.cursor);
+    d.CursorSaveSurface = std::move(set.cursorSave);
+    d.cursorDrawn = false;
+}
+
+} // namespace
+
+void CreateDisplaySurfaces()
+{
+    InstallSurfaces(MakeSurfaceSet());
+}
+
+void PrepareDisplay()
 {
     ClearSurfaceCache();
     static const char* const fonts[] = {"Fonts\\font16.fnt", "Fonts\\font20.fnt", "Fonts\\font10.fnt",
@@ -198,19 +219,34 @@ void StartDisplay()
 
     // Our surfaces are QImages in 5-6-5: green mask 0x7E0, blue mask 0x1F.
     SelectPixelFormat(0x7E0, 0x1F);
-    CreateDisplaySurfaces();
-    ThePen().CurrentColor = 0;
-    FillSurface(*TheDisplay().PrimarySurface);
-
+    DisplayState& d = TheDisplay();
+    d.prepared = MakeSurfaceSet();
+    // Written once now, so that their memory is in place before the first
+    // frames need it: the system hands out fresh pages only as they are
+    // first written, and that is slow enough to hold up the first picture.
+    for (const SurfacePtr& s :
+         {d.prepared.primary, d.prepared.back, d.prepared.compose, d.prepared.snapshot, d.prepared.next})
+        FillPixels(*s, 0);
     for (int n = 1; n <= 9; ++n) {
         const std::string name = "Mouse\\mouse" + std::to_string(n) + ".bmp";
-        TheDisplay().CursorPictures[n] = PlainFileExists(name) ? LoadImage(name) : nullptr;
-        if (TheDisplay().CursorPictures[n])
-            TheDisplay().CursorPictures[n]->ColorKeyed = true;
+        d.CursorPictures[n] = PlainFileExists(name) ? LoadImage(name) : nullptr;
+        if (d.CursorPictures[n])
+            d.CursorPictures[n]->ColorKeyed = true;
     }
-    TheDisplay().HandSurface = PlainFileExists("Mouse\\hand.bmp") ? LoadImage("Mouse\\hand.bmp") : nullptr;
-    if (TheDisplay().HandSurface)
-        TheDisplay().HandSurface->ColorKeyed = true;
+    d.HandSurface = PlainFileExists("Mouse\\hand.bmp") ? LoadImage("Mouse\\hand.bmp") : nullptr;
+    if (d.HandSurface)
+        d.HandSurface->ColorKeyed = true;
+    d.isPrepared = true;
+}
+
+void StartDisplay()
+{
+    if (!TheDisplay().isPrepared)
+        PrepareDisplay();
+    TheDisplay().isPrepared = false;
+    InstallSurfaces(std::exchange(TheDisplay().prepared, DisplaySurfaceSet{}));
+    ThePen().CurrentColor = 0;
+    FillSurface(*TheDisplay().PrimarySurface);
 }
 
 void DisplayRunning()

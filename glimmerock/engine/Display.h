@@ -25,6 +25,11 @@ namespace glimmerock::engine {
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 
+// The display's own surfaces, as made before they are put in place.
+struct DisplaySurfaceSet {
+    SurfacePtr primary, back, compose, snapshot, next, cursor, cursorSave;
+};
+
 // The display's state, owned by the Engine (see TheDisplay).
 struct DisplayState {
     // ---- Surfaces (all live for the whole run once the display has started) ----
@@ -39,6 +44,9 @@ struct DisplayState {
     SurfacePtr HandSurface;        // "Mouse\hand.bmp" or null
     // The display has started: cursor moves are drawn and shown at once.
     bool EngineRunning = false;
+    // PrepareDisplay has run and its surfaces wait for StartDisplay.
+    bool isPrepared = false;
+    DisplaySurfaceSet prepared;
 
     // ---- Cursor and frame state ----
     bool CursorShown = false;     // the software cursor is drawn
@@ -90,9 +98,14 @@ bool RestoreDisplaySurfaces();
 // ---- Start ----
 // Resets the drawing state to its start values (module start).
 void InitDisplayDefaults();
-// Loads the fonts, picks the pixel format, creates the surfaces and loads
-// the cursor pictures. The window must exist and be registered as the
-// present handler first; the start mode is entered after this.
+// Everything the display starts with that needs no window: loads the fonts,
+// picks the pixel format, makes the surfaces (kept aside in `prepared`) and
+// loads the cursor pictures. Touches nothing the window reads, so it may
+// run on a loading thread while the window is being made.
+void PrepareDisplay();
+// Prepares the display unless that was done, puts its surfaces in place and
+// clears the screen. The window must exist and be registered as the present
+// handler first; the start mode is entered after this.
 void StartDisplay();
 // Marks the display as running once the start mode is on the screen:
 // cursor moves are drawn at once, the frame counter starts.

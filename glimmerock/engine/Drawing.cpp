@@ -58,6 +58,7 @@ namespace {
 
 void DrawGdiTextIn(Surface& s, int x, int y, bool centred, const std::string& text, int height, const SurfaceRect* clip)
 {
+    MainThreadOnly("text in the system's fonts");
     QPainter painter(&s.Image());
     if (clip)
         painter.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));

@@ -37,6 +37,30 @@ Engine::~Engine()
     SetParts({});
 }
 
+bool Engine::LoadAhead(tmode* startMode)
+{
+    try {
+        PrepareDisplay();
+        if (startMode) {
+            startMode->Load();
+            startMode->LoadedAhead = true;
+        }
+        return true;
+    } catch (...) {
+        // Back to how the Engine began; Start loads everything again.
+        ClosePackage();
+        ClearSurfaceCache();
+        ResetFontEngine();
+        display_.isPrepared = false;
+        display_.prepared = {};
+        if (startMode) {
+            startMode->Loaded = false;
+            startMode->LoadedAhead = false;
+        }
+        return false;
+    }
+}
+
 void Engine::Start(tmode* startMode)
 {
     // The window system's events wait until the start screen's first picture

@@ -28,9 +28,18 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Starts the display (fonts, surfaces, cursor pictures), enters the start
-    // mode, enables input and builds the transition maps. The window, if any,
-    // is registered first.
+    // Loads ahead what the start mode will show: the display's fonts and
+    // cursor pictures and the mode's own pictures. Made to run on a thread of
+    // its own while the main thread makes the window: it touches nothing the
+    // window or the pump use (the display's surfaces wait aside until Start
+    // puts them in place). A load there that would stop the
+    // program gives up instead and this returns false; Start then loads
+    // again on the main thread, where the stop is made and shown.
+    bool LoadAhead(tmode* startMode);
+
+    // Starts the display (fonts and cursor pictures unless loaded ahead, the
+    // surfaces), enters the start mode, enables input and builds the
+    // transition maps. The window, if any, is registered first.
     void Start(tmode* startMode);
 
     // Only the display's surfaces, for work without a start mode (tests,

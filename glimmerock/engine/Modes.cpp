@@ -240,6 +240,7 @@ void tmode::Activate()
     TheModes().LeftDown = false;
     TheModes().RightDown = false;
     TheModes().PressSeen = false;
+    LoadedAhead = false;
     if (!Loaded)
         Load();
     ThePen().CurrentColor = 0;
@@ -329,7 +330,9 @@ void tmode::DrawControls()
 void tmode::Load()
 {
     LogLine(Name + " loading");
-    if (TheModes().LoadRestorePending)
+    // A load ahead on the loading thread leaves the restore to the next load
+    // on the main thread.
+    if (TheModes().LoadRestorePending && OnMainThread())
         RestoreSurfaces();
     Loaded = true;
     Background = LoadImage(ModeFile(*this, "Image"));

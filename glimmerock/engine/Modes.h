@@ -18,6 +18,7 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(5, "modes");
 #include "engine/Display.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,6 +72,10 @@ public:
     int InputCount = 0;
     int FocusedInput = 0;
     bool Loaded = false;
+    // Load ran ahead of the first activation (the engine loads the start
+    // mode while the window is being made); a mode that loads again on every
+    // activation takes that load for its first.
+    bool LoadedAhead = false;
     bool Edited = false;
 
     // Called when a mouse button is pressed (1 left, 2 right) at screen (x, y).
@@ -154,7 +159,9 @@ struct ModeState {
     bool InputEnabled = true;
     bool AppActive = true;
     bool RestorePending = false;
-    bool LoadRestorePending = false; // deactivated before the display started
+    // Deactivated before the display started. Set by window events while the
+    // start screen may still be loading on its own thread, hence atomic.
+    std::atomic<bool> LoadRestorePending = false;
     bool RedrawPending = false;
     bool LeftDown = false;
     bool RightDown = false;

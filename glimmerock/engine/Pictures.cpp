@@ -311,6 +311,7 @@ std::string PictureHeaderProblem(const std::vector<uint8_t>& data, const std::st
         if (!ReadBmpHeader(data, h))
             return "not a BMP picture this game reads";
         if (!h.Direct()) {
+            MainThreadOnly("a BMP picture of this kind");
             QImage probe;
             if (!probe.loadFromData(data.data(), static_cast<int>(std::min<size_t>(data.size(), 0x7FFFFFFF)), "BMP"))
                 return "not a BMP picture this game reads";
@@ -374,6 +375,7 @@ SurfacePtr DecodeBmp(const std::vector<uint8_t>& data)
         return s;
     }
     // Other depths and encodings: let the platform convert, without gamma.
+    MainThreadOnly("a BMP picture of this kind");
     QImage img;
     if (!img.loadFromData(data.data(), static_cast<int>(std::min<size_t>(data.size(), 0x7FFFFFFF)), "BMP"))
         return nullptr;

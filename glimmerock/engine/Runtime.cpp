@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -27,6 +28,12 @@ struct RuntimeState {
     bool stopping = false;
     std::function<void()> keepAlive;
     std::function<void(int)> sleep;
+    std::thread::id mainThread = std::this_thread::get_id();
+    // The log stays open for the whole run; the lock lets a loading thread
+    // write to it too.
+    std::mutex logLock;
+    std::ofstream log;
+    std::string logPath;
 };
 
 std::shared_ptr<RuntimeState> MakeRuntimeState(const RuntimeSetup& setup)
@@ -228,6 +235,11 @@ WriteResult WriteGameFile(const std::string& name, const std::vector<uint8_t>& b
 
 void StartLog()
 {
+    if (RuntimeState* s = Alive()) {
+        const std::lock_guard<std::mutex> lock(s->logLock);
+        s->log.close();
+        s->log.clear();
+    }
     std::error_code ec;
     const std::string path = WritablePath("Log.txt");
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -244,10 +256,26 @@ void SetLoggingEnabled(bool enabled)
 
 void LogLine(const std::string& text)
 {
-    if (RuntimeState* s = Alive(); s && !s->logging)
+    RuntimeState* s = Alive();
+    if (!s) {
+        std::ofstream out(WritablePath("Log.txt"), std::ios::app);
+        out << text << '\n';
         return;
-    std::ofstream out(WritablePath("Log.txt"), std::ios::app);
-    out << text << '\n';
+    }
+    if (!s->logging)
+        return;
+    const std::lock_guard<std::mutex> lock(s->logLock);
+    // Opened once (and again should the writable directory change); every
+    // line is flushed, so the log is whole up to the moment of a crash.
+    const std::string path = WritablePath("Log.txt");
+    if (!s->log.is_open() || s->logPath != path) {
+        s->log.close();
+        s->log.clear();
+        s->log.open(path, std::ios::app);
+        s->logPath = path;
+    }
+    s->log << text << '\n';
+    s->log.flush();
 }
 
 void SetEndProgramHandler(std::function<void(int, const std::string&)> handler)
@@ -256,8 +284,22 @@ void SetEndProgramHandler(std::function<void(int, const std::string&)> handler)
         s->endHandler = std::move(handler);
 }
 
+bool OnMainThread()
+{
+    const RuntimeState* s = Alive();
+    return !s || std::this_thread::get_id() == s->mainThread;
+}
+
+void MainThreadOnly(const char* what)
+{
+    if (!OnMainThread())
+        throw StoppedOffMainThread(std::string(what) + " is left to the main thread");
+}
+
 void EndProgram(int exitCode, const std::string& reason)
 {
+    if (!OnMainThread())
+        throw StoppedOffMainThread(reason.empty() ? std::string("program end") : reason);
     if (RuntimeState* s = Alive(); s && s->endHandler) {
         // A copy: the handler may throw past the end of this Content.
         const auto handler = s->endHandler;
@@ -282,6 +324,8 @@ void SetFatalMessageHandler(std::function<void(const std::string&)> show)
 
 void FatalStop(const std::string& message)
 {
+    if (!OnMainThread())
+        throw StoppedOffMainThread(message.empty() ? std::string("program end") : message);
     const int code = message.empty() ? 0 : 1;
     RuntimeState* state = Alive();
     if (state && state->stopping)
@@ -406,7 +450,7 @@ std::vector<int> ParseIntegers(const std::string& line, size_t expected, const s
 
 void KeepAlive()
 {
-    if (RuntimeState* s = Alive(); s && s->keepAlive)
+    if (RuntimeState* s = Alive(); s && s->keepAlive && OnMainThread())
         s->keepAlive();
 }
 

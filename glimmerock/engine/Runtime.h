@@ -21,6 +21,7 @@ GLIMMEROCK_ENGINE_LAYER_HEADER(1, "runtime");
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ uint32_t NowMs();
 void SetClockOverride(std::function<uint32_t()> clock);
 
 // Keeps the program answering during long work (loading a big picture):
-// runs what the engine installed (the message pump), or nothing.
+// runs what the engine installed (the message pump), or nothing. On a
+// loading thread (below) it does nothing: the main thread answers.
 void KeepAlive();
 void SetKeepAlive(std::function<void()> keepAlive);
 
@@ -58,7 +60,8 @@ void SetKeepAlive(std::function<void()> keepAlive);
 void EngineSleep(int ms);
 void SetSleepHandler(std::function<void(int ms)> sleep);
 
-// Appends one line to "Log.txt" in the writable directory.
+// Appends one line to "Log.txt" in the writable directory. Safe to call from
+// a loading thread.
 void LogLine(const std::string& text);
 
 // Logging is on in the game; fuzzing and benchmarks switch it off.
@@ -87,6 +90,21 @@ std::string Cp866ToUtf8(const std::string& text);
 // Ends the program with an exit code. Every way out of the engine goes
 // through here, so tests can replace the ending with an exception.
 [[noreturn]] void EndProgram(int exitCode, const std::string& reason);
+
+// The engine is driven from the thread that made its Content (the main
+// thread). Loads may run ahead on a thread of their own (the start screen's
+// pictures while the window is being made); there FatalStop and EndProgram
+// stop nothing: they throw StoppedOffMainThread, and whoever started the
+// thread does the work again on the main thread, where the stop is made and
+// shown to the player.
+struct StoppedOffMainThread : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+bool OnMainThread();
+// For work left to the main thread (drawing text and reading pictures with
+// the window system's libraries, which may not be ready yet): off it, gives
+// up by throwing StoppedOffMainThread.
+void MainThreadOnly(const char* what);
 
 // Installs what EndProgram does instead of ending the process. The handler
 // must not return (tests throw); when it returns the process ends anyway.

@@ -5,15 +5,44 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 // Black pixels in memory that the system hands out already zeroed: a page
 // costs nothing until it is first written, so a surface that is drawn over
 // at once, or not used for a while, is not cleared first.
+//
+// Large pictures get pages of their own, kept out of any child process:
+// when a library forks (the session bus's helper does at start-up), the
+// pages the parent had written would otherwise become copy-on-write, and
+// the next write to each one would wait on the system again.
+constexpr size_t OwnPagesFrom = 256 * 1024;
+
 QImage ZeroedImage(int width, int height, QImage::Format format)
 {
     const qsizetype pitch = (qsizetype(width) * 2 + 3) / 4 * 4;
-    void* bits = std::calloc(size_t(pitch) * size_t(height), 1);
+    const size_t bytes = size_t(pitch) * size_t(height);
+    if (bytes >= OwnPagesFrom) {
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(pages, bytes, MADV_DONTFORK);
+        struct Mapping {
+            void* start;
+            size_t length;
+        };
+        auto* mapping = new Mapping{pages, bytes};
+        return QImage(
+            static_cast<uchar*>(pages), width, height, pitch, format,
+            [](void* m) {
+                auto* own = static_cast<Mapping*>(m);
+                munmap(own->start, own->length);
+                delete own;
+            },
+            mapping);
+    }
+    void* bits = std::calloc(bytes, 1);
     if (!bits)
         throw std::bad_alloc();
     return QImage(

@@ -12,6 +12,8 @@
 #include "engine/Pump.h"
 #include "engine/Runtime.h"
 
+#include <utility>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -29,7 +31,8 @@ void tInitMode::Load()
 void tInitMode::Activate()
 {
     TheModes().PreviousMode = this;
-    Load();
+    if (!std::exchange(LoadedAhead, false))
+        Load();
     // The start screen comes up first; the game screen loads while it is
     // shown, so it is ready before the player can press anything. The
     // windows and the closing screen load on their first use: most runs

@@ -17,6 +17,10 @@ set(allowed
   "RunGlimmerock(int, char**, std::function<glimmerock::engine::tmode* ()> const&)::app"
   "RunGlimmerock(int, char**, std::function<glimmerock::engine::tmode* ()> const&)::engine"
   "RunGlimmerock(int, char**, std::function<glimmerock::engine::tmode* ()> const&)::window"
+  # The start screen's loading thread as a fork sees it (forks wait until it
+  # is done), and the one registration of that wait.
+  "(anonymous namespace)::Loader()::state"
+  "(anonymous namespace)::StartLoader(std::function<void ()>)::registered"
 )
 
 set(problems "")

@@ -29,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 using namespace glimmerock::engine;
 
@@ -55,6 +56,9 @@ public:
         // Runs before the start, with the writable directory (files placed
         // there win over the content).
         std::function<void(const std::string& writable)> prepare;
+        // Loads the start screen on a thread of its own before the start, as
+        // the program does while it makes its window.
+        bool loadAhead = false;
     };
 
     // stepMs: how far the clock moves on every reading, so animations and
@@ -78,6 +82,8 @@ public:
         try {
             engine_ = std::make_unique<Engine>(setup);
             CreateGameScreens();
+            if (options.loadAhead)
+                std::thread([this] { loadedAhead = engine_->LoadAhead(Screens().init); }).join();
             engine_->Start(Screens().init);
         } catch (const ProgramEnded& e) {
             startFailure = std::make_unique<ProgramEnded>(e);
@@ -96,6 +102,8 @@ public:
 
     // Set when the start itself ended the program.
     std::unique_ptr<ProgramEnded> startFailure;
+    // What LoadAhead answered (with Options::loadAhead).
+    bool loadedAhead = false;
 
     std::string writable() const { return home_.path().toStdString(); }
     static void key(int vkCode) { QueueInput(InputEvent{InputMessage::KeyDown, static_cast<uint16_t>(vkCode), 0}); }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -541,6 +542,15 @@ std::string slurp(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// A surface's pixels, row by row.
+std::string PictureBytes(const Surface& s)
+{
+    std::string bytes;
+    for (int y = 0; y < s.Height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(s.Line(y)), size_t(s.Width()) * 2);
+    return bytes;
+}
+
 // Remembers every message-window text on the screen when a frame is shown.
 struct MessageWatch {
     std::vector<std::vector<std::string>> seen;
@@ -756,6 +766,73 @@ TEST(StartUp, DamagedScreensStopTheStartWithTheFileNamed)
         EXPECT_EQ(game.startFailure->what(), c.message);
         EXPECT_EQ(slurp(game.writable() + "/Error.rep"), c.message + "\n");
         EXPECT_EQ(CurrentMode(), Screens().init) << "found on the start screen, before any game";
+    }
+}
+
+// The program loads the start screen on a thread of its own while it makes
+// its window. The screen must come out the same; what that thread may not do
+// (a stop, a picture read by the window system's libraries) is done again on
+// the main thread, where a stop is shown with the same message.
+TEST(StartUp, TheStartScreenLoadedAheadIsTheSameAndItsStopsComeFromTheMainThread)
+{
+    auto place = [](const std::string& writable, const std::string& file) {
+        const std::string path = writable + "/" + file;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& writable)> prepare;
+        bool aheadWorks;
+        bool stops = false;
+    };
+    const Case cases[] = {
+        {"the shipped start screen", nullptr, true},
+        {"an 8-bit picture on it, which only the main thread reads",
+         [&](const std::string& writable) {
+             QImage spot(40, 30, QImage::Format_Indexed8);
+             spot.setColorTable({qRgb(0, 0, 0), qRgb(250, 40, 40), qRgb(40, 250, 40)});
+             for (int y = 0; y < spot.height(); ++y)
+                 for (int x = 0; x < spot.width(); ++x)
+                     spot.setPixel(x, y, uint((x / 8 + y / 6) % 3));
+             ASSERT_TRUE(spot.save(QString::fromStdString(place(writable, "Modes/Init/Spot.bmp")), "BMP"));
+             std::ofstream(place(writable, "Modes/Init/Image.lay"), std::ios::binary)
+                 << slurp(StagedContent() + "/Modes/Init/Image.lay") << "SRC=modes\\Init\\Spot X=20 Y=20\n";
+         },
+         false},
+        {"a damaged start picture",
+         [&](const std::string& writable) {
+             const std::string jpeg = slurp(StagedContent() + "/Modes/Init/Back.jpg");
+             std::ofstream(place(writable, "Modes/Init/Back.jpg"), std::ios::binary) << jpeg.substr(0, 600);
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame::Options options;
+        options.prepare = c.prepare;
+        std::string plainPicture, plainFailure;
+        {
+            HeadlessGame plain(options);
+            if (plain.startFailure)
+                plainFailure = plain.startFailure->what();
+            else
+                plainPicture = PictureBytes(*TheDisplay().PrimarySurface);
+        }
+        ASSERT_EQ(!plainFailure.empty(), c.stops) << plainFailure;
+
+        options.loadAhead = true;
+        HeadlessGame ahead(options);
+        EXPECT_EQ(ahead.loadedAhead, c.aheadWorks);
+        if (!plainFailure.empty()) {
+            ASSERT_TRUE(ahead.startFailure) << plainFailure;
+            EXPECT_EQ(ahead.startFailure->what(), plainFailure);
+            EXPECT_EQ(slurp(ahead.writable() + "/Error.rep"), plainFailure + "\n");
+            continue;
+        }
+        ASSERT_FALSE(ahead.startFailure) << ahead.startFailure->what();
+        EXPECT_EQ(CurrentMode(), Screens().init);
+        EXPECT_TRUE(PictureBytes(*TheDisplay().PrimarySurface) == plainPicture) << "the start screen differs";
     }
 }
 
