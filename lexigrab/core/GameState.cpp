@@ -400,7 +400,8 @@ void GameState::RecordClaim(ClaimRecord record)
 {
     auto lock = Lock();
     record.atMs = std::max<std::int64_t>(0, platform_.NowMs() - gameStartMs);
-    record.lettersTurned = std::clamp(kPoolSize - pool.remaining, 0, kPoolSize);
+    record.lettersTurned =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{kPoolSize} - pool.remaining, 0, kPoolSize));
     lastRecord = record;
     moveLog.push_back(std::move(record));
 }
@@ -651,7 +652,8 @@ void GameState::ApplyTableCount(std::int32_t n)
 void GameState::ApplyRemaining(std::int32_t n)
 {
     auto lock = Lock();
-    pool.remaining = n;
+    // The host's count, kept to what a pool can hold whatever a peer sends.
+    pool.remaining = std::clamp<std::int32_t>(n, 0, kPoolSize);
     platform_.Redraw();
 }
 

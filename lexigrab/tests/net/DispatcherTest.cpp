@@ -425,4 +425,26 @@ TEST(GameMessageDispatcher, GarbageChangesNothingItShouldNot)
     EXPECT_EQ(client.state.TableLetters, table);
 }
 
+// A host's count of letters left is kept to what a pool holds, so nothing
+// computed from it (a claim's letters turned, the planned table) leaves its
+// range.
+TEST(GameMessageDispatcher, AHostsLettersLeftStayWithinThePool)
+{
+    MainDictionary dict;
+    Network net;
+    Node client(net, false, "C", dict);
+    const struct {
+        const char* sent;
+        int remaining;
+    } cases[] = {{"37", 37}, {"0", 0}, {"-1", 0}, {"-2147483648", 0}, {"91", kPoolSize}, {"2147483647", kPoolSize}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        client.dispatcher.DispatchOnClient(std::string(game::kRemaining) + c.sent);
+        EXPECT_EQ(client.state.pool.remaining, c.remaining);
+        client.state.ApplyLastWord("CATS");
+        ASSERT_FALSE(client.state.moveLog.empty());
+        EXPECT_EQ(client.state.moveLog.back().lettersTurned, kPoolSize - c.remaining);
+    }
+}
+
 } // namespace
