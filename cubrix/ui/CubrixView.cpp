@@ -188,8 +188,17 @@ void CubrixView::exposeEvent(QExposeEvent* event)
 {
     QOpenGLWindow::exposeEvent(event);
     // A window that shows again draws its picture afresh.
-    if (isExposed())
+    if (isExposed()) {
+        ++repaintsAsked_;
         drawnSignature_ = 0;
+    }
+}
+
+bool CubrixView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        ++repaintsAsked_;
+    return QOpenGLWindow::event(event);
 }
 
 void CubrixView::setWindowHidden(bool hidden)

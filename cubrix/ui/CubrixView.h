@@ -74,6 +74,10 @@ public:
     // Frames of logic run since the scene was set up, and pictures drawn.
     long framesRun() const { return framesRun_; }
     long framesDrawn() const { return framesDrawn_; }
+    // Times the window system asked for the picture again: an expose, or a
+    // paint of a window already shown (another window on the screen coming
+    // or going). Each may draw the picture once more.
+    long repaintsAsked() const { return repaintsAsked_; }
     // The widget dialogs and messages are shown over (the window's container).
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
     QWidget* dialogParent() const { return dialogParent_; }
@@ -148,6 +152,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void stepFrame(double tickMs);
@@ -176,6 +181,7 @@ private:
     int frameCounter_ = 0;
     long framesRun_ = 0;
     long framesDrawn_ = 0;
+    long repaintsAsked_ = 0;
     std::uint64_t drawnSignature_ = 0;
     bool hidden_ = false;
     QWidget* dialogParent_ = nullptr;

@@ -404,17 +404,44 @@ TEST_F(Window, AStillPictureIsNotDrawnAgainWhileTheLogicRuns)
     long run = view()->framesRun(), drawn = view()->framesDrawn();
     ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 10; }));
     EXPECT_GE(view()->framesDrawn(), drawn + 5);
-    // Paused, the picture stands still: drawn once more, then no longer.
+    // Paused, the picture settles (the pause picture comes in, the window
+    // system's late requests are answered) and then stands still.
     QTest::keyClick(view(), Qt::Key_P);
     ASSERT_EQ(flow().runState(), RunState::Paused);
-    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 25; }));
+    long quietSince = view()->framesRun(), lastDrawn = view()->framesDrawn();
+    ASSERT_TRUE(waitFor([&] {
+        if (view()->framesDrawn() != lastDrawn) {
+            lastDrawn = view()->framesDrawn();
+            quietSince = view()->framesRun();
+        }
+        return view()->framesRun() >= quietSince + 10;
+    })) << "the paused picture never stood still for ten frames";
+    // Behind the pause picture a chain under way still finishes and its
+    // counts change on the panels: those are new pictures, each drawn once.
+    auto panels = [this] {
+        QStringList shown;
+        for (int id = 0; id < CubrixView::PanelCount; ++id)
+            if (const StatusPanel* p = view()->panel(CubrixView::PanelId(id)); p->isVisible())
+                shown << p->label() + QLatin1Char('=') + p->value();
+        return shown;
+    };
     run = view()->framesRun();
     drawn = view()->framesDrawn();
-    ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 15; }));
-    // A picture drawn every frame would be 15 more; one or two more are the
-    // window system asking for a repaint of what it shows (an expose, which a
-    // loaded machine may send late).
-    EXPECT_LE(view()->framesDrawn(), drawn + 2);
+    const long asked = view()->repaintsAsked();
+    QStringList seen = panels();
+    long changes = 0;
+    ASSERT_TRUE(waitFor([&] {
+        if (const QStringList now = panels(); now != seen) {
+            seen = now;
+            ++changes;
+        }
+        return view()->framesRun() >= run + 15;
+    }));
+    // A picture drawn every frame would be 15 more. Only the window system
+    // asks for more (another window on the same screen coming or going): an
+    // expose repaints what it shows and has the next frame draw afresh.
+    EXPECT_LE(view()->framesDrawn(), drawn + changes + 2 * (view()->repaintsAsked() - asked))
+        << "panel changes: " << changes << ", repaints asked: " << view()->repaintsAsked() - asked;
     // The clock still runs behind the picture: the pause holds the drop.
     EXPECT_EQ(flow().runState(), RunState::Paused);
 }
@@ -430,9 +457,12 @@ TEST_F(Window, MinimisingPausesAGameAndDrawsNothing)
     long run = view()->framesRun();
     ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 5; }));
     run = view()->framesRun();
-    const long drawn = view()->framesDrawn();
+    const long drawn = view()->framesDrawn(), asked = view()->repaintsAsked();
     ASSERT_TRUE(waitFor([&] { return view()->framesRun() >= run + 15; }));
-    EXPECT_EQ(view()->framesDrawn(), drawn);
+    // Without a window manager the window stays on the screen and answers
+    // what the window system asks; the game itself draws nothing.
+    EXPECT_LE(view()->framesDrawn(), drawn + 2 * (view()->repaintsAsked() - asked))
+        << "repaints asked: " << view()->repaintsAsked() - asked;
     // Shown again, it draws again and waits for the player to play on.
     frame_->showNormal();
     ASSERT_TRUE(waitFor([&] { return view()->framesDrawn() > drawn; }, 5000));
