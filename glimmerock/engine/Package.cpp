@@ -303,7 +303,8 @@ bool SampleDecode(const uint8_t* in, size_t inSize, int bits, bool withHeader, s
             }
         }
         header = std::min(header, out.size());
-        std::memcpy(out.data(), in, header);
+        if (header > 0)
+            std::memcpy(out.data(), in, header);
     }
     const size_t samples = (out.size() - header) / 2;
     const uint8_t* src = in + header;
@@ -461,7 +462,11 @@ ReadStatus TryReadEntry(int index, std::vector<uint8_t>& out)
         return ReadStatus::StoredChecksum;
     out.assign(e.unpackedSize, 0);
     switch (e.method) {
-    case MethodStored: std::memcpy(out.data(), stored.data(), std::min<size_t>(stored.size(), out.size())); break;
+    case MethodStored:
+        // An entry that unpacks to nothing leaves `out` without storage.
+        if (!out.empty())
+            std::memcpy(out.data(), stored.data(), std::min<size_t>(stored.size(), out.size()));
+        break;
     case MethodLzw: LzwDecode(stored.data(), stored.size(), out); break;
     case MethodSamples4:
     case MethodSamples6:
