@@ -276,6 +276,10 @@ void LogLine(const std::string& text)
     }
     s->log << text << '\n';
     s->log.flush();
+    // A line the disk refused is lost, as before; the next one opens the
+    // log again rather than stay silent for the rest of the run.
+    if (!s->log)
+        s->log.close();
 }
 
 void SetEndProgramHandler(std::function<void(int, const std::string&)> handler)
